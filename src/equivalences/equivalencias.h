@@ -1,0 +1,50 @@
+// Which type name each Access field type receives on each engine.
+#pragma once
+
+#include "model/motores.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tarvilo {
+
+inline constexpr int FilasEquivalencia = 12;
+inline constexpr int FilasEditables = 11;  // the long binary row is never edited
+
+// Equivalencias(engine, row, column): column 0 the default, 1 the current name.
+class TablaEquivalencias {
+public:
+    TablaEquivalencias() { CargoEquivalencias(); }
+
+    // Writes the built-in defaults into both columns.
+    void CargoEquivalencias();
+
+    const std::string& operator()(int cual, int fila, int columna) const { return e_[cual][fila][columna]; }
+    std::string& operator()(int cual, int fila, int columna) { return e_[cual][fila][columna]; }
+    const std::string& Actual(int cual, int fila) const { return e_[cual][fila][1]; }
+
+private:
+    std::array<std::array<std::array<std::string, 2>, FilasEquivalencia>, CantidadMotores> e_;
+};
+
+// The built-in default name at (engine, row).
+std::string_view NombrePredeterminado(int cual, int fila);
+
+// "Boolean" .. "Memo", as the editor shows rows 0 to 10.
+std::string_view NombreTipoAccess(int fila);
+// Row of an editor type name ("Date/Time" -> 7), or -1.
+int FilaPorNombreAccess(std::string_view nombre);
+
+// The process-wide settings that the wizard and the editor share.
+struct Configuracion {
+    TablaEquivalencias Equivalencias;
+    std::string TablespaceTablas;
+    std::string TablespaceIndices;
+    std::string Esquema;
+};
+
+// What a run reads: a snapshot of the settings above.
+Configuracion& ConfiguracionGlobal();
+
+}  // namespace tarvilo

@@ -1,0 +1,72 @@
+#include "model/esquema.h"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace tarvilo {
+
+std::optional<int> FilaDeTipo(int type)
+{
+    if (type < tipo::Boolean || type > tipo::Memo) return std::nullopt;
+    if (type == tipo::LongBinary) return 11;
+    if (type == tipo::Memo) return 10;
+    return type - 1;
+}
+
+bool EsAutonumerico(const Field& campo)
+{
+    return campo.Type == tipo::Long && (campo.Attributes & AtributoAutoIncremento) != 0;
+}
+
+bool EsTablaDeSistema(std::int32_t attributes)
+{
+    return (static_cast<std::uint32_t>(attributes) & AtributosSistema) != 0;
+}
+
+std::string NombreLista(std::string_view name)
+{
+    const auto punto = name.rfind('.');
+    if (punto == std::string_view::npos) return std::string(name);
+    return std::string(name.substr(punto + 1));
+}
+
+namespace {
+struct LiberaG {
+    void operator()(gchar* p) const { g_free(p); }
+};
+}  // namespace
+
+std::string Mayusculas(std::string_view texto)
+{
+    bool ascii = true;
+    for (unsigned char c : texto) ascii = ascii && c < 0x80;
+    if (ascii || !g_utf8_validate(texto.data(), static_cast<gssize>(texto.size()), nullptr)) {
+        std::string r(texto);
+        for (char& c : r)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return r;
+    }
+    std::unique_ptr<gchar, LiberaG> up(g_utf8_strup(texto.data(), static_cast<gssize>(texto.size())));
+    return std::string(up.get());
+}
+
+bool EsIdentificadorSimple(std::string_view nombre)
+{
+    if (nombre.empty()) return false;
+    if (!g_utf8_validate(nombre.data(), static_cast<gssize>(nombre.size()), nullptr)) return false;
+    const char* p = nombre.data();
+    const char* fin = p + nombre.size();
+    bool primero = true;
+    while (p < fin) {
+        const gunichar c = g_utf8_get_char(p);
+        const bool letra = g_unichar_isalpha(c) || c == '_';
+        const bool digito = c >= '0' && c <= '9';
+        if (!(letra || (digito && !primero))) return false;
+        primero = false;
+        p = g_utf8_next_char(p);
+    }
+    return true;
+}
+
+}  // namespace tarvilo

@@ -1,0 +1,74 @@
+// Records of the Access schema as the generator sees it, and the few values
+// derived from them that several stages share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvilo {
+
+// Access field type codes, as the Jet object model numbers them.
+namespace tipo {
+inline constexpr int Boolean = 1;
+inline constexpr int Byte = 2;
+inline constexpr int Integer = 3;
+inline constexpr int Long = 4;
+inline constexpr int Currency = 5;
+inline constexpr int Single = 6;
+inline constexpr int Double = 7;
+inline constexpr int DateTime = 8;
+inline constexpr int Binary = 9;
+inline constexpr int Text = 10;
+inline constexpr int LongBinary = 11;
+inline constexpr int Memo = 12;
+}  // namespace tipo
+
+// Bit of a Long field's Attributes that marks it as an autonumber.
+inline constexpr std::int32_t AtributoAutoIncremento = 0x10;
+// Bits of a table's Attributes that mark a system table.
+inline constexpr std::uint32_t AtributosSistema = 0x80000002u;
+
+struct Field {
+    std::string Name;
+    std::int16_t Type = 0;
+    std::int32_t Size = 0;
+    std::int32_t Attributes = 0;
+    bool Required = false;
+    std::string DefaultValue;
+};
+
+struct Index {
+    std::string Name;
+    bool Primary = false;
+    bool Unique = false;
+    std::string Fields;  // "+A;+B", "-" before a descending column
+};
+
+struct TableDef {
+    std::string Name;
+    std::int32_t Attributes = 0;
+    std::vector<Field> Fields;
+    std::vector<Index> Indexes;
+};
+
+// The equivalence row of a field type; none for codes outside 1..12.
+// Memo (12) and long binary (11) cross over: rows 10 and 11.
+std::optional<int> FilaDeTipo(int type);
+
+bool EsAutonumerico(const Field& campo);
+bool EsTablaDeSistema(std::int32_t attributes);
+
+// The name under which a table is listed: the text after the last ".".
+std::string NombreLista(std::string_view name);
+
+// Upper case by Unicode rules, so letters outside basic Latin follow too.
+std::string Mayusculas(std::string_view texto);
+
+// True for a name made only of letters (any alphabet), digits and "_",
+// not starting with a digit: such a name needs no identifier quotes.
+bool EsIdentificadorSimple(std::string_view nombre);
+
+}  // namespace tarvilo

@@ -1,0 +1,137 @@
+#include "model/esquema_json.h"
+
+#include <limits>
+
+namespace tarvilo {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas)
+{
+    ordered_json lista = ordered_json::array();
+    for (const TableDef& t : tablas) {
+        ordered_json campos = ordered_json::array();
+        for (const Field& f : t.Fields)
+            campos.push_back({{"name", f.Name},
+                              {"type", f.Type},
+                              {"size", f.Size},
+                              {"attributes", f.Attributes},
+                              {"required", f.Required},
+                              {"defaultValue", f.DefaultValue}});
+        ordered_json indices = ordered_json::array();
+        for (const Index& i : t.Indexes)
+            indices.push_back({{"name", i.Name}, {"primary", i.Primary}, {"unique", i.Unique}, {"fields", i.Fields}});
+        lista.push_back({{"name", t.Name},
+                         {"listName", NombreLista(t.Name)},
+                         {"attributes", t.Attributes},
+                         {"fields", std::move(campos)},
+                         {"indexes", std::move(indices)}});
+    }
+    return ordered_json{{"tables", std::move(lista)}};
+}
+
+namespace {
+
+// Reads one key of an object, naming the place on failure.
+class Lector {
+public:
+    Lector(const json& objeto, std::string lugar) : o_(objeto), lugar_(std::move(lugar))
+    {
+        if (!o_.is_object()) throw ErrorEsquemaJson(lugar_ + ": se esperaba un objeto");
+    }
+
+    const json& Clave(const char* clave, json::value_t tipo, const char* nombreTipo) const
+    {
+        const auto it = o_.find(clave);
+        if (it == o_.end()) throw ErrorEsquemaJson(lugar_ + ": falta la clave \"" + clave + "\"");
+        const bool numero = tipo == json::value_t::number_integer &&
+                            (it->is_number_integer() || it->is_number_unsigned());
+        if (!numero && it->type() != tipo)
+            throw ErrorEsquemaJson(lugar_ + "." + clave + ": se esperaba " + nombreTipo);
+        return *it;
+    }
+    std::string Texto(const char* clave) const { return Clave(clave, json::value_t::string, "un texto").get<std::string>(); }
+    bool Logico(const char* clave) const { return Clave(clave, json::value_t::boolean, "true o false").get<bool>(); }
+    template <typename Entero>
+    Entero Numero(const char* clave) const
+    {
+        const json& v = Clave(clave, json::value_t::number_integer, "un número entero");
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            if (u <= static_cast<std::uint64_t>(std::numeric_limits<Entero>::max())) return static_cast<Entero>(u);
+            // A flags word above 0x7FFFFFFF may be written unsigned.
+            if (sizeof(Entero) == 4 && u <= 0xFFFFFFFFull) return static_cast<Entero>(static_cast<std::uint32_t>(u));
+            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango");
+        }
+        const auto s = v.get<std::int64_t>();
+        if (s < std::numeric_limits<Entero>::min() || s > std::numeric_limits<Entero>::max())
+            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango");
+        return static_cast<Entero>(s);
+    }
+    const json& Lista(const char* clave) const { return Clave(clave, json::value_t::array, "una lista"); }
+    const std::string& Lugar() const { return lugar_; }
+
+private:
+    const json& o_;
+    std::string lugar_;
+};
+
+Field CampoDesdeJson(const json& j, std::string lugar)
+{
+    const Lector l(j, std::move(lugar));
+    Field f;
+    f.Name = l.Texto("name");
+    f.Type = l.Numero<std::int16_t>("type");
+    f.Size = l.Numero<std::int32_t>("size");
+    f.Attributes = l.Numero<std::int32_t>("attributes");
+    f.Required = l.Logico("required");
+    f.DefaultValue = l.Texto("defaultValue");
+    return f;
+}
+
+Index IndiceDesdeJson(const json& j, std::string lugar)
+{
+    const Lector l(j, std::move(lugar));
+    Index i;
+    i.Name = l.Texto("name");
+    i.Primary = l.Logico("primary");
+    i.Unique = l.Logico("unique");
+    i.Fields = l.Texto("fields");
+    return i;
+}
+
+TableDef TablaDesdeJson(const json& j, std::string lugar)
+{
+    const Lector l(j, std::move(lugar));
+    TableDef t;
+    t.Name = l.Texto("name");
+    t.Attributes = l.Numero<std::int32_t>("attributes");
+    const json& campos = l.Lista("fields");
+    for (std::size_t k = 0; k < campos.size(); ++k)
+        t.Fields.push_back(CampoDesdeJson(campos[k], l.Lugar() + ".fields[" + std::to_string(k) + "]"));
+    const json& indices = l.Lista("indexes");
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        t.Indexes.push_back(IndiceDesdeJson(indices[k], l.Lugar() + ".indexes[" + std::to_string(k) + "]"));
+    return t;
+}
+
+}  // namespace
+
+std::vector<TableDef> EsquemaDesdeJson(const std::string& texto)
+{
+    json documento;
+    try {
+        documento = json::parse(texto);
+    } catch (const json::parse_error& e) {
+        throw ErrorEsquemaJson(std::string("JSON mal formado: ") + e.what());
+    }
+    const Lector raiz(documento, "$");
+    const json& tablas = raiz.Lista("tables");
+    std::vector<TableDef> resultado;
+    for (std::size_t k = 0; k < tablas.size(); ++k)
+        resultado.push_back(TablaDesdeJson(tablas[k], "$.tables[" + std::to_string(k) + "]"));
+    return resultado;
+}
+
+}  // namespace tarvilo
