@@ -1,0 +1,172 @@
+#include "generator/escritores.h"
+#include "generator/nombres.h"
+#include "model/texto.h"
+
+#include <array>
+
+namespace tarvilo {
+
+namespace {
+
+bool EsNumerico(int type)
+{
+    return type == tipo::Boolean || type == tipo::Integer || type == tipo::Long || type == tipo::Currency ||
+           type == tipo::Single || type == tipo::Double;
+}
+
+bool EsTexto(int type) { return type == tipo::Text || type == tipo::Memo; }
+
+// Audit columns keep the time of day on DB2, whose DATE drops it.
+bool EsColumnaAuditoria(std::string_view tabla, std::string_view campo)
+{
+    static constexpr std::array<std::string_view, 6> Campos{"FECALTA",   "FECMOD",         "FECMODI",
+                                                             "FECHAALTA", "GENERATIONTIME", "EXPIRATIONTIME"};
+    static constexpr std::array<std::string_view, 3> Tablas{"AUDITA", "AUDITC", "CONTROL"};
+    for (std::string_view c : Campos)
+        if (campo == c) return true;
+    if (campo != "FECHA") return false;
+    for (std::string_view t : Tablas)
+        if (tabla == t) return true;
+    return false;
+}
+
+bool EsClave(const Field& campo, std::string_view listaCamposPK)
+{
+    // A descending key column is a key column all the same.
+    for (const char* marca : {"+", "-"})
+        if (listaCamposPK.find(marca + campo.Name + ";") != std::string_view::npos) return true;
+    return false;
+}
+
+std::string SufijoMemo(const Contexto& c)
+{
+    const std::string& memo = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Memo));
+    switch (c.R.Memo) {
+    case CondicionMemo::Nunca: return "";
+    case CondicionMemo::Siempre: return std::string(c.R.MemoSufijo);
+    case CondicionMemo::SoloSi: return memo == c.R.MemoNombre ? std::string(c.R.MemoSufijo) : "";
+    case CondicionMemo::SalvoSi: return memo != c.R.MemoNombre ? std::string(c.R.MemoSufijo) : "";
+    }
+    return "";
+}
+
+std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::string_view valor)
+{
+    std::string r(plantilla);
+    for (auto p = r.find(marca); p != std::string::npos; p = r.find(marca, p + valor.size()))
+        r.replace(p, marca.size(), valor);
+    return r;
+}
+
+std::string ClausulaAutoIncremento(const Contexto& c, std::string_view tabla, const Field& campo)
+{
+    const std::string secuencia = Identificador(c.Cual, NombreSecuencia(Mayusculas(tabla), Mayusculas(campo.Name)));
+    const std::string& tipoLong = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Long));
+    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(secuencia));
+}
+
+std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK)
+{
+    const int fila = *FilaDeTipo(campo.Type);
+    const std::string& nombreTipo = c.Config.Equivalencias.Actual(c.Cual, fila);
+    std::string texto;
+    if (campo.Type == tipo::DateTime && c.R.TimestampAuditoria &&
+        EsColumnaAuditoria(Mayusculas(tabla), Mayusculas(campo.Name)))
+        texto = " TIMESTAMP";
+    else
+        texto = " " + nombreTipo;
+
+    if (campo.Type == tipo::Boolean && c.Cual == 2 && nombreTipo == "NUMBER") texto += "(1)";
+    if (campo.Type == tipo::Text) texto += "(" + std::to_string(campo.Size) + ")";
+    if (campo.Type == tipo::Memo) texto += SufijoMemo(c);
+    texto += NuloDefecto(c, campo, listaPK);
+    if (EsTexto(campo.Type)) texto += c.R.SufijoCase;
+    return texto;
+}
+
+std::string TextoColumna(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK)
+{
+    std::string texto = Identificador(c.Cual, campo.Name);
+    if (!FilaDeTipo(campo.Type))
+        texto += " *** Desconocido ***";
+    else if (EsAutonumerico(campo))
+        texto += ClausulaAutoIncremento(c, tabla, campo);
+    else
+        texto += TipoYClausula(c, tabla, campo, listaPK);
+    return texto;
+}
+
+bool TienePrimaria(const TableDef& tdf)
+{
+    for (const Index& i : tdf.Indexes)
+        if (i.Primary) return true;
+    return false;
+}
+
+std::string CierreColumnas(const Contexto& c)
+{
+    if (c.Cual != 2) return std::string(c.R.CierreColumnas);
+    const std::string& ts = c.Config.TablespaceTablas;
+    if (ts.empty()) return ")STORAGE (MAXEXTENTS UNLIMITED);";
+    return ")TABLESPACE \"" + ts + "\" STORAGE (MAXEXTENTS UNLIMITED);";
+}
+
+}  // namespace
+
+void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tabla, const TableDef& tdf,
+                     std::string_view listaCamposPK)
+{
+    Linea(datos, "CREATE TABLE " + NombreTabla(c, tabla) + "(");
+    const bool conClave = TienePrimaria(tdf);
+    const std::size_t n = tdf.Fields.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        datos += Sangria;
+        datos += TextoColumna(c, tabla, tdf.Fields[i], listaCamposPK);
+        const bool ultima = i + 1 == n;
+        if (!ultima || (c.R.ComaTrasUltimaColumna && conClave))
+            Linea(datos, ",");
+        else if (!c.R.ClaveEnLinea)
+            Linea(datos, "");
+        // Without a key clause to come, the last column line stays open for
+        // the text that closes the statement, as a key clause line would.
+    }
+    if (c.R.ClaveEnLinea) return;
+    Linea(datos, CierreColumnas(c));
+    Linea(datos, "");
+}
+
+std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK)
+{
+    const bool noNulo = (c.Opciones.NotNull && EsNumerico(Campo.Type)) || EsClave(Campo, listaCamposPK) ||
+                        Campo.Required;
+    std::string defecto;
+    if (!Recortar(Campo.DefaultValue).empty())
+        defecto = std::string(c.R.PalabraDefault) + ValorDefaultValue(c.Cual, Campo);
+    else if (c.Cual == 2 && Campo.Type == tipo::Memo &&
+             c.Config.Equivalencias.Actual(2, *FilaDeTipo(tipo::Memo)) == "CLOB")
+        defecto = " DEFAULT EMPTY_CLOB()";
+    else if (c.Opciones.Default && EsTexto(Campo.Type))
+        defecto = std::string(c.R.PalabraDefault) + "''";
+
+    const std::string nulo = noNulo ? " NOT NULL" : std::string(c.R.NuloPermitido);
+    return c.R.DefaultAntesQueNulo ? defecto + nulo : nulo + defecto;
+}
+
+std::string ValorDefaultValue(int Cual, const Field& Campo)
+{
+    std::string_view valor = Campo.DefaultValue;
+    if (EsTexto(Campo.Type)) {
+        if (EmpiezaCon(valor, "\"")) valor.remove_prefix(1);
+        if (!valor.empty() && valor.back() == '"') valor.remove_suffix(1);
+        // Apostrophes already around the value delimit it; any inside are doubled.
+        if (EmpiezaCon(valor, "'")) valor.remove_prefix(1);
+        if (!valor.empty() && valor.back() == '\'') valor.remove_suffix(1);
+        std::string cuerpo = DentroDeLiteral(valor);
+        if (Rasgos(Cual).DuplicaBarraInvertida) cuerpo = Duplicar(cuerpo, '\\');
+        return "'" + cuerpo + "'";
+    }
+    if (Campo.Type == tipo::DateTime && valor == "Now()") return std::string(Rasgos(Cual).Ahora);
+    return std::string(valor);
+}
+
+}  // namespace tarvilo

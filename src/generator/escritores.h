@@ -1,0 +1,76 @@
+// The statement writers: from one table's records to its script text.
+// Nothing here touches a file; the run moves the text to the files.
+#pragma once
+
+#include "equivalences/equivalencias.h"
+#include "generator/corrida.h"
+#include "generator/rasgos.h"
+#include "model/esquema.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvilo {
+
+// What every writer reads besides the table.
+struct Contexto {
+    int Cual;
+    const OpcionesScript& Opciones;
+    const Configuracion& Config;
+    const RasgosMotor& R;
+
+    Contexto(int cual, const OpcionesScript& opciones, const Configuracion& config)
+        : Cual(cual), Opciones(opciones), Config(config), R(Rasgos(cual)) {}
+};
+
+// A table's text on its way to the files: the data file's and the index
+// file's, which are one and the same text when there is no separate index file.
+struct Destino {
+    std::string& Datos;
+    std::string& Indices;
+};
+
+inline constexpr std::string_view FinLinea = "\r\n";
+inline constexpr std::string_view Sangria = "             ";  // column lines and inline clauses
+
+// A write that ends the line.
+inline void Linea(std::string& s, std::string_view texto)
+{
+    s += texto;
+    s += FinLinea;
+}
+
+void Comentario(std::string& s, int Scrip, std::string_view Comen);
+
+// Oracle names under a schema: "schema"."NAME".
+bool UsaEsquema(const Contexto& c);
+std::string ConEsquema(const Contexto& c, std::string_view nombre);
+// A table or sequence name: under the schema when there is one, else the safe form.
+std::string NombreTabla(const Contexto& c, std::string_view nombre);
+// A name in Oracle's key and index statements: under the schema, else quoted.
+std::string Calificado(const Contexto& c, std::string_view nombre);
+
+// "+A;+B;" for a key on A and B; ";" without a primary index.
+std::string ConstruyoListaCamposPK(const TableDef& tabla);
+
+void Autonumeradores(const Contexto& c, const TableDef& TDSx, std::string& Nfile, std::string_view Tabla,
+                     bool& HayAutonumerico);
+void EscriboDropTabla(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico);
+void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tabla, const TableDef& tdf,
+                     std::string_view listaCamposPK);
+std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK);
+std::string ValorDefaultValue(int Cual, const Field& Campo);
+
+// The key columns of a Fields text, each through the safe form, joined by
+// ", "; with `descendentes`, a "-" column is followed by " DESC".
+std::string ListaCamposIndice(int cual, std::string_view fields, bool descendentes);
+
+void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos);
+void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d);
+void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
+
+// Every stage of one table, from its comment to the end of its statements.
+void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d);
+
+}  // namespace tarvilo

@@ -1,0 +1,69 @@
+// What sets each engine's script apart, as data. The statement writers read
+// this table instead of branching on the engine where the difference is only
+// a word, a mark or an order.
+#pragma once
+
+#include "model/motores.h"
+
+#include <array>
+#include <string_view>
+
+namespace tarvilo {
+
+// When the memo suffix applies, against the engine's current memo name.
+enum class CondicionMemo { Nunca, Siempre, SoloSi, SalvoSi };
+
+struct RasgosMotor {
+    // Comment lines: Abre + text + Cierra; no comment lines at all when false.
+    bool Comentarios;
+    std::string_view ComentarioAbre;
+    std::string_view ComentarioCierra;
+
+    // Identifier quotes for names that are not plain identifiers.
+    char ComillaAbre;
+    char ComillaCierra;
+
+    // Ends DROP, sequence, index and grant statements: "", ";" or ".".
+    std::string_view Terminador;
+    // "DROP TABLE IF EXISTS" rather than "DROP TABLE".
+    bool DropSiExiste;
+
+    // Sequences or generators for autonumber fields (empty Crea: none).
+    std::string_view SecuenciaBorra;
+    std::string_view SecuenciaCrea;
+    std::string_view SecuenciaSufijo;
+    // The table is dropped inside each sequence block, before the sequence.
+    bool BorraTablaEnSecuencia;
+
+    // Column clauses.
+    std::string_view AutoIncremento;  // %t: the Long type, %s: sequence name
+    CondicionMemo Memo;
+    std::string_view MemoSufijo;
+    std::string_view MemoNombre;    // the memo name SoloSi / SalvoSi compare with
+    std::string_view Ahora;         // what Now() becomes as a default
+    std::string_view NuloPermitido; // clause when NOT NULL is not needed
+    std::string_view PalabraDefault;
+    bool DuplicaBarraInvertida;     // text literals treat "\\" as an escape
+    bool DefaultAntesQueNulo;
+    std::string_view SufijoCase;    // after Text and Memo clauses
+    bool TimestampAuditoria;        // audit Date/Time columns become TIMESTAMP
+
+    // The CREATE TABLE statement: closed after the columns, or left open for
+    // an inline key clause that the index stage closes.
+    bool ClaveEnLinea;
+    bool ComaTrasUltimaColumna;
+    // Line that closes a statement closed right after its columns.
+    std::string_view CierreColumnas;
+    // Text of the primary key. Lines separated by "\n"; %T table, %N index,
+    // %F columns. Engine 2 builds its own.
+    std::string_view ClavePrimaria;
+    // Indexes: blank between table and "(", empty line after each statement.
+    std::string_view AntesColumnasIndice;
+    bool LineaTrasIndice;
+    // Indexes as lines inside the CREATE TABLE statement.
+    bool IndicesEnLinea;
+};
+
+const RasgosMotor& Rasgos(int cual);
+
+}  // namespace tarvilo

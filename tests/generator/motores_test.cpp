@@ -1,0 +1,103 @@
+// Whole scripts of every engine compared with the expected text kept in
+// esperado/. TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites those files instead.
+#include "esquemas.h"
+#include "generator/corrida.h"
+#include "interfaz_guion.h"
+#include "model/base_memoria.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tarvilo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Leo(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<TableDef> Tablas()
+{
+    TableDef sinClave{"Notas",
+                      0,
+                      {{"Numero", tipo::Integer, 2, 0, true, "0"},
+                       {"Texto", tipo::Memo, 0, 0, false, ""},
+                       {"Activa", tipo::Boolean, 1, 0, false, "=Yes"},
+                       {"Importe", tipo::Currency, 8, 0, false, ""}},
+                      {{"NumeroIdx", false, false, "-Numero"}}};
+    TableDef soloClave{"Pais",
+                       0,
+                       {{"Codigo", tipo::Text, 2, 0, true, ""}, {"Nombre", tipo::Text, 40, 0, false, "\"s/n\""}},
+                       {{"PrimaryKey", true, true, "+Codigo"}}};
+    return {prueba::ClientesConIndices(), sinClave, soloClave};
+}
+
+struct Escenario {
+    const char* nombre;
+    bool drop, indices, permisos;
+};
+
+constexpr Escenario Escenarios[] = {
+    {"sin opciones", false, false, false},
+    {"drop, indices y permisos", true, true, true},
+};
+
+std::string Genero(int cual, const fs::path& dir)
+{
+    OrigenMemoria origen(Tablas());
+    std::string todo;
+    for (const Escenario& e : Escenarios) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ParametrosCorrida p;
+        p.CHKScript[cual] = true;
+        p.TXTArchivo[cual] = (dir / "script.sql").string();
+        p.List1 = {{"Clientes", true}, {"Notas", true}, {"Pais", true}};
+        p.Opciones.Drop = e.drop;
+        p.Opciones.Indices = e.indices;
+        p.Opciones.Permisos = e.permisos;
+        p.Opciones.UsrPermisos = "ventas";
+        prueba::InterfazGuion ui;
+        EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui));
+        todo += std::string("=== ") + e.nombre + ": datos ===\n" + Leo(dir / "script.sql");
+        if (fs::exists(dir / "scriptidx.sql"))
+            todo += std::string("=== ") + e.nombre + ": indices ===\n" + Leo(dir / "scriptidx.sql");
+    }
+    fs::remove_all(dir);
+    return todo;
+}
+
+class ScriptCompleto : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScriptCompleto, WholeScriptsAsExpected)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int cual = GetParam();
+    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" /
+                              (std::string(Motores[cual].NombreCorto) + ".txt");
+    const fs::path dir = fs::temp_directory_path() / ("tarvilo-motores-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(cual));
+    const std::string texto = Genero(cual, dir);
+    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
+        std::ofstream(esperado, std::ios::binary) << texto;
+        GTEST_SKIP() << "reescrito " << esperado;
+    }
+    ASSERT_TRUE(fs::exists(esperado)) << esperado;
+    EXPECT_EQ(texto, Leo(esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Todos, ScriptCompleto, ::testing::Range(0, CantidadMotores),
+                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
+
+}  // namespace
+}  // namespace tarvilo
