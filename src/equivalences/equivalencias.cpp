@@ -54,4 +54,10 @@ Configuracion& ConfiguracionGlobal()
     return global;
 }
 
+int& MotorEquivalencia()
+{
+    static int motor = 0;
+    return motor;
+}
+
 }  // namespace tarvilo

@@ -44,7 +44,10 @@ struct Configuracion {
     std::string Esquema;
 };
 
-// What a run reads: a snapshot of the settings above.
+// The settings of this process: the wizard's, which the editor changes.
 Configuracion& ConfiguracionGlobal();
+
+// The engine whose names the editor shows; set just before it opens.
+int& MotorEquivalencia();
 
 }  // namespace tarvilo
