@@ -147,8 +147,9 @@ void Form2::CreoControles(const QString& caption)
 void Form2::ColocoControles()
 {
     Coloco(Label5, 120, 240, 6015, 615);
-    Tabla->setGeometry(Px(120), Px(1320), Px(3375), Px(3735));
-    Tabla->setColumnWidth(0, Tabla->width() / 2);
+    Tabla->setGeometry(Px(120), Px(1320), Px(3375), std::max(Px(3735), Tabla->AltoParaTodasLasFilas()));
+    Tabla->resizeColumnToContents(0);
+    Tabla->setColumnWidth(0, Tabla->columnWidth(0) + Px(120));
 
     Coloco(Label3, 120, 360, 2055, 240);
     Coloco(Text3, 120, 600, 2055, 285);

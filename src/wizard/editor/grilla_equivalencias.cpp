@@ -104,6 +104,9 @@ GrillaEquivalencias::GrillaEquivalencias(QWidget* padre) : QTableView(padre)
     // TAB leaves the grid for the next control, as Enter does on the last row.
     setTabKeyNavigation(false);
     verticalHeader()->hide();
+    // Rows as tight as the text allows, so that all eleven show at once.
+    verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(false);
     setCornerButtonEnabled(false);
@@ -116,6 +119,12 @@ void GrillaEquivalencias::closeEditor(QWidget* editor, QAbstractItemDelegate::En
     const bool sale = pista == QAbstractItemDelegate::EditNextItem || pista == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, sale ? QAbstractItemDelegate::NoHint : pista);
     if (sale) focusNextPrevChild(pista == QAbstractItemDelegate::EditNextItem);
+}
+
+int GrillaEquivalencias::AltoParaTodasLasFilas() const
+{
+    const int filas = model() != nullptr ? model()->rowCount() : 0;
+    return horizontalHeader()->sizeHint().height() + filas * verticalHeader()->defaultSectionSize() + 2 * frameWidth();
 }
 
 void GrillaEquivalencias::ConfirmoEdicion()

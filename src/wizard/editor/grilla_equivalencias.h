@@ -58,6 +58,9 @@ public:
     // Delivers a cell edit still open to the model and closes its editor.
     void ConfirmoEdicion();
 
+    // The height that shows every row without scrolling.
+    int AltoParaTodasLasFilas() const;
+
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
 };
