@@ -153,10 +153,10 @@ TEST_F(Editor, CargoTablaShowsCurrentNamesThenDefaults)
 TEST_F(Editor, AceptarStoresRowsZeroToTenOfTheOneEngine)
 {
     EditorEquivalencias editor(config, 5);
-    for (int r = 0; r < FilasEditables; ++r) editor.Filas()[r][1] = "T" + std::to_string(r);
+    for (int r = 0; r < FilasEditables; ++r) editor.Filas()[r][1] = std::string("T").append(std::to_string(r));
     editor.Aceptar({"  NO  ", "NO", "NO"});
 
-    for (int r = 0; r < FilasEditables; ++r) EXPECT_EQ(config.Equivalencias(5, r, 1), "T" + std::to_string(r));
+    for (int r = 0; r < FilasEditables; ++r) EXPECT_EQ(config.Equivalencias(5, r, 1), std::string("T").append(std::to_string(r)));
     EsperoSinCambios(5);
     EXPECT_EQ(config.Esquema, " ESQ ");
     EXPECT_EQ(config.TablespaceTablas, "TT");

@@ -84,10 +84,7 @@ private slots:
     void frameOnlyForOracle()
     {
         QFETCH(int, motor);
-        Configuracion config;
-        config.Esquema = "ESQ";
-        config.TablespaceTablas = "TT";
-        config.TablespaceIndices = "TI";
+        Configuracion config{TablaEquivalencias{}, "TT", "TI", "ESQ"};
         auto form = Abro(config, motor);
         QCOMPARE(form->Frame1->isVisible(), motor == 2);
         form->CMDAceptar->click();
