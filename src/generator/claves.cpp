@@ -119,7 +119,8 @@ void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tab
 {
     const RasgosMotor& r = c.R;
     std::string& indices = r.IndicesEnLinea ? d.Datos : d.Indices;
-    const std::string cierre = ")" + std::string(r.Terminador);
+    std::string cierre(")");
+    cierre += r.Terminador;
     bool HayIndices = false;
     for (const Index& idx : tdf.Indexes) {
         if (idx.Primary) continue;

@@ -77,7 +77,11 @@ std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field
         texto = " " + nombreTipo;
 
     if (campo.Type == tipo::Boolean && c.Cual == 2 && nombreTipo == "NUMBER") texto += "(1)";
-    if (campo.Type == tipo::Text) texto += "(" + std::to_string(campo.Size) + ")";
+    if (campo.Type == tipo::Text) {
+        texto += '(';
+        texto += std::to_string(campo.Size);
+        texto += ')';
+    }
     if (campo.Type == tipo::Memo) texto += SufijoMemo(c);
     texto += NuloDefecto(c, campo, listaPK);
     if (EsTexto(campo.Type)) texto += c.R.SufijoCase;

@@ -1,6 +1,14 @@
 #include "model/esquema_json.h"
 
+#include "model/base_memoria.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <iterator>
+#include <system_error>
 
 namespace tarvilo {
 
@@ -132,6 +140,24 @@ std::vector<TableDef> EsquemaDesdeJson(const std::string& texto)
     for (std::size_t k = 0; k < tablas.size(); ++k)
         resultado.push_back(TablaDesdeJson(tablas[k], "$.tables[" + std::to_string(k) + "]"));
     return resultado;
+}
+
+std::unique_ptr<BaseDatos> OrigenJson::Abrir(const std::string& ruta, const std::string&)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(ruta, ec))
+        throw ErrorJet(error::ArchivoNoEncontrado, "No se encuentra el archivo '" + ruta + "'.");
+    std::ifstream archivo(ruta, std::ios::binary);
+    if (!archivo || std::filesystem::is_directory(ruta, ec))
+        throw ErrorJet(error::NoSePuedeAbrir, "No se puede abrir el archivo '" + ruta + "'.");
+    const std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+    if (archivo.bad()) throw ErrorJet(error::NoSePuedeAbrir, "No se puede leer el archivo '" + ruta + "'.");
+    try {
+        return std::make_unique<BaseMemoria>(EsquemaDesdeJson(texto));
+    } catch (const ErrorEsquemaJson& e) {
+        throw ErrorJet(error::FormatoNoReconocido,
+                       "Formato de base de datos no reconocido '" + ruta + "': " + e.what());
+    }
 }
 
 }  // namespace tarvilo

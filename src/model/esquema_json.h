@@ -1,6 +1,7 @@
 // The schema as JSON: what `describe` prints and `generate` reads back.
 #pragma once
 
+#include "model/base_datos.h"
 #include "model/esquema.h"
 
 #include <nlohmann/json.hpp>
@@ -20,5 +21,12 @@ public:
 };
 
 std::vector<TableDef> EsquemaDesdeJson(const std::string& texto);
+
+// Opens a JSON schema file as a database: its tables are the database's.
+// A file that is missing, unreadable or malformed fails like a database would.
+class OrigenJson : public OrigenDatos {
+public:
+    std::unique_ptr<BaseDatos> Abrir(const std::string& ruta, const std::string& password) override;
+};
 
 }  // namespace tarvilo

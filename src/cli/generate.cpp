@@ -1,0 +1,225 @@
+#include "cli/generate.h"
+
+#include "access/cargo_tablas.h"
+#include "generator/corrida.h"
+#include "generator/salida.h"
+#include "model/texto.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+
+namespace tarvilo::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OpcionesGenerate : OpcionesBase {
+    std::vector<std::string> Motores;  // ENGINE[=FILE]
+    std::vector<std::string> Tablas;
+    std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
+    bool Drop = false, Indices = false, Default = false, NotNull = false;
+    std::string Esquema, TablespaceTablas, TablespaceIndices;
+    std::string Usuario;
+    bool Sobrescribir = false, Agregar = false;
+};
+
+// A command line that cannot be run as given.
+struct ErrorUso {
+    std::string Mensaje;
+};
+
+int MotorDe(const std::string& texto)
+{
+    const auto cual = MotorPorNombre(texto);
+    if (!cual) throw ErrorUso{"Motor desconocido: '" + texto + "' (0 a 10 o sqlserver65, ..., db2)"};
+    return *cual;
+}
+
+// The folder of the database as an absolute path ending in its separator.
+std::string CarpetaDe(const std::string& base)
+{
+    return (fs::absolute(fs::path(base)).lexically_normal().parent_path() / "").string();
+}
+
+void LeoMotores(const OpcionesGenerate& o, ParametrosCorrida& p)
+{
+    const std::string carpeta = CarpetaDe(o.Base);
+    for (const std::string& spec : o.Motores) {
+        const auto igual = spec.find('=');
+        const int cual = MotorDe(spec.substr(0, igual));
+        if (p.CHKScript[cual]) throw ErrorUso{"Motor repetido: '" + spec + "'"};
+        p.CHKScript[cual] = true;
+        p.TXTArchivo[cual] =
+            igual == std::string::npos ? carpeta + std::string(Motores[cual].Archivo) : spec.substr(igual + 1);
+        if (p.TXTArchivo[cual].empty()) throw ErrorUso{"Falta el archivo del motor: '" + spec + "'"};
+    }
+}
+
+void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
+{
+    for (const std::string& spec : o.Tipos) {
+        const auto dos = spec.find(':');
+        const auto igual = spec.find('=', dos == std::string::npos ? 0 : dos);
+        if (dos == std::string::npos || igual == std::string::npos)
+            throw ErrorUso{"--type espera MOTOR:TIPOACCESS=NOMBRE: '" + spec + "'"};
+        const int cual = MotorDe(spec.substr(0, dos));
+        const int fila = FilaPorNombreAccess(spec.substr(dos + 1, igual - dos - 1));
+        if (fila < 0) throw ErrorUso{"Tipo de Access desconocido en '" + spec + "' (Boolean, Byte, ..., Memo)"};
+        config.Equivalencias(cual, fila, 1) = spec.substr(igual + 1);
+    }
+}
+
+std::vector<EntradaLista> LeoTablas(const OpcionesGenerate& o, const std::vector<std::string>& nombres)
+{
+    std::vector<EntradaLista> lista;
+    for (const std::string& nombre : nombres) lista.push_back({nombre, o.Tablas.empty()});
+    for (const std::string& pedida : o.Tablas) {
+        bool hallada = false;
+        for (EntradaLista& e : lista)
+            if (e.Nombre == pedida) hallada = e.Seleccionada = true;
+        if (!hallada) throw ErrorUso{"La base de datos no tiene la tabla '" + pedida + "'"};
+    }
+    return lista;
+}
+
+bool ConContenido(const std::string& ruta)
+{
+    std::error_code ec;
+    return fs::is_regular_file(ruta, ec) && fs::file_size(ruta, ec) > 0;
+}
+
+// Without a terminal nobody can answer the overwrite question: stop before
+// writing anything when it would be asked.
+void CompruebaSinPregunta(const ParametrosCorrida& p)
+{
+    std::set<std::string> rutas;
+    for (int cual = 0; cual < CantidadMotores; ++cual) {
+        if (!p.CHKScript[cual]) continue;
+        std::vector<std::string> propias{p.TXTArchivo[cual]};
+        if (p.Opciones.Indices && cual != 5) propias.push_back(RutaIndice(p.TXTArchivo[cual]));
+        for (const std::string& ruta : propias) {
+            const std::string clave = fs::absolute(ruta).lexically_normal().string();
+            if (ConContenido(ruta) || !rutas.insert(clave).second)
+                throw ErrorUso{"El archivo " + ruta +
+                               " ya existe o lo escribe otro motor, y no hay terminal para preguntar si se borra: "
+                               "use --overwrite o --append"};
+        }
+    }
+}
+
+class InterfazTerminal : public InterfazUsuario {
+public:
+    enum class Respuesta { Preguntar, Si, No };
+    explicit InterfazTerminal(Respuesta r) : respuesta_(r), progreso_(isatty(STDERR_FILENO) != 0) {}
+
+    bool PreguntarSiNo(const std::string& texto) override
+    {
+        if (respuesta_ != Respuesta::Preguntar) return respuesta_ == Respuesta::Si;
+        if (!isatty(STDIN_FILENO))
+            throw ErrorJet(75, texto + " (no hay terminal para responder: use --overwrite o --append)");
+        Limpio();
+        std::cerr << texto << " [s/N] " << std::flush;
+        std::string linea;
+        std::getline(std::cin, linea);
+        const std::string r(Recortar(linea));
+        return r == "s" || r == "S" || r == "si" || r == "sí" || r == "y" || r == "yes";
+    }
+    void MostrarError(long numero, const std::string& descripcion) override
+    {
+        Limpio();
+        MuestroError(ErrorJet(numero, descripcion));
+    }
+    void MostrarProgreso(const std::string& texto) override
+    {
+        if (!progreso_) return;
+        std::cerr << "\r\033[K" << texto << std::flush;
+        linea_ = !texto.empty();
+    }
+
+private:
+    void Limpio()
+    {
+        if (linea_) std::cerr << "\r\033[K" << std::flush;
+        linea_ = false;
+    }
+    Respuesta respuesta_;
+    bool progreso_;
+    bool linea_ = false;
+};
+
+int Genero(const OpcionesGenerate& o)
+{
+    ParametrosCorrida p;
+    Configuracion config;
+    p.Opciones.Drop = o.Drop;
+    p.Opciones.Indices = o.Indices;
+    p.Opciones.Default = o.Default;
+    p.Opciones.NotNull = o.NotNull;
+    p.Opciones.Permisos = !o.Usuario.empty();
+    p.Opciones.UsrPermisos = o.Usuario;
+    if (p.Opciones.Permisos && Recortar(o.Usuario).empty())
+        throw ErrorUso{"--grant necesita un usuario que no sea solo blancos"};
+    config.Esquema = Recortar(o.Esquema);
+    config.TablespaceTablas = Recortar(o.TablespaceTablas);
+    config.TablespaceIndices = Recortar(o.TablespaceIndices);
+    LeoMotores(o, p);
+    LeoTipos(o, config);
+
+    p.TXTBaseAccess = o.Base;
+    const std::string ruta(Recortar(o.Base));
+    const auto origen = AbroOrigen(ruta);
+    p.TXTPassword = PasswordPara(ruta, o.ArchivoPassword);
+    p.List1 = LeoTablas(o, CargoTablas(*origen, p.TXTBaseAccess, p.TXTPassword));
+
+    using R = InterfazTerminal::Respuesta;
+    const R respuesta = o.Sobrescribir ? R::Si : o.Agregar ? R::No : R::Preguntar;
+    if (respuesta == R::Preguntar && !isatty(STDIN_FILENO)) CompruebaSinPregunta(p);
+    InterfazTerminal interfaz(respuesta);
+    return GenerarTodos(p, config, *origen, interfaz) ? 0 : SalidaFallo;
+}
+
+}  // namespace
+
+Subcomando RegistroGenerate(CLI::App& app)
+{
+    auto o = std::make_shared<OpcionesGenerate>();
+    CLI::App* sub = app.add_subcommand("generate", "Escribe los scripts de creación de las tablas para cada motor");
+    AgregoOpcionesBase(*sub, *o);
+    sub->add_option("--engine", o->Motores,
+                    "Motor (0 a 10 o sqlserver65, sqlserver70, oracle8, sqlbase, sybase, mysql, interbase, pervasive, "
+                    "postgresql, progress, db2) y, tras '=', su archivo; sin él, el nombre predeterminado en la "
+                    "carpeta de la base")
+        ->required()
+        ->take_all();
+    sub->add_option("--table", o->Tablas, "Tabla a incluir, por su nombre de lista; sin ninguna, todas")->take_all();
+    sub->add_flag("--drop", o->Drop, "Generar DROP antes de crear cada tabla");
+    sub->add_flag("--indices", o->Indices, "Crear el script de índices en un archivo independiente");
+    sub->add_flag("--default", o->Default, "Forzar DEFAULT '' en los campos de texto");
+    sub->add_flag("--not-null", o->NotNull, "Forzar NOT NULL en los campos numéricos");
+    sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario");
+    sub->add_option("--schema", o->Esquema, "Esquema de Oracle");
+    sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas");
+    sub->add_option("--tablespace-indexes", o->TablespaceIndices, "TableSpace de Oracle para los índices");
+    sub->add_option("--type", o->Tipos, "Cambia una equivalencia: MOTOR:TIPOACCESS=NOMBRE (por ejemplo 8:Memo=TEXT)")
+        ->take_all();
+    auto* si = sub->add_flag("--overwrite", o->Sobrescribir, "Borrar sin preguntar los archivos que ya existen");
+    auto* no = sub->add_flag("--append", o->Agregar, "Agregar sin preguntar a los archivos que ya existen");
+    si->excludes(no);
+    return {sub, [o, sub] {
+                try {
+                    int salida = 0;
+                    const int r = Ejecuto([&] { salida = Genero(*o); });
+                    return r != 0 ? r : salida;
+                } catch (const ErrorUso& e) {
+                    std::cerr << e.Mensaje << "\n\n" << sub->help();
+                    return SalidaUso;
+                }
+            }};
+}
+
+}  // namespace tarvilo::cli
