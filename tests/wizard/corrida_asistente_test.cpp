@@ -126,7 +126,9 @@ TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
     ASSERT_EQ(form->Paso, 5);
     EXPECT_EQ(form->List1->count(), 9);
     CorroNucleo(access, base, motores, todas, dir / "nucleo");
-    EXPECT_EQ(Scripts(dir / "asistente"), Scripts(dir / "nucleo"));
+    const auto escritos = Scripts(dir / "asistente");
+    EXPECT_EQ(escritos.size(), 21u);
+    EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
 }
 
 TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceeds)
