@@ -62,12 +62,15 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     form.show();
     if (!GuardoVentana(form, destino, QStringLiteral("paso1.png"))) return 1;
 
+    // As a user would: the database through its chooser, every table, and
+    // a few engines ticked.
     form.CMDAccess->click();
     form.Command2->click();
+    if (dialogos.fallo || form.Paso != 1) return 1;
     form.CMDMarcar->click();
     form.Command2->click();
-    for (int k : {1, 2, 5, 8}) form.CHKScript[k]->setChecked(true);
     if (dialogos.fallo || form.Paso != 2) return 1;
+    for (int k : {1, 2, 5, 8}) form.CHKScript[k]->setChecked(true);
     return GuardoVentana(form, destino, QStringLiteral("paso3.png")) ? 0 : 1;
 }
 

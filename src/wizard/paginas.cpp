@@ -103,6 +103,14 @@ void AgrandoLoCortado(QWidget* control)
     control->resize(tamano);
 }
 
+// Puts a box's label beside the box's middle: the boxes grew taller than
+// the design's labels.
+void AlineoConCaja(QLabel* etiqueta, const QWidget* caja)
+{
+    etiqueta->setGeometry(etiqueta->x(), caja->y(), etiqueta->width(), std::max(etiqueta->height(), caja->height()));
+    etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 }  // namespace
 
 void Form1::CreoPaginas()
@@ -232,6 +240,10 @@ void Form1::CreoBotones()
     Command2 = CreoBoton(this, QStringLiteral("Siguiente >"), 5760, 6480, 1215, 375);
     Command3 = CreoBoton(this, QStringLiteral("Cancelar"), 7200, 6480, 1215, 375);
     AgrandoLoCortado(this);
+    AlineoConCaja(Label2, TXTBaseAccess);
+    AlineoConCaja(Label3, TXTUsuario);
+    AlineoConCaja(Label4, TXTPassword);
+    AlineoConCaja(Label11, TXTUsrPermisos);
 }
 
 }  // namespace tarvilo
