@@ -164,8 +164,10 @@ TEST_F(CorridaAsistente, DuringTheRunTheButtonsAreOffAndItsQuestionsCarryTheCapt
     const fs::path script = dir / "SQLServer70.sql";
     std::ofstream(script, std::ios::binary) << "anterior\r\n";
     std::vector<std::array<bool, 3>> botones;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
     dialogos.mientrasSeMuestra = [&](const Caja&) {
         botones.push_back({form->Command1->isEnabled(), form->Command2->isEnabled(), form->Command3->isEnabled()});
+        cursor = form->cursor().shape();
     };
     dialogos.respuestas = {true};
     Siguiente();
@@ -175,6 +177,8 @@ TEST_F(CorridaAsistente, DuringTheRunTheButtonsAreOffAndItsQuestionsCarryTheCapt
     EXPECT_EQ(dialogos.cajas[0].titulo, Caption(5));
     EXPECT_EQ(dialogos.cajas[0].texto, "El archivo " + Q(script) + " ya existe, desea borrarlo ?");
     EXPECT_EQ(botones, (std::vector<std::array<bool, 3>>{{false, false, false}}));
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(form->Paso, 5);
     EXPECT_TRUE(Leo(script).starts_with("/* Script para la creación de Bases de Datos SQL Server 7.0"));
 }
