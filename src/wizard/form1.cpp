@@ -59,6 +59,7 @@ Form1::Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuraci
     setFont(letra);
     CreoPaginas();
     CreoBotones();
+    AjustoAlTexto();
     setFixedSize(8505 / 15, 6975 / 15);  // twips, 15 to a pixel
     interfaz_ = std::make_unique<InterfazAsistente>(*this, dialogos_, *Label13, *ProgressBar1);
     Conecto();
@@ -139,6 +140,7 @@ void Form1::Command2_Click()
     HabilitoPaneles();
 }
 
+// The wizard is the program's only window: closing it ends the program.
 void Form1::Command3_Click() { close(); }
 
 void Form1::closeEvent(QCloseEvent* evento)
@@ -162,54 +164,62 @@ void Form1::Informo(const QString& texto, QWidget* foco)
 
 bool Form1::Controles()
 {
-    bool Ok = true;
     switch (Paso) {
     case 0:
-        if (Recorto(TXTBaseAccess->text()).isEmpty()) {
-            Informo(QStringLiteral("No se ha seleccionado la base de datos Access"), TXTBaseAccess);
-            return false;
-        }
-        Ok = CargoTablas();
-        configuracion_.TablespaceTablas.clear();
-        configuracion_.TablespaceIndices.clear();
-        configuracion_.Esquema.clear();
-        break;
-    case 1: {
-        bool hayTabla = false;
-        for (int i = 0; i < List1->count() && !hayTabla; ++i) hayTabla = List1->item(i)->checkState() == Qt::Checked;
-        if (!hayTabla) {
-            Informo(QStringLiteral("No se ha seleccionado ninguna tabla para generar el script"), List1);
-            Ok = false;
-        }
-        break;
-    }
-    case 2: {
-        int marcados = 0;
-        for (const QCheckBox* casilla : CHKScript) marcados += casilla->isChecked() ? 1 : 0;
-        if (marcados == 0) {
-            Informo(QStringLiteral("No se ha seleccionado ninguna base de datos para generar el script"), nullptr);
-            return false;
-        }
-        for (int k = 0; k < CantidadMotores; ++k)
-            if (CHKScript[k]->isChecked() && Recorto(TXTArchivo[k]->text()).isEmpty()) {
-                Informo(QStringLiteral("No se ha seleccionado el archivo de script"), nullptr);
-                return false;
-            }
-        break;
-    }
+        return ControloBase();
+    case 1:
+        return ControloTablas();
+    case 2:
+        return ControloMotores();
     case 3:
-        if (CHKPermisos->isChecked() && Recorto(TXTUsrPermisos->text()).isEmpty()) {
-            Informo(QStringLiteral("No se ha ingresado ningun Usuario para otorgarle permisos"), TXTUsrPermisos);
-            Ok = false;
-        }
-        break;
+        return ControloOpciones();
     case 4:
-        Ok = CorroScripts();
-        break;
+        return CorroScripts();
     default:
-        break;
+        return true;
     }
+}
+
+bool Form1::ControloBase()
+{
+    if (Recorto(TXTBaseAccess->text()).isEmpty()) {
+        Informo(QStringLiteral("No se ha seleccionado la base de datos Access"), TXTBaseAccess);
+        return false;
+    }
+    const bool Ok = CargoTablas();
+    configuracion_.TablespaceTablas.clear();
+    configuracion_.TablespaceIndices.clear();
+    configuracion_.Esquema.clear();
     return Ok;
+}
+
+bool Form1::ControloTablas()
+{
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->checkState() == Qt::Checked) return true;
+    Informo(QStringLiteral("No se ha seleccionado ninguna tabla para generar el script"), List1);
+    return false;
+}
+
+bool Form1::ControloMotores()
+{
+    if (std::none_of(CHKScript.begin(), CHKScript.end(), [](const QCheckBox* c) { return c->isChecked(); })) {
+        Informo(QStringLiteral("No se ha seleccionado ninguna base de datos para generar el script"), nullptr);
+        return false;
+    }
+    for (int k = 0; k < CantidadMotores; ++k)
+        if (CHKScript[k]->isChecked() && Recorto(TXTArchivo[k]->text()).isEmpty()) {
+            Informo(QStringLiteral("No se ha seleccionado el archivo de script"), nullptr);
+            return false;
+        }
+    return true;
+}
+
+bool Form1::ControloOpciones()
+{
+    if (!CHKPermisos->isChecked() || !Recorto(TXTUsrPermisos->text()).isEmpty()) return true;
+    Informo(QStringLiteral("No se ha ingresado ningun Usuario para otorgarle permisos"), TXTUsrPermisos);
+    return false;
 }
 
 bool Form1::CargoTablas()
@@ -261,7 +271,8 @@ bool Form1::CorroScripts()
     Command3->setEnabled(false);
     const ParametrosCorrida p = ParametrosDeLaCorrida();
     const auto motores = std::count(p.CHKScript.begin(), p.CHKScript.end(), true);
-    const auto tablas = std::count_if(p.List1.begin(), p.List1.end(), [](const EntradaLista& e) { return e.Seleccionada; });
+    const auto tablas =
+        std::count_if(p.List1.begin(), p.List1.end(), [](const EntradaLista& e) { return e.Seleccionada; });
     interfaz_->EmpiezoCorrida(static_cast<int>(motores), static_cast<int>(tablas));
 
     // Every engine's outcome counts: one that failed before a later success

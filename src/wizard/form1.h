@@ -133,10 +133,15 @@ private:
     void CreoPagina4();
     void CreoPagina5();
     void CreoBotones();
+    void AjustoAlTexto();
     void Conecto();
     void Cargo();
     void Centro();
 
+    bool ControloBase();
+    bool ControloTablas();
+    bool ControloMotores();
+    bool ControloOpciones();
     bool CargoTablas();
     bool CorroScripts();
     void Informo(const QString& texto, QWidget* foco);

@@ -239,6 +239,10 @@ void Form1::CreoBotones()
     Command1 = CreoBoton(this, QStringLiteral("< Atras"), 4560, 6480, 1215, 375);
     Command2 = CreoBoton(this, QStringLiteral("Siguiente >"), 5760, 6480, 1215, 375);
     Command3 = CreoBoton(this, QStringLiteral("Cancelar"), 7200, 6480, 1215, 375);
+}
+
+void Form1::AjustoAlTexto()
+{
     AgrandoLoCortado(this);
     AlineoConCaja(Label2, TXTBaseAccess);
     AlineoConCaja(Label3, TXTUsuario);
