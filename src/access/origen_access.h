@@ -7,7 +7,13 @@ namespace tarvilo {
 
 class OrigenAccess : public OrigenDatos {
 public:
+    // Each call opens its own connection; the database closes it when destroyed.
+    // ErrorJet 3024, 3051, 3343 or 3031.
     std::unique_ptr<BaseDatos> Abrir(const std::string& ruta, const std::string& password) override;
 };
+
+// True when the file is an Access database protected by a password that the
+// reader can check; false otherwise, including when it cannot be read.
+bool TienePassword(const std::string& ruta);
 
 }  // namespace tarvilo

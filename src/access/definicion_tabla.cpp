@@ -1,0 +1,172 @@
+#include "access/definicion_tabla.h"
+
+#include "access/errores_access.h"
+
+#include <set>
+
+namespace tarvilo {
+
+namespace {
+
+// Where each part of a definition lies, per format.
+struct Formato {
+    std::size_t NumColumnas, NumIndices, NumReales, MapaUso, MapaLibre;
+    std::size_t InicioReales, TamRealCorto;      // per physical index: its row count
+    std::size_t TamColumna, NumeroColumna;
+    std::size_t LargoNombre;                     // bytes of a name's length
+    std::size_t TamReal, InicioClaves, FlagsReal; // per physical index: key and flags
+    std::size_t TamLogico, InicioLogico;
+    std::size_t CuentaFilas;                     // row count on a data page
+};
+
+constexpr Formato Jet3{25, 27, 31, 35, 39, 43, 8, 18, 1, 1, 39, 0, 38, 20, 0, 8};
+constexpr Formato Jet4{45, 47, 51, 55, 59, 63, 12, 25, 5, 2, 52, 4, 46, 28, 4, 12};
+
+constexpr std::uint8_t PaginaDefinicion = 0x02;
+constexpr std::size_t OffsetSiguiente = 4;
+constexpr std::size_t InicioContinuacion = 8;
+constexpr std::size_t ColumnasIndice = 10;
+constexpr std::uint16_t SinColumna = 0xFFFF;
+constexpr std::size_t MaxColumnas = 256;
+constexpr std::size_t MaxIndices = 1000;
+// Far above what the largest legal definition needs; a longer chain is a loop or garbage.
+constexpr std::size_t MaxPaginasDefinicion = 64;
+constexpr std::uint16_t MascaraOffset = 0x1FFF;
+
+std::uint16_t Lee16(const std::vector<std::uint8_t>& b, std::size_t o)
+{
+    return static_cast<std::uint16_t>(b[o] | (b[o + 1] << 8));
+}
+
+std::uint32_t Lee32(const std::vector<std::uint8_t>& b, std::size_t o)
+{
+    return static_cast<std::uint32_t>(b[o]) | (static_cast<std::uint32_t>(b[o + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[o + 2]) << 16) | (static_cast<std::uint32_t>(b[o + 3]) << 24);
+}
+
+// The definition as one run of bytes, as libmdb walks it: the first page
+// whole, each next page after its 8-byte header. Pages are read only when a
+// read reaches them, as libmdb does.
+class Flujo {
+public:
+    Flujo(const ArchivoJet& archivo, std::uint64_t pagina) : archivo_(archivo) { Agrego(pagina, 0); }
+
+    void Asegura(std::size_t fin)
+    {
+        while (datos_.size() < fin) Agrego(siguiente_, InicioContinuacion);
+    }
+    std::uint8_t U8(std::size_t o) { Asegura(o + 1); return datos_[o]; }
+    std::uint16_t U16(std::size_t o) { Asegura(o + 2); return Lee16(datos_, o); }
+    std::uint32_t U32(std::size_t o) { Asegura(o + 4); return Lee32(datos_, o); }
+    std::string Bytes(std::size_t o, std::size_t n)
+    {
+        Asegura(o + n);
+        return std::string(datos_.begin() + static_cast<std::ptrdiff_t>(o),
+                           datos_.begin() + static_cast<std::ptrdiff_t>(o + n));
+    }
+
+private:
+    void Agrego(std::uint64_t pagina, std::size_t desde)
+    {
+        if (!archivo_.PaginaValida(pagina) || !visitadas_.insert(pagina).second ||
+            visitadas_.size() > MaxPaginasDefinicion)
+            throw ErrorFormato(archivo_.Ruta());
+        const auto p = archivo_.Pagina(pagina);
+        if (p[0] != PaginaDefinicion) throw ErrorFormato(archivo_.Ruta());
+        siguiente_ = Lee32(p, OffsetSiguiente);
+        datos_.insert(datos_.end(), p.begin() + static_cast<std::ptrdiff_t>(desde), p.end());
+    }
+
+    const ArchivoJet& archivo_;
+    std::vector<std::uint8_t> datos_;
+    std::uint64_t siguiente_ = 0;
+    std::set<std::uint64_t> visitadas_;
+};
+
+// libmdb copies both usage maps of a table and follows the map pages of a
+// type 1 map; all must be where they claim to be.
+void CompruebaMapa(const ArchivoJet& archivo, std::uint32_t paginaFila)
+{
+    const auto pagina = archivo.Pagina(paginaFila >> 8);
+    const auto fila = UbicoFila(pagina, archivo.EsJet3(), paginaFila & 0xFF);
+    if (!fila || fila->Largo < 1) throw ErrorFormato(archivo.Ruta());
+    const std::uint8_t tipo = pagina[fila->Inicio];
+    if (tipo == 0 && fila->Largo < 5) throw ErrorFormato(archivo.Ruta());
+    if (tipo != 1) return;
+    for (std::size_t o = 1; o + 4 <= fila->Largo; o += 4) {
+        const std::uint32_t mapa = Lee32(pagina, fila->Inicio + o);
+        if (mapa != 0 && !archivo.PaginaValida(mapa)) throw ErrorFormato(archivo.Ruta());
+    }
+}
+
+std::string LeoNombre(Flujo& f, const Formato& fm, std::size_t& pos)
+{
+    const std::size_t largo = fm.LargoNombre == 1 ? f.U8(pos) : f.U16(pos);
+    pos += fm.LargoNombre;
+    std::string nombre = f.Bytes(pos, largo);
+    pos += largo;
+    return nombre;
+}
+
+IndiceReal LeoIndiceReal(Flujo& f, const Formato& fm, std::size_t pos)
+{
+    IndiceReal real;
+    for (std::size_t k = 0; k < ColumnasIndice; ++k) {
+        const std::size_t o = pos + fm.InicioClaves + k * 3;
+        const std::uint16_t columna = f.U16(o);
+        if (columna != SinColumna) real.Claves.push_back({columna, f.U8(o + 2) == 0});
+    }
+    real.Flags = f.U8(pos + fm.FlagsReal);
+    return real;
+}
+
+}  // namespace
+
+std::optional<UbicacionFila> UbicoFila(const std::vector<std::uint8_t>& pagina, bool jet3, std::size_t fila)
+{
+    const std::size_t cuenta = (jet3 ? Jet3 : Jet4).CuentaFilas;
+    const std::size_t tam = pagina.size();
+    if (cuenta + 2 + (fila + 1) * 2 > tam || fila >= Lee16(pagina, cuenta)) return std::nullopt;
+    const std::size_t inicio = Lee16(pagina, cuenta + 2 + fila * 2) & MascaraOffset;
+    const std::size_t fin = fila == 0 ? tam : Lee16(pagina, cuenta + fila * 2) & MascaraOffset;
+    if (inicio >= tam || inicio > fin || fin > tam) return std::nullopt;
+    return UbicacionFila{inicio, fin - inicio};
+}
+
+DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina)
+{
+    const Formato& fm = archivo.EsJet3() ? Jet3 : Jet4;
+    Flujo f(archivo, pagina);
+    const std::size_t columnas = f.U16(fm.NumColumnas);
+    const std::size_t indices = f.U32(fm.NumIndices);
+    const std::size_t reales = f.U32(fm.NumReales);
+    if (columnas > MaxColumnas || indices > MaxIndices || reales > MaxIndices) throw ErrorFormato(archivo.Ruta());
+    CompruebaMapa(archivo, f.U32(fm.MapaUso));
+    CompruebaMapa(archivo, f.U32(fm.MapaLibre));
+
+    DefinicionTabla def;
+    std::size_t pos = fm.InicioReales + reales * fm.TamRealCorto;
+    for (std::size_t i = 0; i < columnas; ++i, pos += fm.TamColumna)
+        def.NumerosColumna.push_back(f.U16(pos + fm.NumeroColumna));
+    for (std::size_t i = 0; i < columnas; ++i) LeoNombre(f, fm, pos);
+
+    const std::set<std::uint16_t> existentes(def.NumerosColumna.begin(), def.NumerosColumna.end());
+    for (std::size_t i = 0; i < reales; ++i, pos += fm.TamReal) {
+        IndiceReal real = LeoIndiceReal(f, fm, pos);
+        for (const ClaveIndice& c : real.Claves)
+            if (!existentes.contains(c.Columna)) throw ErrorFormato(archivo.Ruta());
+        def.IndicesReales.push_back(std::move(real));
+    }
+    for (std::size_t i = 0; i < indices; ++i, pos += fm.TamLogico) {
+        const std::size_t base = pos + fm.InicioLogico;
+        IndiceLogico logico;
+        logico.Real = f.U32(base + 4);
+        logico.Tipo = f.U8(base + 19);
+        if (logico.Real >= reales) throw ErrorFormato(archivo.Ruta());
+        def.Indices.push_back(std::move(logico));
+    }
+    for (IndiceLogico& logico : def.Indices) logico.NombreCrudo = LeoNombre(f, fm, pos);
+    return def;
+}
+
+}  // namespace tarvilo

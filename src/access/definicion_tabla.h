@@ -1,0 +1,55 @@
+// The table definition (TDEF) pages of one table, read and checked apart from
+// libmdb: libmdb follows their counts, offsets and page numbers blindly, and
+// its index reader loses the key columns of some indexes.
+#pragma once
+
+#include "access/archivo_jet.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvilo {
+
+struct ClaveIndice {
+    std::uint16_t Columna = 0;  // column number, as the column definitions number them
+    bool Descendente = false;
+};
+
+// A physical index: its key and its flags (0x01 unique).
+struct IndiceReal {
+    std::vector<ClaveIndice> Claves;
+    std::uint8_t Flags = 0;
+};
+
+// An index as the Jet object model lists it; several may share one physical index.
+struct IndiceLogico {
+    std::string NombreCrudo;  // as stored: Jet 3 code-page bytes, Jet 4 UTF-16
+    std::uint32_t Real = 0;   // position in IndicesReales
+    std::uint8_t Tipo = 0;    // 1 primary key, 2 relationship
+};
+
+struct DefinicionTabla {
+    std::vector<std::uint16_t> NumerosColumna;  // in stored order
+    std::vector<IndiceReal> IndicesReales;
+    std::vector<IndiceLogico> Indices;          // in stored order
+};
+
+inline constexpr std::uint8_t TipoIndicePrimario = 1;
+inline constexpr std::uint8_t TipoIndiceRelacion = 2;
+
+// Reads the definition that starts on `pagina` and checks everything libmdb
+// will read of it: the page chain, the counts, that every entry lies inside
+// the pages, and the usage maps libmdb copies. ErrorJet 3343 when damaged.
+DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina);
+
+// Where row `fila` of a data page lies, checked as libmdb checks it before
+// copying: none when the row is missing or its bounds are impossible.
+struct UbicacionFila {
+    std::size_t Inicio = 0;
+    std::size_t Largo = 0;
+};
+std::optional<UbicacionFila> UbicoFila(const std::vector<std::uint8_t>& pagina, bool jet3, std::size_t fila);
+
+}  // namespace tarvilo

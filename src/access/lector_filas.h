@@ -1,0 +1,37 @@
+// The rows of one table read through libmdb, the columns asked for bound as text.
+#pragma once
+
+#include "access/archivo_jet.h"
+#include "access/mdb.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvilo {
+
+class LectorFilas {
+public:
+    // Checks the table's definition, reads it and binds `columnas`.
+    // ErrorJet 3343 when the definition is damaged or a column is missing.
+    LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada, const std::vector<const char*>& columnas);
+    ~LectorFilas();
+    LectorFilas(const LectorFilas&) = delete;
+    LectorFilas& operator=(const LectorFilas&) = delete;
+
+    bool Siguiente();
+    std::string Texto(std::size_t columna) const;
+    long Numero(std::size_t columna) const;
+    // The bound value's length; for long binary columns, zero when null.
+    int Largo(std::size_t columna) const { return largos_[columna]; }
+    MdbColumn* Columna(std::size_t columna) const { return columnas_[columna]; }
+
+private:
+    const ArchivoJet& archivo_;
+    MdbTableDef* tabla_ = nullptr;
+    std::vector<std::vector<char>> valores_;
+    std::vector<int> largos_;
+    std::vector<MdbColumn*> columnas_;
+    std::uint64_t filas_ = 0;
+};
+
+}  // namespace tarvilo

@@ -1,0 +1,98 @@
+#include "cli/comun.h"
+
+#include "access/errores_access.h"
+#include "access/origen_access.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace tarvilo::cli {
+
+namespace {
+
+std::string PrimeraLinea(const std::string& archivo)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(archivo.c_str(), "rb"), &std::fclose);
+    if (!f) throw ErrorNoSePuedeAbrir(archivo, MotivoSistema(errno));
+    std::string linea;
+    for (int c = std::fgetc(f.get()); c != EOF && c != '\n'; c = std::fgetc(f.get())) linea += static_cast<char>(c);
+    if (std::ferror(f.get())) throw ErrorNoSePuedeAbrir(archivo, MotivoSistema(errno));
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    return linea;
+}
+
+// Echo stays off only while the password is typed, whatever happens.
+class SinEco {
+public:
+    SinEco() : activo_(tcgetattr(STDIN_FILENO, &antes_) == 0)
+    {
+        if (!activo_) return;
+        termios sinEco = antes_;
+        sinEco.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
+    }
+    ~SinEco()
+    {
+        if (activo_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes_);
+    }
+
+private:
+    termios antes_{};
+    bool activo_;
+};
+
+std::string PidoPassword()
+{
+    std::cerr << "Contraseña de la base de datos: " << std::flush;
+    std::string password;
+    {
+        SinEco sinEco;
+        std::getline(std::cin, password);
+    }
+    std::cerr << '\n';
+    return password;
+}
+
+}  // namespace
+
+void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones)
+{
+    sub.add_option("DATABASE", opciones.Base, "Base de datos de Access (.mdb)")->required();
+    sub.add_option("--password-file", opciones.ArchivoPassword,
+                   "Archivo cuya primera línea es la contraseña de la base de datos");
+}
+
+std::unique_ptr<OrigenDatos> AbroOrigen(const std::string&) { return std::make_unique<OrigenAccess>(); }
+
+std::string PasswordPara(const std::string& ruta, const std::string& archivoPassword)
+{
+    if (!archivoPassword.empty()) return PrimeraLinea(archivoPassword);
+    if (const char* variable = std::getenv("TARVILO_PASSWORD")) return variable;
+    if (isatty(STDIN_FILENO) && TienePassword(ruta)) return PidoPassword();
+    return {};
+}
+
+void MuestroError(const ErrorJet& e)
+{
+    std::cerr << "Error Nro.: " << e.Numero << "\n\n" << e.Descripcion << std::endl;
+}
+
+int Ejecuto(const std::function<void()>& trabajo)
+{
+    try {
+        trabajo();
+        return 0;
+    } catch (const ErrorJet& e) {
+        MuestroError(e);
+    } catch (const std::bad_alloc&) {
+        MuestroError(ErrorJet(7, "Memoria insuficiente."));
+    }
+    return SalidaFallo;
+}
+
+}  // namespace tarvilo::cli

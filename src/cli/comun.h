@@ -1,0 +1,48 @@
+// What every subcommand of tarvilo-cli shares: opening a database given by
+// path, finding its password, reporting failures.
+#pragma once
+
+#include "model/base_datos.h"
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tarvilo::cli {
+
+// A subcommand registered on the application; Ejecutar runs it once the
+// command line has been parsed and returns the exit status.
+struct Subcomando {
+    CLI::App* App = nullptr;
+    std::function<int()> Ejecutar;
+};
+
+inline constexpr int SalidaFallo = 1;
+inline constexpr int SalidaUso = 2;
+
+// The database operand and the password options of a subcommand.
+struct OpcionesBase {
+    std::string Base;
+    std::string ArchivoPassword;
+};
+
+// Adds the DATABASE operand and --password-file to `sub`.
+void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones);
+
+// The reader for the file at `ruta`.
+std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta);
+
+// The password: the first line of --password-file, else TARVILO_PASSWORD,
+// else, when the database has one and standard input is a terminal, asked
+// for without echo; else empty.
+std::string PasswordPara(const std::string& ruta, const std::string& archivoPassword);
+
+// "Error Nro.: " + number, an empty line and the description, on standard error.
+void MuestroError(const ErrorJet& e);
+
+// Runs a subcommand's work, turning its failures into the exit status.
+int Ejecuto(const std::function<void()>& trabajo);
+
+}  // namespace tarvilo::cli

@@ -1,0 +1,26 @@
+#include "cli/tables.h"
+
+#include "access/cargo_tablas.h"
+#include "model/texto.h"
+
+#include <iostream>
+
+namespace tarvilo::cli {
+
+Subcomando RegistroTables(CLI::App& app)
+{
+    auto opciones = std::make_shared<OpcionesBase>();
+    CLI::App* sub = app.add_subcommand("tables", "Lista las tablas que no son de sistema, una por línea, por su nombre de lista");
+    AgregoOpcionesBase(*sub, *opciones);
+    return {sub, [opciones] {
+                return Ejecuto([&] {
+                    const std::string ruta(Recortar(opciones->Base));
+                    const auto origen = AbroOrigen(ruta);
+                    for (const std::string& nombre :
+                         CargoTablas(*origen, ruta, PasswordPara(ruta, opciones->ArchivoPassword)))
+                        std::cout << nombre << '\n';
+                });
+            }};
+}
+
+}  // namespace tarvilo::cli

@@ -1,0 +1,35 @@
+// The file-open dialog and the message boxes of the wizard, behind an
+// interface so that tests can answer them.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tarvilo {
+
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+    // The open-file dialog; the chosen name, or the empty text on cancel.
+    // `filtro` uses Qt's "Texto (*.ext);;Otro (*.*)" form; `existente`
+    // demands a file that exists.
+    virtual QString ElegirArchivo(QWidget* padre, const QString& filtro, const QString& inicial, bool existente) = 0;
+    // OK box with the information icon.
+    virtual void Informar(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+    // Yes/No box with the information icon; true for Yes.
+    virtual bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+    // OK box with the error icon.
+    virtual void MostrarError(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+};
+
+// The real dialogs: QFileDialog and QMessageBox.
+class DialogosQt : public Dialogos {
+public:
+    QString ElegirArchivo(QWidget* padre, const QString& filtro, const QString& inicial, bool existente) override;
+    void Informar(QWidget* padre, const QString& titulo, const QString& texto) override;
+    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto) override;
+    void MostrarError(QWidget* padre, const QString& titulo, const QString& texto) override;
+};
+
+}  // namespace tarvilo

@@ -1,0 +1,349 @@
+#include "wizard/form1.h"
+
+#include "access/cargo_tablas.h"
+#include "model/texto.h"
+#include "wizard/dialogos.h"
+#include "wizard/foco.h"
+#include "wizard/interfaz_asistente.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tarvilo {
+
+namespace {
+
+const QString FiltroAccess = QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
+const QString FiltroScript = QStringLiteral("Archivo de Script (*.sql);;Todos los archivos (*.*)");
+
+QString Recorto(const QString& texto)
+{
+    return QString::fromStdString(std::string(Recortar(texto.toStdString())));
+}
+
+QString Texto(std::string_view texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
+
+// Length of the folder part of a path, its last separator included; 0 when
+// it has none. A Windows path may reach us as typed, so ":" and "\" count
+// as well as this host's "/".
+qsizetype LargoCarpeta(const QString& ruta)
+{
+    for (qsizetype i = ruta.size(); i > 0; --i) {
+        const QChar c = ruta[i - 1];
+        if (c == u':' || c == u'\\' || c == u'/') return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Form1::Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuracion, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      origen_(origen), dialogos_(dialogos), configuracion_(configuracion)
+{
+    // The design's 8-point Windows font; the host's own is larger.
+    QFont letra = font();
+    letra.setPointSizeF(8.25);
+    setFont(letra);
+    CreoPaginas();
+    CreoBotones();
+    AjustoAlTexto();
+    setFixedSize(8505 / 15, 6975 / 15);  // twips, 15 to a pixel
+    interfaz_ = std::make_unique<InterfazAsistente>(*this, dialogos_, *Label13, *ProgressBar1);
+    Conecto();
+    Cargo();
+}
+
+Form1::~Form1() = default;
+
+void Form1::Conecto()
+{
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(CMDAccess, &QToolButton::clicked, this, &Form1::CMDAccess_Click);
+    connect(CMDMarcar, &QPushButton::clicked, this, &Form1::CMDMarcar_Click);
+    connect(CMDDesmarcar, &QPushButton::clicked, this, &Form1::CMDDesmarcar_Click);
+    connect(CHKPermisos, &QCheckBox::toggled, this, &Form1::CHKPermisos_Click);
+    for (int k = 0; k < CantidadMotores; ++k) {
+        connect(CHKScript[k], &QCheckBox::toggled, this, [this, k] { CHKScript_Click(k); });
+        connect(CMDArchivo[k], &QToolButton::clicked, this, [this, k] { CMDArchivo_Click(k); });
+        connect(CMDEquivalencia[k], &QToolButton::clicked, this, [this, k] { CMDEquivalencia_Click(k); });
+    }
+}
+
+// What the window does once, before it is first shown.
+void Form1::Cargo()
+{
+    for (int k = 0; k < CantidadMotores; ++k) {
+        CHKScript[k]->setToolTip(QStringLiteral("Motor de base de datos"));
+        TXTArchivo[k]->setToolTip(QStringLiteral("Archivo para el Script creado"));
+        CMDEquivalencia[k]->setToolTip(QStringLiteral("Equivalencias de tipos de datos"));
+    }
+    Paso = 0;
+    configuracion_.Equivalencias.CargoEquivalencias();
+    HabilitoPaneles();
+    Centro();
+}
+
+void Form1::Centro()
+{
+    const QScreen* pantalla = screen();
+    if (pantalla == nullptr) return;
+    // The window's own area, as the frame's size is the window manager's
+    // and unknown before the first show.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), pantalla->geometry()));
+}
+
+void Form1::HabilitoPaneles()
+{
+    for (int i = 0; i < CantidadPasos; ++i) PANEL[i]->setVisible(i == Paso);
+    Command1->setEnabled(Paso != 0);
+    setWindowTitle(QStringLiteral("Tarvilo Paso %1 de %2 - Versión %3.%4.%5")
+                       .arg(Paso + 1)
+                       .arg(static_cast<int>(PANEL.size()))
+                       .arg(TARVILO_VERSION_MAJOR)
+                       .arg(TARVILO_VERSION_MINOR)
+                       .arg(TARVILO_VERSION_PATCH));
+    if (Paso == 5) {
+        Label7->setText(QStringLiteral("Proceso Terminado"));
+        Label7->repaint();
+        Command2->setEnabled(false);
+    } else {
+        Command2->setText(Paso == 4 ? QStringLiteral("Terminar") : QStringLiteral("Siguiente >"));
+        Command2->setEnabled(true);
+    }
+}
+
+void Form1::Command1_Click()
+{
+    --Paso;
+    HabilitoPaneles();
+}
+
+void Form1::Command2_Click()
+{
+    if (!Controles()) return;
+    ++Paso;
+    HabilitoPaneles();
+}
+
+// The wizard is the program's only window: closing it ends the program.
+void Form1::Command3_Click() { close(); }
+
+void Form1::closeEvent(QCloseEvent* evento)
+{
+    if (corriendo_) {
+        // Closing now would cut a script in the middle: the run stops at the
+        // next table, closes its files, and then closes the window.
+        cierrePedido_ = true;
+        interfaz_->PidoDetener();
+        evento->ignore();
+        return;
+    }
+    evento->accept();
+}
+
+void Form1::Informo(const QString& texto, QWidget* foco)
+{
+    dialogos_.Informar(this, windowTitle(), texto);
+    PongoFoco(foco);
+}
+
+bool Form1::Controles()
+{
+    switch (Paso) {
+    case 0:
+        return ControloBase();
+    case 1:
+        return ControloTablas();
+    case 2:
+        return ControloMotores();
+    case 3:
+        return ControloOpciones();
+    case 4:
+        return CorroScripts();
+    default:
+        return true;
+    }
+}
+
+bool Form1::ControloBase()
+{
+    if (Recorto(TXTBaseAccess->text()).isEmpty()) {
+        Informo(QStringLiteral("No se ha seleccionado la base de datos Access"), TXTBaseAccess);
+        return false;
+    }
+    const bool Ok = CargoTablas();
+    configuracion_.TablespaceTablas.clear();
+    configuracion_.TablespaceIndices.clear();
+    configuracion_.Esquema.clear();
+    return Ok;
+}
+
+bool Form1::ControloTablas()
+{
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->checkState() == Qt::Checked) return true;
+    Informo(QStringLiteral("No se ha seleccionado ninguna tabla para generar el script"), List1);
+    return false;
+}
+
+bool Form1::ControloMotores()
+{
+    if (std::none_of(CHKScript.begin(), CHKScript.end(), [](const QCheckBox* c) { return c->isChecked(); })) {
+        Informo(QStringLiteral("No se ha seleccionado ninguna base de datos para generar el script"), nullptr);
+        return false;
+    }
+    for (int k = 0; k < CantidadMotores; ++k)
+        if (CHKScript[k]->isChecked() && Recorto(TXTArchivo[k]->text()).isEmpty()) {
+            Informo(QStringLiteral("No se ha seleccionado el archivo de script"), nullptr);
+            return false;
+        }
+    return true;
+}
+
+bool Form1::ControloOpciones()
+{
+    if (!CHKPermisos->isChecked() || !Recorto(TXTUsrPermisos->text()).isEmpty()) return true;
+    Informo(QStringLiteral("No se ha ingresado ningun Usuario para otorgarle permisos"), TXTUsrPermisos);
+    return false;
+}
+
+bool Form1::CargoTablas()
+{
+    bool Ok = true;
+    try {
+        const auto nombres = tarvilo::CargoTablas(origen_, TXTBaseAccess->text().toStdString(),
+                                                  TXTPassword->text().toStdString());
+        List1->clear();
+        for (const std::string& nombre : nombres) {
+            auto* entrada = new QListWidgetItem(QString::fromStdString(nombre), List1);
+            entrada->setFlags(entrada->flags() | Qt::ItemIsUserCheckable);
+            entrada->setCheckState(Qt::Unchecked);
+        }
+    } catch (const ErrorJet& e) {
+        dialogos_.MostrarError(this, windowTitle(), QString::fromStdString(TextoError(e.Numero, e.Descripcion)));
+        Ok = false;
+    }
+    const bool hayEntradas = List1->count() > 0;
+    CMDMarcar->setEnabled(hayEntradas);
+    CMDDesmarcar->setEnabled(hayEntradas);
+    return Ok;
+}
+
+ParametrosCorrida Form1::ParametrosDeLaCorrida() const
+{
+    ParametrosCorrida p;
+    for (int k = 0; k < CantidadMotores; ++k) {
+        p.CHKScript[k] = CHKScript[k]->isChecked();
+        p.TXTArchivo[k] = TXTArchivo[k]->text().toStdString();
+    }
+    p.Opciones.Drop = CHKDrop->isChecked();
+    p.Opciones.Indices = CHKIndices->isChecked();
+    p.Opciones.Default = CHKDefault->isChecked();
+    p.Opciones.NotNull = CHKNotNull->isChecked();
+    p.Opciones.Permisos = CHKPermisos->isChecked();
+    p.Opciones.UsrPermisos = TXTUsrPermisos->text().toStdString();
+    p.TXTBaseAccess = TXTBaseAccess->text().toStdString();
+    p.TXTPassword = TXTPassword->text().toStdString();
+    for (int i = 0; i < List1->count(); ++i)
+        p.List1.push_back({List1->item(i)->text().toStdString(), List1->item(i)->checkState() == Qt::Checked});
+    return p;
+}
+
+bool Form1::CorroScripts()
+{
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    const ParametrosCorrida p = ParametrosDeLaCorrida();
+    const auto motores = std::count(p.CHKScript.begin(), p.CHKScript.end(), true);
+    const auto tablas =
+        std::count_if(p.List1.begin(), p.List1.end(), [](const EntradaLista& e) { return e.Seleccionada; });
+    interfaz_->EmpiezoCorrida(static_cast<int>(motores), static_cast<int>(tablas));
+
+    // Every engine's outcome counts: one that failed before a later success
+    // must not pass for a finished run.
+    bool Ok = true;
+    corriendo_ = true;
+    for (int Cual = 0; Cual < CantidadMotores && !cierrePedido_; ++Cual) {
+        Ok = GenerarScrip(Cual, p, configuracion_, origen_, *interfaz_) && Ok;
+        if (p.CHKScript[Cual]) interfaz_->TerminoMotor();
+    }
+    corriendo_ = false;
+
+    Command1->setEnabled(true);
+    Command3->setEnabled(true);
+    if (cierrePedido_) {
+        cierrePedido_ = false;
+        close();
+    }
+    return Ok;
+}
+
+void Form1::CMDAccess_Click()
+{
+    const QString nombre = dialogos_.ElegirArchivo(this, FiltroAccess, Recorto(TXTBaseAccess->text()), true);
+    if (nombre.isEmpty()) return;
+    TXTBaseAccess->setText(nombre);
+    if (const qsizetype n = LargoCarpeta(nombre); n > 0)
+        for (int k = 0; k < CantidadMotores; ++k) TXTArchivo[k]->setText(nombre.left(n) + Texto(Motores[k].Archivo));
+    EnvioTab(*this);
+}
+
+void Form1::CMDArchivo_Click(int k)
+{
+    const QString nombre = dialogos_.ElegirArchivo(this, FiltroScript, Recorto(TXTArchivo[k]->text()), false);
+    if (nombre.isEmpty()) return;
+    TXTArchivo[k]->setText(nombre);
+    EnvioTab(*this);
+}
+
+void Form1::CHKScript_Click(int k)
+{
+    const bool marcado = CHKScript[k]->isChecked();
+    TXTArchivo[k]->setEnabled(marcado);
+    CMDArchivo[k]->setEnabled(marcado);
+    CMDEquivalencia[k]->setEnabled(marcado);
+}
+
+void Form1::CMDEquivalencia_Click(int k)
+{
+    if (!AbroEditor) return;
+    MotorEquivalencia() = k;
+    AbroEditor(k);
+}
+
+void Form1::CMDMarcar_Click()
+{
+    for (int i = 0; i < List1->count(); ++i) List1->item(i)->setCheckState(Qt::Checked);
+    List1->repaint();
+    if (List1->count() > 0) List1->setCurrentRow(0);
+}
+
+void Form1::CMDDesmarcar_Click()
+{
+    for (int i = 0; i < List1->count(); ++i) List1->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void Form1::CHKPermisos_Click()
+{
+    const bool marcado = CHKPermisos->isChecked();
+    Label11->setEnabled(marcado);
+    TXTUsrPermisos->setEnabled(marcado);
+}
+
+}  // namespace tarvilo

@@ -1,0 +1,157 @@
+// The wizard window: six pages shown one at a time, their checks, and the
+// run of the scripts from "Terminar".
+#pragma once
+
+#include "equivalences/equivalencias.h"
+#include "generator/corrida.h"
+#include "model/base_datos.h"
+#include "model/motores.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace tarvilo {
+
+class Dialogos;
+class InterfazAsistente;
+
+inline constexpr int CantidadPasos = 6;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The database is always opened through `origen`; `dialogos` shows the
+    // file dialog and the message boxes.
+    Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuracion = ConfiguracionGlobal(),
+          QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Opens the equivalence editor for engine `cual`; set by the program.
+    // Until it is set the "E" buttons do nothing.
+    std::function<void(int cual)> AbroEditor;
+
+    int Paso = 0;
+
+    void HabilitoPaneles();
+    // Checks page Paso; on page 0 it also loads the tables, on page 4 it
+    // runs the scripts. Returns Ok.
+    bool Controles();
+
+    // Everything the run reads of the pages.
+    ParametrosCorrida ParametrosDeLaCorrida() const;
+
+    // The pages and the navigation buttons.
+    std::array<QWidget*, CantidadPasos> PANEL{};
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+
+    // The header of every page.
+    std::array<QLabel*, CantidadPasos> Image1{};
+    std::array<QLabel*, CantidadPasos> Label9{};
+
+    // Page 0.
+    QLabel* Label1 = nullptr;
+    std::array<QGroupBox*, 1> Frame{};
+    QLabel* Label2 = nullptr;
+    QLineEdit* TXTBaseAccess = nullptr;
+    QToolButton* CMDAccess = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* TXTUsuario = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* TXTPassword = nullptr;
+
+    // Page 1.
+    QLabel* Label8 = nullptr;
+    QListWidget* List1 = nullptr;
+    QPushButton* CMDMarcar = nullptr;
+    QPushButton* CMDDesmarcar = nullptr;
+
+    // Page 2.
+    QLabel* Label5 = nullptr;
+    QWidget* SSPanel1 = nullptr;
+    std::array<QCheckBox*, CantidadMotores> CHKScript{};
+    std::array<QLineEdit*, CantidadMotores> TXTArchivo{};
+    std::array<QToolButton*, CantidadMotores> CMDArchivo{};
+    std::array<QToolButton*, CantidadMotores> CMDEquivalencia{};
+
+    // Page 3.
+    QLabel* Label10 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QCheckBox* CHKDrop = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QCheckBox* CHKPermisos = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* TXTUsrPermisos = nullptr;
+    QCheckBox* CHKIndices = nullptr;
+    QCheckBox* CHKDefault = nullptr;
+    QCheckBox* CHKNotNull = nullptr;
+
+    // Page 4.
+    QLabel* Label14 = nullptr;
+    QLabel* Label13 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    // Page 5.
+    QLabel* Label7 = nullptr;
+
+public slots:
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void CMDAccess_Click();
+    void CMDArchivo_Click(int k);
+    void CHKScript_Click(int k);
+    void CMDEquivalencia_Click(int k);
+    void CMDMarcar_Click();
+    void CMDDesmarcar_Click();
+    void CHKPermisos_Click();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void CreoPaginas();
+    void CreoCabecera(int pagina);
+    void CreoPagina0();
+    void CreoPagina1();
+    void CreoPagina2();
+    void CreoPagina3();
+    void CreoPagina4();
+    void CreoPagina5();
+    void CreoBotones();
+    void AjustoAlTexto();
+    void Conecto();
+    void Cargo();
+    void Centro();
+
+    bool ControloBase();
+    bool ControloTablas();
+    bool ControloMotores();
+    bool ControloOpciones();
+    bool CargoTablas();
+    bool CorroScripts();
+    void Informo(const QString& texto, QWidget* foco);
+
+    OrigenDatos& origen_;
+    Dialogos& dialogos_;
+    Configuracion& configuracion_;
+    std::unique_ptr<InterfazAsistente> interfaz_;
+    bool corriendo_ = false;
+    bool cierrePedido_ = false;
+};
+
+}  // namespace tarvilo

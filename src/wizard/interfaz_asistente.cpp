@@ -1,0 +1,71 @@
+#include "wizard/interfaz_asistente.h"
+
+#include "wizard/dialogos.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWidget>
+
+namespace tarvilo {
+
+InterfazAsistente::InterfazAsistente(QWidget& ventana, Dialogos& dialogos, QLabel& progreso, QProgressBar& barra)
+    : ventana_(ventana), dialogos_(dialogos), progreso_(progreso), barra_(barra)
+{
+}
+
+bool InterfazAsistente::PreguntarSiNo(const std::string& texto)
+{
+    return dialogos_.PreguntarSiNo(&ventana_, ventana_.windowTitle(), QString::fromStdString(texto));
+}
+
+void InterfazAsistente::MostrarError(long numero, const std::string& descripcion)
+{
+    dialogos_.MostrarError(&ventana_, ventana_.windowTitle(), QString::fromStdString(TextoError(numero, descripcion)));
+}
+
+void InterfazAsistente::MostrarProgreso(const std::string& texto)
+{
+    if (!texto.empty()) {
+        // A table starts: the one before it, if any, is written.
+        if (tablaEnCurso_) barra_.setValue(barra_.value() + 1);
+        tablaEnCurso_ = true;
+    }
+    progreso_.setText(QString::fromStdString(texto));
+    progreso_.repaint();
+}
+
+void InterfazAsistente::InicioMotor()
+{
+    ventana_.setCursor(Qt::WaitCursor);
+    ocupado_ = true;
+    QApplication::processEvents();
+}
+
+void InterfazAsistente::FinMotor()
+{
+    // The run ends an engine's busy time once on success and twice around
+    // a failure's message box.
+    if (!ocupado_) return;
+    ventana_.unsetCursor();
+    ocupado_ = false;
+}
+
+void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
+{
+    tablas_ = tablas;
+    motoresHechos_ = 0;
+    tablaEnCurso_ = false;
+    detener_ = false;
+    barra_.setRange(0, motores * tablas);
+    barra_.setValue(0);
+}
+
+void InterfazAsistente::TerminoMotor()
+{
+    ++motoresHechos_;
+    tablaEnCurso_ = false;
+    barra_.setValue(motoresHechos_ * tablas_);
+}
+
+}  // namespace tarvilo

@@ -1,0 +1,46 @@
+// How a run started from the wizard reaches the user: message boxes titled
+// with the window's caption, the progress text and bar of page 4, the busy
+// cursor, and the stop that a close of the window asks for.
+#pragma once
+
+#include "generator/corrida.h"
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace tarvilo {
+
+class Dialogos;
+
+class InterfazAsistente : public InterfazUsuario {
+public:
+    InterfazAsistente(QWidget& ventana, Dialogos& dialogos, QLabel& progreso, QProgressBar& barra);
+
+    bool PreguntarSiNo(const std::string& texto) override;
+    void MostrarError(long numero, const std::string& descripcion) override;
+    void MostrarProgreso(const std::string& texto) override;
+    void InicioMotor() override;
+    void FinMotor() override;
+    bool Detener() override { return detener_; }
+
+    // A new run over `tablas` tables for each of `motores` engines.
+    void EmpiezoCorrida(int motores, int tablas);
+    // A ticked engine has ended, whether or not it wrote all its tables.
+    void TerminoMotor();
+    // From now on every engine stops before its next table.
+    void PidoDetener() { detener_ = true; }
+
+private:
+    QWidget& ventana_;
+    Dialogos& dialogos_;
+    QLabel& progreso_;
+    QProgressBar& barra_;
+    int tablas_ = 0;
+    int motoresHechos_ = 0;
+    bool tablaEnCurso_ = false;
+    bool ocupado_ = false;
+    bool detener_ = false;
+};
+
+}  // namespace tarvilo

@@ -1,0 +1,22 @@
+#include "access/origen_access.h"
+#include "wizard/capturas.h"
+#include "wizard/dialogos.h"
+#include "wizard/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    tarvilo::OrigenAccess origen;
+
+    // Only the README's pictures are made from the command line.
+    const QStringList argumentos = QApplication::arguments();
+    if (argumentos.size() == 4 && argumentos[1] == QStringLiteral("--capturas"))
+        return tarvilo::GuardoCapturas(origen, argumentos[2], argumentos[3]);
+
+    tarvilo::DialogosQt dialogos;
+    tarvilo::Form1 form(origen, dialogos);
+    form.show();
+    return QApplication::exec();
+}

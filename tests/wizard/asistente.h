@@ -1,0 +1,136 @@
+// A wizard window over an in-memory database, with scripted dialogs.
+#pragma once
+
+#include "dialogos_guion.h"
+#include "model/base_memoria.h"
+#include "wizard/form1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+inline void PrintTo(const QStringList& textos, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& t : textos) *os << '"' << t.toStdString() << "\" ";
+    *os << '}';
+}
+
+namespace tarvilo::prueba {
+
+namespace fs = std::filesystem;
+
+inline QString Caption(int paso) { return QStringLiteral("Tarvilo Paso %1 de 6 - Versión 6.0.18").arg(paso); }
+
+inline QString Q(const fs::path& ruta) { return QString::fromStdString(ruta.string()); }
+
+inline std::string Leo(const fs::path& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline TableDef TablaSimple(const std::string& nombre, std::int32_t atributos = 0)
+{
+    return {nombre,
+            atributos,
+            {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""}, {"Nombre", tipo::Text, 50, 0, true, ""}},
+            {{"PrimaryKey", true, true, "+Id"}}};
+}
+
+class Asistente : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tarvilo-asistente-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        origen.tablas = {TablaSimple("Clientes"), TablaSimple("MSysObjects", static_cast<std::int32_t>(0x80000002u)),
+                         TablaSimple("Pedidos"), TablaSimple("Productos")};
+        Abro();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        fs::remove_all(dir);
+    }
+
+    void Abro()
+    {
+        form = std::make_unique<Form1>(origen, dialogos, config);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    static void Pulso(QAbstractButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+    void Siguiente() { Pulso(form->Command2); }
+    void Atras() { Pulso(form->Command1); }
+
+    // Passes the check of the page on show with the least valid input: a
+    // database name, the first table, engine 1 into the test folder.
+    void Avanzo()
+    {
+        switch (form->Paso) {
+        case 0:
+            if (form->TXTBaseAccess->text().isEmpty()) form->TXTBaseAccess->setText(QStringLiteral("base.mdb"));
+            break;
+        case 1:
+            form->List1->item(0)->setCheckState(Qt::Checked);
+            break;
+        case 2:
+            form->CHKScript[1]->setChecked(true);
+            form->TXTArchivo[1]->setText(Q(dir / "SQLServer70.sql"));
+            break;
+        default:
+            break;
+        }
+        Siguiente();
+    }
+
+    void LlegoA(int paso)
+    {
+        while (form->Paso < paso) {
+            const int antes = form->Paso;
+            Avanzo();
+            if (form->Paso != antes + 1) {
+                ADD_FAILURE() << "no pasa de la página " << antes;
+                return;
+            }
+        }
+        dialogos.cajas.clear();
+    }
+
+    QStringList ListaTablas() const
+    {
+        QStringList nombres;
+        for (int i = 0; i < form->List1->count(); ++i) nombres << form->List1->item(i)->text();
+        return nombres;
+    }
+
+    fs::path dir;
+    OrigenMemoria origen;
+    DialogosGuion dialogos;
+    Configuracion config;
+    std::unique_ptr<Form1> form;
+};
+
+}  // namespace tarvilo::prueba

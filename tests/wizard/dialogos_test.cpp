@@ -1,0 +1,115 @@
+#include "asistente.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace tarvilo::prueba {
+namespace {
+
+// Runs `respuesta` on the modal window that `abro` shows, once it is up.
+template <class Ventana>
+void AlAbrirse(std::function<void(Ventana&)> respuesta)
+{
+    auto* espera = new QTimer;
+    QObject::connect(espera, &QTimer::timeout, [espera, respuesta] {
+        if (auto* ventana = qobject_cast<Ventana*>(QApplication::activeModalWidget())) {
+            espera->stop();
+            espera->deleteLater();
+            respuesta(*ventana);
+        }
+    });
+    espera->start(10);
+}
+
+struct Vista {
+    QString titulo;
+    QString texto;
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons botones;
+};
+
+struct CasoCaja {
+    const char* nombre;
+    std::function<bool(Dialogos&)> muestro;  // the answer, for the Yes/No box
+    QMessageBox::StandardButton pulso;
+    Vista esperada;
+    bool respuesta;
+};
+
+void PrintTo(const CasoCaja& caso, std::ostream* os) { *os << caso.nombre; }
+
+class CajaQt : public ::testing::TestWithParam<CasoCaja> {};
+
+TEST_P(CajaQt, ShowsTheTitleIconAndButtonsItNames)
+{
+    const CasoCaja& caso = GetParam();
+    Vista vista;
+    AlAbrirse<QMessageBox>([&](QMessageBox& caja) {
+        vista = {caja.windowTitle(), caja.text(), caja.icon(), caja.standardButtons()};
+        caja.button(caso.pulso)->click();
+    });
+    DialogosQt dialogos;
+    EXPECT_EQ(caso.muestro(dialogos), caso.respuesta);
+    EXPECT_EQ(vista.titulo, caso.esperada.titulo);
+    EXPECT_EQ(vista.texto, caso.esperada.texto);
+    EXPECT_EQ(vista.icono, caso.esperada.icono);
+    EXPECT_EQ(vista.botones, caso.esperada.botones);
+}
+
+const QString Titulo = Caption(5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cajas, CajaQt,
+    ::testing::Values(
+        CasoCaja{"PageCheck", [](Dialogos& d) { d.Informar(nullptr, Titulo, QStringLiteral("Aviso")); return false; },
+                 QMessageBox::Ok, {Titulo, QStringLiteral("Aviso"), QMessageBox::Information, QMessageBox::Ok}, false},
+        CasoCaja{"QuestionYes", [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?")); },
+                 QMessageBox::Yes,
+                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No}, true},
+        CasoCaja{"QuestionNo", [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?")); },
+                 QMessageBox::No,
+                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No},
+                 false},
+        CasoCaja{"ErrorWithItsLineBreaks",
+                 [](Dialogos& d) {
+                     d.MostrarError(nullptr, Titulo, QStringLiteral("Error Nro.: 76\r\n\r\nNo se ha encontrado"));
+                     return false;
+                 },
+                 QMessageBox::Ok,
+                 {Titulo, QStringLiteral("Error Nro.: 76\n\nNo se ha encontrado"), QMessageBox::Critical,
+                  QMessageBox::Ok},
+                 false}),
+    [](const ::testing::TestParamInfo<CasoCaja>& info) { return std::string(info.param.nombre); });
+
+class DialogoArchivoQt : public Asistente {};
+
+TEST_F(DialogoArchivoQt, OffersTheFiltersAndTheInitialNameAndReturnsTheChoice)
+{
+    std::ofstream(dir / "ventas.mdb") << "x";
+    DialogosQt real;
+    QStringList filtros;
+    QFileDialog::FileMode modo{};
+    QStringList inicial;
+    AlAbrirse<QFileDialog>([&](QFileDialog& d) {
+        filtros = d.nameFilters();
+        modo = d.fileMode();
+        inicial = d.selectedFiles();
+        static_cast<QDialog&>(d).accept();  // the dialog's own accept is protected
+    });
+    EXPECT_EQ(real.ElegirArchivo(form.get(), QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)"),
+                                 Q(dir / "ventas.mdb"), true),
+              Q(dir / "ventas.mdb"));
+    EXPECT_EQ(filtros, (QStringList{"Base de datos MSAccess (*.mdb)", "Todos los archivos (*.*)"}));
+    EXPECT_EQ(modo, QFileDialog::ExistingFile);
+    EXPECT_EQ(inicial, QStringList{Q(dir / "ventas.mdb")});
+
+    // A script may be a new file; cancelling gives no name.
+    AlAbrirse<QFileDialog>([&](QFileDialog& d) { static_cast<QDialog&>(d).accept(); });
+    EXPECT_EQ(real.ElegirArchivo(form.get(), QString(), Q(dir / "nuevo.sql"), false), Q(dir / "nuevo.sql"));
+    AlAbrirse<QFileDialog>([&](QFileDialog& d) { d.reject(); });
+    EXPECT_EQ(real.ElegirArchivo(form.get(), QString(), Q(dir / "nuevo.sql"), false), QString());
+}
+
+}  // namespace
+}  // namespace tarvilo::prueba

@@ -1,0 +1,450 @@
+#include "asistente.h"
+#include "wizard/foco.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <optional>
+
+namespace tarvilo::prueba {
+namespace {
+
+QString Nombre(std::string_view archivo) { return QString::fromUtf8(archivo.data(), static_cast<qsizetype>(archivo.size())); }
+
+TEST_F(Asistente, OpensOnTheFirstPageFixedInSizeAndCentred)
+{
+    EXPECT_EQ(form->windowTitle(), Caption(1));
+    for (int i = 0; i < CantidadPasos; ++i) EXPECT_EQ(form->PANEL[i]->isVisible(), i == 0) << "página " << i;
+    EXPECT_FALSE(form->Command1->isEnabled());
+    EXPECT_TRUE(form->Command2->isEnabled());
+    EXPECT_EQ(form->Command2->text(), "Siguiente >");
+    EXPECT_TRUE(form->Command3->isEnabled());
+
+    EXPECT_EQ(form->size(), QSize(567, 465));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    const QRect pantalla = form->screen()->geometry();
+    // The window manager's frame may shift it by its border.
+    EXPECT_LE((form->geometry().center() - pantalla.center()).manhattanLength(), 4);
+}
+
+TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
+{
+    for (int k = 0; k < CantidadMotores; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(form->CHKScript[k]->text(), Nombre(Motores[k].Caption));
+        EXPECT_FALSE(form->CHKScript[k]->isChecked());
+        EXPECT_EQ(form->CHKScript[k]->toolTip(), "Motor de base de datos");
+        EXPECT_TRUE(form->TXTArchivo[k]->text().isEmpty());
+        EXPECT_FALSE(form->TXTArchivo[k]->isEnabled());
+        EXPECT_EQ(form->TXTArchivo[k]->toolTip(), "Archivo para el Script creado");
+        EXPECT_FALSE(form->CMDArchivo[k]->isEnabled());
+        EXPECT_FALSE(form->CMDEquivalencia[k]->isEnabled());
+        EXPECT_EQ(form->CMDEquivalencia[k]->toolTip(), "Equivalencias de tipos de datos");
+    }
+    for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull})
+        EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
+    EXPECT_FALSE(form->Label11->isEnabled());
+    EXPECT_FALSE(form->TXTUsrPermisos->isEnabled());
+    EXPECT_TRUE(form->CMDMarcar->isEnabled());
+    EXPECT_TRUE(form->CMDDesmarcar->isEnabled());
+    EXPECT_EQ(form->CMDMarcar->shortcut(), QKeySequence(QStringLiteral("Alt+M")));
+    EXPECT_EQ(form->CMDDesmarcar->shortcut(), QKeySequence(QStringLiteral("Alt+D")));
+    for (int i = 0; i < CantidadPasos; ++i) {
+        EXPECT_EQ(form->Label9[i]->text(), "VELMARIS");
+        EXPECT_FALSE(form->Image1[i]->pixmap().isNull());
+    }
+    form->TXTPassword->setText(QStringLiteral("clave"));
+    EXPECT_EQ(form->TXTPassword->displayText(), "*****");
+}
+
+TEST_F(Asistente, LoadingTheWindowRestoresTheDefaultEquivalences)
+{
+    config.Equivalencias(3, 9, 0) = "X";
+    config.Equivalencias(3, 9, 1) = "NVARCHAR";
+    Abro();
+    EXPECT_EQ(config.Equivalencias(3, 9, 0), "VARCHAR");
+    EXPECT_EQ(config.Equivalencias(3, 9, 1), "VARCHAR");
+}
+
+TEST_F(Asistente, CaptionAndButtonsFollowThePagesForthAndBack)
+{
+    auto Compruebo = [this](int paso) {
+        SCOPED_TRACE(paso);
+        EXPECT_EQ(form->Paso, paso);
+        EXPECT_EQ(form->windowTitle(), Caption(paso + 1));
+        for (int i = 0; i < CantidadPasos; ++i) EXPECT_EQ(form->PANEL[i]->isVisible(), i == paso);
+        EXPECT_EQ(form->Command1->isEnabled(), paso != 0);
+        EXPECT_EQ(form->Command2->isEnabled(), paso != 5);
+        EXPECT_EQ(form->Command2->text(), paso >= 4 ? "Terminar" : "Siguiente >");
+        EXPECT_TRUE(form->Command3->isEnabled());
+    };
+    for (int paso = 0; paso <= 5; ++paso) {
+        LlegoA(paso);
+        Compruebo(paso);
+    }
+    EXPECT_EQ(form->Label7->text(), "Proceso Terminado");
+    for (int paso = 4; paso >= 0; --paso) {
+        Atras();
+        Compruebo(paso);
+    }
+    EXPECT_TRUE(dialogos.cajas.empty());
+}
+
+TEST_F(Asistente, CancelarClosesTheWindowWithoutAQuestion)
+{
+    LlegoA(5);
+    Pulso(form->Command3);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogos.cajas.empty());
+}
+
+struct CasoControl {
+    const char* nombre;
+    int paso;
+    std::function<void(Form1&)> preparo;
+    QString mensaje;
+    std::function<QWidget*(Form1&)> foco;  // Command2 where the focus stays put
+};
+
+void PrintTo(const CasoControl& caso, std::ostream* os) { *os << caso.nombre; }
+
+class ControlDePagina : public Asistente, public ::testing::WithParamInterface<CasoControl> {};
+
+TEST_P(ControlDePagina, ShowsOneMessageAndStaysWithTheFocusWhereItBelongs)
+{
+    const CasoControl& caso = GetParam();
+    LlegoA(caso.paso);
+    caso.preparo(*form);
+    Siguiente();
+    EXPECT_EQ(form->Paso, caso.paso);
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].tipo, Caja::Informacion);
+    EXPECT_EQ(dialogos.cajas[0].titulo, Caption(caso.paso + 1));
+    EXPECT_EQ(dialogos.cajas[0].texto, caso.mensaje);
+    EXPECT_EQ(QApplication::focusWidget(), caso.foco(*form));
+}
+
+const QString SinBase = QStringLiteral("No se ha seleccionado la base de datos Access");
+const QString SinMotor = QStringLiteral("No se ha seleccionado ninguna base de datos para generar el script");
+const QString SinArchivo = QStringLiteral("No se ha seleccionado el archivo de script");
+
+INSTANTIATE_TEST_SUITE_P(
+    Controles, ControlDePagina,
+    ::testing::Values(
+        CasoControl{"EmptyPath", 0, [](Form1&) {}, SinBase, [](Form1& f) { return f.TXTBaseAccess; }},
+        CasoControl{"BlankPath", 0, [](Form1& f) { f.TXTBaseAccess->setText(QStringLiteral("   ")); }, SinBase,
+                    [](Form1& f) { return f.TXTBaseAccess; }},
+        CasoControl{"NoTableTicked", 1, [](Form1&) {},
+                    QStringLiteral("No se ha seleccionado ninguna tabla para generar el script"),
+                    [](Form1& f) { return f.List1; }},
+        CasoControl{"NoEngineTickedThoughOneHasAFile", 2,
+                    [](Form1& f) { f.TXTArchivo[4]->setText(QStringLiteral("a.sql")); }, SinMotor,
+                    [](Form1& f) { return f.Command2; }},
+        CasoControl{"TickedEngineWithABlankFile", 2,
+                    [](Form1& f) {
+                        f.CHKScript[0]->setChecked(true);
+                        f.TXTArchivo[0]->setText(QStringLiteral("a.sql"));
+                        f.CHKScript[6]->setChecked(true);
+                        f.TXTArchivo[6]->setText(QStringLiteral("  "));
+                    },
+                    SinArchivo, [](Form1& f) { return f.Command2; }},
+        CasoControl{"TwoTickedEnginesWithoutFiles", 2,
+                    [](Form1& f) {
+                        f.CHKScript[3]->setChecked(true);
+                        f.CHKScript[7]->setChecked(true);
+                    },
+                    SinArchivo, [](Form1& f) { return f.Command2; }},
+        CasoControl{"PermissionsWithoutAUser", 3,
+                    [](Form1& f) {
+                        f.CHKPermisos->setChecked(true);
+                        f.TXTUsrPermisos->setText(QStringLiteral(" "));
+                    },
+                    QStringLiteral("No se ha ingresado ningun Usuario para otorgarle permisos"),
+                    [](Form1& f) { return f.TXTUsrPermisos; }}),
+    [](const ::testing::TestParamInfo<CasoControl>& info) { return std::string(info.param.nombre); });
+
+TEST_F(Asistente, UntickedRowsAndAnUntickedPermissionBoxAreNotChecked)
+{
+    LlegoA(2);
+    form->CHKScript[0]->setChecked(true);
+    form->TXTArchivo[0]->setText(Q(dir / "a.sql"));
+    form->CHKScript[9]->setChecked(true);
+    form->CHKScript[9]->setChecked(false);
+    Siguiente();
+    ASSERT_EQ(form->Paso, 3);
+    form->CHKPermisos->setChecked(true);
+    form->CHKPermisos->setChecked(false);
+    Siguiente();
+    EXPECT_EQ(form->Paso, 4);
+    EXPECT_TRUE(dialogos.cajas.empty());
+}
+
+TEST_F(Asistente, AFailedOpeningStaysOnTheFirstPageWithOneErrorAndTheOldList)
+{
+    LlegoA(1);
+    form->List1->item(1)->setCheckState(Qt::Checked);
+    Atras();
+    config.TablespaceTablas = "TT";
+    config.TablespaceIndices = "TI";
+    config.Esquema = "ESQ";
+    origen.fallo = ErrorJet(error::PasswordInvalida, "No es una contraseña válida.");
+    form->TXTPassword->setText(QStringLiteral("mala"));
+    Siguiente();
+
+    EXPECT_EQ(form->Paso, 0);
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].tipo, Caja::Error);
+    EXPECT_EQ(dialogos.cajas[0].titulo, Caption(1));
+    EXPECT_EQ(dialogos.cajas[0].texto, "Error Nro.: 3031\r\n\r\nNo es una contraseña válida.");
+    EXPECT_EQ(QApplication::focusWidget(), form->Command2);
+    EXPECT_EQ(ListaTablas(), (QStringList{"Clientes", "Pedidos", "Productos"}));
+    EXPECT_EQ(form->List1->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(config.TablespaceTablas, "");
+    EXPECT_EQ(config.TablespaceIndices, "");
+    EXPECT_EQ(config.Esquema, "");
+}
+
+TEST_F(Asistente, GoingBackToTheFirstPageAndOnReloadsTheListAndEmptiesTheOracleSettings)
+{
+    LlegoA(2);
+    Atras();
+    Atras();
+    origen.tablas.push_back(TablaSimple("Proveedores"));
+    config.TablespaceTablas = "TT";
+    config.TablespaceIndices = "TI";
+    config.Esquema = "ESQ";
+    Siguiente();
+
+    ASSERT_EQ(form->Paso, 1);
+    EXPECT_EQ(ListaTablas(), (QStringList{"Clientes", "Pedidos", "Productos", "Proveedores"}));
+    for (int i = 0; i < form->List1->count(); ++i) EXPECT_EQ(form->List1->item(i)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(config.TablespaceTablas, "");
+    EXPECT_EQ(config.TablespaceIndices, "");
+    EXPECT_EQ(config.Esquema, "");
+    EXPECT_EQ(origen.aperturas, 2);
+    EXPECT_EQ(origen.abiertas, 0);
+}
+
+TEST_F(Asistente, TheMarkButtonsFollowWhetherTheListHasEntries)
+{
+    origen.tablas = {TablaSimple("MSysObjects", static_cast<std::int32_t>(0x80000002u))};
+    LlegoA(1);
+    EXPECT_EQ(form->List1->count(), 0);
+    EXPECT_FALSE(form->CMDMarcar->isEnabled());
+    EXPECT_FALSE(form->CMDDesmarcar->isEnabled());
+    Atras();
+    origen.tablas.push_back(TablaSimple("Clientes"));
+    Siguiente();
+    EXPECT_TRUE(form->CMDMarcar->isEnabled());
+    EXPECT_TRUE(form->CMDDesmarcar->isEnabled());
+}
+
+struct CasoBase {
+    const char* nombre;
+    QString elegido;
+    std::optional<QString> carpeta;  // none: the file boxes keep what they had
+};
+
+void PrintTo(const CasoBase& caso, std::ostream* os) { *os << caso.nombre; }
+
+class EleccionDeBase : public Asistente, public ::testing::WithParamInterface<CasoBase> {};
+
+TEST_P(EleccionDeBase, FillsTheElevenFileBoxesFromTheFolderOfTheDatabase)
+{
+    const CasoBase& caso = GetParam();
+    form->TXTBaseAccess->setText(QStringLiteral("  anterior.mdb  "));
+    for (QLineEdit* archivo : form->TXTArchivo) archivo->setText(QStringLiteral("a mano.sql"));
+    dialogos.archivos = {caso.elegido};
+    Pulso(form->CMDAccess);
+
+    ASSERT_EQ(dialogos.pedidos.size(), 1u);
+    EXPECT_EQ(dialogos.pedidos[0].filtro, "Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
+    EXPECT_EQ(dialogos.pedidos[0].inicial, "anterior.mdb");
+    EXPECT_TRUE(dialogos.pedidos[0].existente);
+    const bool elegida = !caso.elegido.isEmpty();
+    EXPECT_EQ(form->TXTBaseAccess->text(), elegida ? caso.elegido : QStringLiteral("  anterior.mdb  "));
+    for (int k = 0; k < CantidadMotores; ++k)
+        EXPECT_EQ(form->TXTArchivo[k]->text(),
+                  caso.carpeta ? *caso.carpeta + Nombre(Motores[k].Archivo) : QStringLiteral("a mano.sql"))
+            << k;
+    EXPECT_EQ(QApplication::focusWidget(), elegida ? static_cast<QWidget*>(form->TXTUsuario) : form->CMDAccess);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EleccionDeBase,
+    ::testing::Values(CasoBase{"WindowsFolder", QStringLiteral("C:\\Datos\\Ventas.mdb"), QStringLiteral("C:\\Datos\\")},
+                      CasoBase{"DriveColon", QStringLiteral("D:Ventas.mdb"), QStringLiteral("D:")},
+                      CasoBase{"HostFolder", QStringLiteral("/home/u/Ventas.mdb"), QStringLiteral("/home/u/")},
+                      CasoBase{"NoSeparator", QStringLiteral("Ventas.mdb"), std::nullopt},
+                      CasoBase{"Cancelled", QString(), std::nullopt}),
+    [](const ::testing::TestParamInfo<CasoBase>& info) { return std::string(info.param.nombre); });
+
+TEST_F(Asistente, TheScriptFileChooserFillsItsRowAndMovesOn)
+{
+    LlegoA(2);
+    form->CHKScript[3]->setChecked(true);
+    form->TXTArchivo[3]->setText(QStringLiteral("  /tmp/anterior.sql "));
+    dialogos.archivos = {QStringLiteral("/datos/nuevo.sql")};
+    Pulso(form->CMDArchivo[3]);
+
+    ASSERT_EQ(dialogos.pedidos.size(), 1u);
+    EXPECT_EQ(dialogos.pedidos[0].filtro, "Archivo de Script (*.sql);;Todos los archivos (*.*)");
+    EXPECT_EQ(dialogos.pedidos[0].inicial, "/tmp/anterior.sql");
+    EXPECT_FALSE(dialogos.pedidos[0].existente);
+    EXPECT_EQ(form->TXTArchivo[3]->text(), "/datos/nuevo.sql");
+    EXPECT_EQ(QApplication::focusWidget(), form->CMDEquivalencia[3]);
+
+    Pulso(form->CMDArchivo[3]);  // cancelled
+    EXPECT_EQ(form->TXTArchivo[3]->text(), "/datos/nuevo.sql");
+    EXPECT_EQ(QApplication::focusWidget(), form->CMDArchivo[3]);
+}
+
+TEST_F(Asistente, TickingAnEngineEnablesItsRowAndUntickingKeepsItsFile)
+{
+    LlegoA(2);
+    auto Fila = [this](int k) {
+        return std::array<bool, 3>{form->TXTArchivo[k]->isEnabled(), form->CMDArchivo[k]->isEnabled(),
+                                   form->CMDEquivalencia[k]->isEnabled()};
+    };
+    Pulso(form->CHKScript[6]);
+    EXPECT_EQ(Fila(6), (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(Fila(5), (std::array<bool, 3>{false, false, false}));
+    form->TXTArchivo[6]->setText(QStringLiteral("ib.sql"));
+    Pulso(form->CHKScript[6]);
+    EXPECT_EQ(Fila(6), (std::array<bool, 3>{false, false, false}));
+    EXPECT_EQ(form->TXTArchivo[6]->text(), "ib.sql");
+    Pulso(form->CHKScript[6]);
+    EXPECT_EQ(Fila(6), (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(form->TXTArchivo[6]->text(), "ib.sql");
+}
+
+TEST_F(Asistente, MarkAllTicksEveryTableAndShowsTheFirstUnmarkAllKeepsTheCurrentOne)
+{
+    origen.tablas.clear();
+    for (int i = 0; i < 40; ++i) origen.tablas.push_back(TablaSimple("Tabla" + std::to_string(i)));
+    LlegoA(1);
+    form->List1->setCurrentRow(35);
+    ASSERT_GT(form->List1->verticalScrollBar()->value(), 0);
+
+    Pulso(form->CMDMarcar);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(form->List1->item(i)->checkState(), Qt::Checked) << i;
+    EXPECT_EQ(form->List1->currentRow(), 0);
+    EXPECT_EQ(form->List1->verticalScrollBar()->value(), 0);
+
+    form->List1->setCurrentRow(25);
+    Pulso(form->CMDDesmarcar);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(form->List1->item(i)->checkState(), Qt::Unchecked) << i;
+    EXPECT_EQ(form->List1->currentRow(), 25);
+}
+
+TEST_F(Asistente, ThePermissionsBoxEnablesTheUserAndKeepsItsText)
+{
+    LlegoA(3);
+    Pulso(form->CHKPermisos);
+    EXPECT_TRUE(form->Label11->isEnabled());
+    EXPECT_TRUE(form->TXTUsrPermisos->isEnabled());
+    form->TXTUsrPermisos->setText(QStringLiteral("ventas"));
+    Pulso(form->CHKPermisos);
+    EXPECT_FALSE(form->Label11->isEnabled());
+    EXPECT_FALSE(form->TXTUsrPermisos->isEnabled());
+    Pulso(form->CHKPermisos);
+    EXPECT_TRUE(form->TXTUsrPermisos->isEnabled());
+    EXPECT_EQ(form->TXTUsrPermisos->text(), "ventas");
+}
+
+TEST_F(Asistente, TheEButtonOpensTheEditorOfItsEngineOnceTheProgramGivesOne)
+{
+    LlegoA(2);
+    form->CHKScript[2]->setChecked(true);
+    MotorEquivalencia() = 0;
+    Pulso(form->CMDEquivalencia[2]);
+    EXPECT_EQ(MotorEquivalencia(), 0);
+
+    std::vector<int> abiertos;
+    form->AbroEditor = [&abiertos](int cual) {
+        EXPECT_EQ(MotorEquivalencia(), cual);
+        abiertos.push_back(cual);
+    };
+    Pulso(form->CMDEquivalencia[2]);
+    EXPECT_EQ(abiertos, std::vector<int>{2});
+}
+
+TEST_F(Asistente, PongoFocoFocusesOnlyAVisibleEnabledControl)
+{
+    PongoFoco(form->TXTUsuario);
+    EXPECT_EQ(QApplication::focusWidget(), form->TXTUsuario);
+    PongoFoco(form->TXTArchivo[0]);  // on a hidden page
+    form->TXTPassword->setEnabled(false);
+    PongoFoco(form->TXTPassword);
+    PongoFoco(nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form->TXTUsuario);
+}
+
+TEST_F(Asistente, EnvioTabMovesAlongTheTabOrderOfTheShownPage)
+{
+    form->TXTBaseAccess->setFocus();
+    const std::vector<QWidget*> orden{form->CMDAccess,   form->TXTUsuario, form->TXTPassword,
+                                      form->Command2,    form->Command3,   form->TXTBaseAccess};
+    for (QWidget* siguiente : orden) {
+        EnvioTab(*form);
+        EXPECT_EQ(QApplication::focusWidget(), siguiente);
+    }
+}
+
+bool EsPagina(Form1& form, QWidget* w) { return std::find(form.PANEL.begin(), form.PANEL.end(), w) != form.PANEL.end(); }
+
+// Every child of a page, a frame or the window, with a name for messages.
+std::vector<QWidget*> ControlesDe(Form1& form)
+{
+    std::vector<QWidget*> controles;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        QWidget* padre = w->parentWidget();
+        if (padre == &form || qobject_cast<QGroupBox*>(padre) != nullptr || EsPagina(form, padre))
+            controles.push_back(w);
+    }
+    return controles;
+}
+
+std::string Describo(QWidget* w)
+{
+    QString texto;
+    if (auto* l = qobject_cast<QLabel*>(w)) texto = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texto = b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) texto = g->title();
+    return std::string(w->metaObject()->className()) + " \"" + texto.toStdString() + "\"";
+}
+
+TEST_F(Asistente, EveryCaptionShowsWholeInsideItsPageWithoutOverlaps)
+{
+    form->Label13->setText(QString::fromStdString(TextoProgreso("Order Details", 3)));
+    form->Label7->setText(QStringLiteral("Proceso Terminado"));
+    const auto controles = ControlesDe(*form);
+    for (QWidget* w : controles) {
+        SCOPED_TRACE(Describo(w));
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
+        if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && l->wordWrap()) {
+            EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        } else if (qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QAbstractButton*>(w) != nullptr) {
+            EXPECT_TRUE(w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            EXPECT_GE(g->width(), g->minimumSizeHint().width());
+        }
+    }
+    // Neighbours may touch, as the design's buttons do, but not cover text.
+    for (QWidget* a : controles)
+        for (QWidget* b : controles) {
+            if (a >= b || a->parentWidget() != b->parentWidget()) continue;
+            if (EsPagina(*form, a) && EsPagina(*form, b)) continue;  // the pages share one place
+            const QRect comun = a->geometry().intersected(b->geometry());
+            EXPECT_FALSE(comun.width() > 1 && comun.height() > 1) << Describo(a) << " / " << Describo(b);
+        }
+}
+
+}  // namespace
+}  // namespace tarvilo::prueba

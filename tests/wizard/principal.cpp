@@ -1,0 +1,14 @@
+// Test entry point: the widgets need an application object, and the
+// offscreen platform unless the caller chose one (test discovery runs the
+// binary at build time, without the environment of ctest).
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
