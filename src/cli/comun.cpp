@@ -2,6 +2,9 @@
 
 #include "access/errores_access.h"
 #include "access/origen_access.h"
+#include "model/esquema_json.h"
+
+#include <glib.h>
 
 #include <termios.h>
 #include <unistd.h>
@@ -67,7 +70,13 @@ void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones)
                    "Archivo cuya primera línea es la contraseña de la base de datos");
 }
 
-std::unique_ptr<OrigenDatos> AbroOrigen(const std::string&) { return std::make_unique<OrigenAccess>(); }
+std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta)
+{
+    // A schema saved by `describe` (and maybe edited) stands for its database.
+    const bool json = ruta.size() >= 5 && g_ascii_strcasecmp(ruta.c_str() + ruta.size() - 5, ".json") == 0;
+    if (json) return std::make_unique<OrigenJson>();
+    return std::make_unique<OrigenAccess>();
+}
 
 std::string PasswordPara(const std::string& ruta, const std::string& archivoPassword)
 {

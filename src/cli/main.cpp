@@ -1,5 +1,6 @@
 // tarvilo-cli: the schema reader and the script generator from the command line.
 #include "cli/describe.h"
+#include "cli/generate.h"
 #include "cli/tables.h"
 
 #include <clocale>
@@ -21,11 +22,12 @@ int ErrorDeUso(CLI::App& app, const CLI::ParseError& e)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    CLI::App app{"Lee el esquema de bases de datos de Access.", "tarvilo-cli"};
+    CLI::App app{"Lee el esquema de bases de datos de Access y escribe los scripts SQL para crearlo en otros motores.", "tarvilo-cli"};
     app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
     app.require_subcommand(1);
     const tarvilo::cli::Subcomando subcomandos[] = {tarvilo::cli::RegistroTables(app),
-                                                    tarvilo::cli::RegistroDescribe(app)};
+                                                    tarvilo::cli::RegistroDescribe(app),
+                                                    tarvilo::cli::RegistroGenerate(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,6 +1,7 @@
 #include "wizard/capturas.h"
 
 #include "wizard/dialogos.h"
+#include "wizard/editor/abro_editor.h"
 #include "wizard/form1.h"
 
 #include <QApplication>
@@ -71,7 +72,11 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     form.Command2->click();
     if (dialogos.fallo || form.Paso != 2) return 1;
     for (int k : {1, 2, 5, 8}) form.CHKScript[k]->setChecked(true);
-    return GuardoVentana(form, destino, QStringLiteral("paso3.png")) ? 0 : 1;
+    if (!GuardoVentana(form, destino, QStringLiteral("paso3.png"))) return 1;
+    const QString editor = destino.filePath(QStringLiteral("editor-oracle.png"));
+    if (!CapturoEditorEquivalencias(2, editor)) return 1;
+    QTextStream(stdout) << editor << '\n';
+    return 0;
 }
 
 }  // namespace tarvilo

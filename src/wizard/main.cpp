@@ -1,6 +1,7 @@
 #include "access/origen_access.h"
 #include "wizard/capturas.h"
 #include "wizard/dialogos.h"
+#include "wizard/editor/abro_editor.h"
 #include "wizard/form1.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
 
     tarvilo::DialogosQt dialogos;
     tarvilo::Form1 form(origen, dialogos);
+    form.AbroEditor = [&form](int cual) { tarvilo::AbroEditorEquivalencias(&form, cual); };
     form.show();
     return QApplication::exec();
 }

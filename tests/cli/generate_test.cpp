@@ -1,0 +1,260 @@
+#include "fixtures.h"
+#include "model/motores.h"
+#include "proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+
+namespace tarvilo {
+namespace {
+
+namespace fs = std::filesystem;
+using prueba::Ejecuto;
+using prueba::LeoArchivo;
+
+const std::string Cli = TARVILO_CLI;
+const std::vector<std::string> Reloj{"SOURCE_DATE_EPOCH=1078495629", "TZ=UTC", "TARVILO_PASSWORD"};
+
+class Generate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tarvilo-generate-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Every engine into `carpeta`, with `extra` options.
+    prueba::Resultado Todos(const std::string& base, const fs::path& carpeta, std::vector<std::string> extra = {})
+    {
+        fs::create_directories(carpeta);
+        std::vector<std::string> args{"generate", base};
+        for (const Motor& m : Motores) {
+            args.push_back("--engine");
+            args.push_back(std::string(m.NombreCorto) + "=" + (carpeta / m.Archivo).string());
+        }
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Ejecuto(Cli, args, Reloj);
+    }
+
+    fs::path dir;
+};
+
+std::map<std::string, std::string> Archivos(const fs::path& carpeta)
+{
+    std::map<std::string, std::string> r;
+    for (const auto& e : fs::directory_iterator(carpeta)) r[e.path().filename().string()] = LeoArchivo(e.path());
+    return r;
+}
+
+TEST_F(Generate, NwindForAllElevenEngines)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    const auto r = Todos(nwind.string(), dir);
+    ASSERT_EQ(r.salida, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const auto archivos = Archivos(dir);
+    ASSERT_EQ(archivos.size(), 11u);
+    const std::pair<const char*, const char*> tablas[] = {
+        {"SQLServer65.sql", "CREATE TABLE [ORDER DETAILS]("}, {"SQLServer70.sql", "CREATE TABLE [ORDER DETAILS]("},
+        {"SQLMySQL.sql", "CREATE TABLE `ORDER DETAILS`("},     {"SQLPostgres.sql", "CREATE TABLE \"ORDER DETAILS\"("},
+        {"SQLDB2-82.sql", "CREATE TABLE \"ORDER DETAILS\"("},  {"SQLOracle8.sql", "CREATE TABLE \"ORDER DETAILS\"("},
+    };
+    for (const auto& [archivo, texto] : tablas) {
+        EXPECT_NE(archivos.at(archivo).find(texto), std::string::npos) << archivo;
+        EXPECT_NE(archivos.at(archivo).find("\r\nCREATE TABLE ORDERS(\r\n"), std::string::npos) << archivo;
+        EXPECT_NE(archivos.at(archivo).find("CREATE TABLE UMSÄTZE("), std::string::npos) << archivo;
+    }
+}
+
+TEST_F(Generate, FromTheJsonThatDescribePrintsGivesTheSameFiles)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    const auto descrito = Ejecuto(Cli, {"describe", nwind.string()});
+    ASSERT_EQ(descrito.salida, 0) << descrito.err;
+    const fs::path json = dir / "nwind.json";
+    std::ofstream(json, std::ios::binary) << descrito.out;
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, {"--drop", "--indices", "--grant", "ventas", "--default", "--not-null"}}) {
+        ASSERT_EQ(Todos(nwind.string(), dir / "mdb", extra).salida, 0);
+        ASSERT_EQ(Todos(json.string(), dir / "json", extra).salida, 0);
+        EXPECT_EQ(Archivos(dir / "mdb"), Archivos(dir / "json"));
+        fs::remove_all(dir / "mdb");
+        fs::remove_all(dir / "json");
+    }
+}
+
+// Comment lines aside, every parenthesis opened in a table's statements is
+// closed by the end of the table, no list ends in a comma, and no line is a
+// lone comma.
+void EsperoSentenciasCerradas(const std::string& nombre, const std::string& texto)
+{
+    std::istringstream lineas(texto);
+    std::string linea;
+    int profundidad = 0;
+    bool comaPendiente = false;
+    int n = 0;
+    while (std::getline(lineas, linea)) {
+        ++n;
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        if (linea.starts_with("/*") || linea.starts_with("--")) continue;
+        if (linea.starts_with("CREATE TABLE")) {
+            EXPECT_EQ(profundidad, 0) << nombre << ":" << n;
+        }
+        EXPECT_NE(linea, ",") << nombre << ":" << n;
+        for (char c : linea) {
+            if (c == ' ') continue;
+            if (c == ')') {
+                EXPECT_FALSE(comaPendiente) << nombre << ":" << n << ": comma before ')'";
+                --profundidad;
+            }
+            if (c == '(') ++profundidad;
+            comaPendiente = c == ',';
+        }
+    }
+    EXPECT_EQ(profundidad, 0) << nombre;
+}
+
+TEST_F(Generate, EveryStatementIsClosed)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--indices"}, {"--grant", "u"},
+                                                  {"--indices", "--grant", "u", "--drop"}}) {
+        const fs::path carpeta = dir / std::to_string(extra.size());
+        ASSERT_EQ(Todos(nwind.string(), carpeta, extra).salida, 0);
+        for (const auto& [archivo, texto] : Archivos(carpeta)) EsperoSentenciasCerradas(archivo, texto);
+    }
+}
+
+TEST_F(Generate, TablesChosenByListNameInListOrder)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    const auto r = Ejecuto(Cli, {"generate", nwind.string(), "--engine", "8=" + (dir / "pg.sql").string(), "--table",
+                                 "Shippers", "--table", "Order Details"},
+                           Reloj);
+    ASSERT_EQ(r.salida, 0) << r.err;
+    const std::string texto = LeoArchivo(dir / "pg.sql");
+    const auto detalles = texto.find("-- Tabla Order Details");
+    const auto shippers = texto.find("-- Tabla Shippers");
+    ASSERT_NE(detalles, std::string::npos);
+    ASSERT_NE(shippers, std::string::npos);
+    EXPECT_LT(detalles, shippers);
+    EXPECT_EQ(texto.find("-- Tabla Orders"), std::string::npos);
+}
+
+TEST_F(Generate, DefaultFileInTheDatabaseFolder)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    fs::copy_file(nwind, dir / "Ventas.mdb");
+    const auto r = Ejecuto(Cli, {"generate", (dir / "Ventas.mdb").string(), "--engine", "db2", "--engine", "5",
+                                 "--indices"},
+                           Reloj);
+    ASSERT_EQ(r.salida, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "SQLDB2-82.sql"));
+    EXPECT_TRUE(fs::exists(dir / "SQLDB2-82idx.sql"));
+    EXPECT_TRUE(fs::exists(dir / "SQLMySQL.sql"));
+    EXPECT_FALSE(fs::exists(dir / "SQLMySQLidx.sql"));
+}
+
+TEST_F(Generate, TypeAndOracleOptions)
+{
+    const fs::path json = dir / "s.json";
+    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[
+        {"name":"Id","type":4,"size":4,"attributes":16,"required":false,"defaultValue":""},
+        {"name":"M","type":12,"size":0,"attributes":0,"required":false,"defaultValue":""}],
+        "indexes":[{"name":"PK","primary":true,"unique":true,"fields":"+Id"}]}]})";
+    const auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", "8=" + (dir / "pg.sql").string(), "--engine",
+                                 "oracle8=" + (dir / "or.sql").string(), "--type", "8:Memo=VARCHAR", "--type",
+                                 "postgresql:Long=SERIAL", "--schema", " Ventas ", "--tablespace-tables", "TT",
+                                 "--tablespace-indexes", " TI"},
+                           Reloj);
+    ASSERT_EQ(r.salida, 0) << r.err;
+    const std::string pg = LeoArchivo(dir / "pg.sql");
+    EXPECT_NE(pg.find("             M VARCHAR NULL,\r\n"), std::string::npos) << pg;
+    EXPECT_NE(pg.find("ID SERIAL DEFAULT NEXTVAL('T_ID')"), std::string::npos) << pg;
+    const std::string ora = LeoArchivo(dir / "or.sql");
+    EXPECT_NE(ora.find("CREATE TABLE \"Ventas\".\"T\"("), std::string::npos) << ora;
+    EXPECT_NE(ora.find(")TABLESPACE \"TT\" STORAGE (MAXEXTENTS UNLIMITED);"), std::string::npos) << ora;
+    EXPECT_NE(ora.find("TABLESPACE \"TI\" STORAGE (MAXEXTENTS UNLIMITED);"), std::string::npos) << ora;
+}
+
+TEST_F(Generate, UsageErrors)
+{
+    const fs::path json = dir / "s.json";
+    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[],"indexes":[]}]})";
+    const std::vector<std::vector<std::string>> casos{
+        {"generate", json.string()},
+        {"generate", json.string(), "--engine", "oracle9"},
+        {"generate", json.string(), "--engine", "11"},
+        {"generate", json.string(), "--engine", "0", "--table", "Falta"},
+        {"generate", json.string(), "--engine", "0", "--grant", "   "},
+        {"generate", json.string(), "--engine", "0", "--type", "0:OLE=BLOB"},
+        {"generate", json.string(), "--engine", "0", "--type", "Memo=TEXT"},
+        {"generate", json.string(), "--engine", "0", "--overwrite", "--append"},
+        {"generate", json.string(), "--engine", "0", "--engine", "sqlserver65"},
+        {"generate", json.string(), "--engine", "0", "--password", "x"},
+    };
+    for (const auto& args : casos) {
+        const auto r = Ejecuto(Cli, args, Reloj);
+        EXPECT_EQ(r.salida, 2) << args.back() << "\n" << r.err;
+        EXPECT_NE(r.err.find("generate"), std::string::npos) << "usage text expected: " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "SQLServer65.sql"));
+}
+
+TEST_F(Generate, ExistingFileWithoutTerminalOrAnswer)
+{
+    const fs::path json = dir / "s.json";
+    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[],"indexes":[]}]})";
+    std::ofstream(dir / "b.sql") << "viejo";
+    const std::string a = "0=" + (dir / "a.sql").string();
+    const std::string b = "8=" + (dir / "b.sql").string();
+
+    auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", a, "--engine", b}, Reloj);
+    EXPECT_EQ(r.salida, 2) << r.err;
+    EXPECT_NE(r.err.find("--overwrite"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "a.sql")) << "nothing is written before stopping";
+    EXPECT_EQ(LeoArchivo(dir / "b.sql"), "viejo");
+
+    r = Ejecuto(Cli, {"generate", json.string(), "--engine", b, "--append"}, Reloj);
+    EXPECT_EQ(r.salida, 0) << r.err;
+    EXPECT_TRUE(LeoArchivo(dir / "b.sql").starts_with("viejo-- Script para la creación"));
+
+    r = Ejecuto(Cli, {"generate", json.string(), "--engine", b, "--overwrite"}, Reloj);
+    EXPECT_EQ(r.salida, 0) << r.err;
+    EXPECT_TRUE(LeoArchivo(dir / "b.sql").starts_with("-- Script para la creación"));
+
+    // Two engines on one file would need the question too.
+    r = Ejecuto(Cli, {"generate", json.string(), "--engine", a, "--engine", "1=" + (dir / "a.sql").string()}, Reloj);
+    EXPECT_EQ(r.salida, 2) << r.err;
+}
+
+TEST_F(Generate, AFailedEngineIsReportedAndTheOthersRun)
+{
+    const fs::path json = dir / "s.json";
+    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[],"indexes":[]}]})";
+    const auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", "0=" + (dir / "no" / "a.sql").string(),
+                                 "--engine", "8=" + (dir / "b.sql").string()},
+                           Reloj);
+    EXPECT_EQ(r.salida, 1);
+    EXPECT_TRUE(r.err.starts_with("Error Nro.: 76\n\nNo se ha encontrado la ruta de acceso")) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "b.sql"));
+}
+
+TEST_F(Generate, MalformedJsonNamesThePlace)
+{
+    const fs::path json = dir / "s.json";
+    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"A"}],"indexes":[]}]})";
+    const auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", "0=" + (dir / "a.sql").string()}, Reloj);
+    EXPECT_EQ(r.salida, 1);
+    EXPECT_NE(r.err.find("Error Nro.: 3343"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("$.tables[0].fields[0]: falta la clave \"type\""), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace tarvilo
