@@ -8,7 +8,7 @@ mdbtools-dev qt6-base-dev libgl1-mesa-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev"
 
 if [ "${1:-}" = "--screenshots" ]; then
-    packages="$packages xvfb x11-apps imagemagick fonts-dejavu-core"
+    packages="$packages xvfb xauth fonts-dejavu-core"
 fi
 
 missing=""
