@@ -21,8 +21,6 @@ public:
     bool Siguiente();
     std::string Texto(std::size_t columna) const;
     long Numero(std::size_t columna) const;
-    // The bound value's length; for long binary columns, zero when null.
-    int Largo(std::size_t columna) const { return largos_[columna]; }
     MdbColumn* Columna(std::size_t columna) const { return columnas_[columna]; }
 
 private:
