@@ -1,6 +1,7 @@
 // Damaged files: each must end in one ErrorJet with a number and a
 // description, never in a crash, a hang or a read outside the file.
 #include "access/origen_access.h"
+#include "copias.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,7 @@ namespace tarvilo {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Leo(const fs::path& ruta)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
-}
+using prueba::Bytes;
 
 void Escribo(const fs::path& ruta, const Bytes& bytes, std::size_t largo)
 {
@@ -79,9 +74,7 @@ std::vector<std::size_t> PaginasDeEsquema(const Bytes& b)
 
 class Robustez : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override { temporal_ = fs::temp_directory_path() / ("tarvilo_robustez_" + std::to_string(getpid())); fs::create_directories(temporal_); }
-    void TearDown() override { fs::remove_all(temporal_); }
-    fs::path temporal_;
+    prueba::CarpetaTemporal temporal_;
 };
 
 // Cut inside a page, a copy is no database; cut at a page boundary it fails
@@ -89,7 +82,7 @@ protected:
 TEST_P(Robustez, TruncatedCopiesFailWithAFormatError)
 {
     RUTA_FIXTURE(ruta, GetParam());
-    const Bytes original = Leo(ruta);
+    const Bytes original = prueba::LeoBytes(ruta);
     const std::size_t tam = TamPagina(original);
     std::set<std::size_t> largos{0, 1, 0x14, 0x15, 0x80, tam - 1, tam, tam + 1, 2 * tam, 2 * tam + tam / 2, 3 * tam};
     for (std::size_t p : PaginasDeEsquema(original)) {
@@ -112,7 +105,7 @@ TEST_P(Robustez, TruncatedCopiesFailWithAFormatError)
 TEST_P(Robustez, DamagedSchemaPagesFailCleanly)
 {
     RUTA_FIXTURE(ruta, GetParam());
-    const Bytes original = Leo(ruta);
+    const Bytes original = prueba::LeoBytes(ruta);
     const std::size_t tam = TamPagina(original);
     const auto paginas = PaginasDeEsquema(original);
     // A longer run, for the sanitizer builds: TARVILO_VUELTAS=1000.
@@ -135,6 +128,42 @@ TEST_P(Robustez, DamagedSchemaPagesFailCleanly)
         EXPECT_TRUE(n == 0 || n == error::FormatoNoReconocido) << "vuelta " << v << " número " << n;
         for (auto& [posicion, valor] : escritos) valor = original[posicion];
         Parcho(copia, escritos);
+    }
+}
+
+// Damage aimed at one table's definition: that table fails, the others still read.
+TEST(DefinicionDanada, FailsOnlyForItsTable)
+{
+    RUTA_FIXTURE(ruta, "indexTestV2000.mdb");
+    constexpr std::size_t Table1 = 24 * 4096;  // its definition page
+    using Parche = std::pair<std::size_t, Bytes>;  // offset in the page, new bytes
+    const Parche muchasColumnas{45, {0xFF, 0}};    // more columns than one page holds
+    const struct {
+        const char* caso;
+        std::vector<Parche> parches;
+    } casos[] = {
+        {"la cadena de páginas vuelve a sí misma", {muchasColumnas, {4, {24, 0, 0, 0}}}},
+        {"la siguiente página no existe", {muchasColumnas, {4, {0xFF, 0xFF, 0, 0}}}},
+        {"la siguiente página es la cabecera", {muchasColumnas}},
+        {"cuenta de índices absurda", {{47, {0xFF, 0xFF, 0xFF, 0x7F}}}},
+        {"mapa de uso en una página inexistente", {{55, {0, 0xFF, 0xFF, 0}}}},
+        {"clave sobre una columna inexistente", {{306 + 4, {40, 0}}}},
+    };
+    prueba::CarpetaTemporal temporal;
+    const Bytes original = prueba::LeoBytes(ruta);
+    for (const auto& c : casos) {
+        Bytes danado = original;
+        for (const auto& [donde, valor] : c.parches)
+            std::copy(valor.begin(), valor.end(), danado.begin() + static_cast<std::ptrdiff_t>(Table1 + donde));
+        prueba::EscriboBytes(temporal / "copia.mdb", danado);
+        const auto base = OrigenAccess().Abrir((temporal / "copia.mdb").string(), "");
+        EXPECT_EQ(base->Tabla("Table2").Name, "Table2") << c.caso;
+        try {
+            base->Tabla("Table1");
+            ADD_FAILURE() << c.caso;
+        } catch (const ErrorJet& e) {
+            EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
+        }
     }
 }
 
