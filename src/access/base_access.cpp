@@ -43,7 +43,7 @@ BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move
     SilencioLibmdb silencio;
     mdb_.reset(mdb_open(archivo_->Ruta().c_str(), MDB_NOFLAGS));
     if (!mdb_) throw ErrorFormato(archivo_->Ruta());
-    CargoTablas();
+    LeoCatalogo();
 }
 
 BaseAccess::~BaseAccess() = default;
@@ -60,7 +60,7 @@ MdbCatalogEntry BaseAccess::EntradaMdb(const std::string& nombre, std::uint32_t 
 
 // The catalog read row by row rather than with mdb_read_catalog, which copies
 // each name into a fixed buffer of its own and reads every table's properties.
-void BaseAccess::CargoTablas()
+void BaseAccess::LeoCatalogo()
 {
     MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
     LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags"});

@@ -11,16 +11,24 @@ namespace {
 // Where each part of a definition lies, per format.
 struct Formato {
     std::size_t NumColumnas, NumIndices, NumReales, MapaUso, MapaLibre;
-    std::size_t InicioReales, TamRealCorto;      // per physical index: its row count
+    std::size_t InicioReales, TamRealCorto;  // first block per physical index: its row count
     std::size_t TamColumna, NumeroColumna;
-    std::size_t LargoNombre;                     // bytes of a name's length
-    std::size_t TamReal, InicioClaves, FlagsReal; // per physical index: key and flags
+    std::size_t LargoNombre;                 // bytes of a name's length
+    std::size_t TamReal, InicioClaves, FlagsReal;  // second block per physical index: key and flags
     std::size_t TamLogico, InicioLogico;
-    std::size_t CuentaFilas;                     // row count on a data page
+    std::size_t CuentaFilas;                 // row count on a data page
 };
 
-constexpr Formato Jet3{25, 27, 31, 35, 39, 43, 8, 18, 1, 1, 39, 0, 38, 20, 0, 8};
-constexpr Formato Jet4{45, 47, 51, 55, 59, 63, 12, 25, 5, 2, 52, 4, 46, 28, 4, 12};
+constexpr Formato Jet3{.NumColumnas = 25, .NumIndices = 27, .NumReales = 31, .MapaUso = 35, .MapaLibre = 39,
+                       .InicioReales = 43, .TamRealCorto = 8, .TamColumna = 18, .NumeroColumna = 1,
+                       .LargoNombre = 1, .TamReal = 39, .InicioClaves = 0, .FlagsReal = 38, .TamLogico = 20,
+                       .InicioLogico = 0, .CuentaFilas = 8};
+// HACKING.md puts a Jet 4 physical index's flags at 42; the files keep four
+// more unknown bytes before them, at 46.
+constexpr Formato Jet4{.NumColumnas = 45, .NumIndices = 47, .NumReales = 51, .MapaUso = 55, .MapaLibre = 59,
+                       .InicioReales = 63, .TamRealCorto = 12, .TamColumna = 25, .NumeroColumna = 5,
+                       .LargoNombre = 2, .TamReal = 52, .InicioClaves = 4, .FlagsReal = 46, .TamLogico = 28,
+                       .InicioLogico = 4, .CuentaFilas = 12};
 
 constexpr std::uint8_t PaginaDefinicion = 0x02;
 constexpr std::size_t OffsetSiguiente = 4;
