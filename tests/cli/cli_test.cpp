@@ -1,5 +1,5 @@
 // tarvilo-cli as a process: what it prints, where, and how it exits.
-#include "../access/copias.h"
+#include "copias.h"
 #include "fixtures.h"
 #include "model/esquema_json.h"
 #include "proceso.h"
