@@ -100,6 +100,7 @@ int Ejecuto(const std::function<void()>& trabajo)
     } catch (const ErrorJet& e) {
         MuestroError(e);
     } catch (const std::bad_alloc&) {
+        // Not a Jet failure: the number is the one Basic gives for running out of memory.
         MuestroError(ErrorJet(7, "Memoria insuficiente."));
     }
     return SalidaFallo;
