@@ -2,7 +2,9 @@
 
 #include "access/errores_access.h"
 #include "access/lector_filas.h"
-#include "access/silencio_stderr.h"
+#include "access/propiedades.h"
+#include "access/silencio_libmdb.h"
+#include "access/valor_largo.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,10 +40,10 @@ MdbColumn* ColumnaMdb(MdbTableDef* tabla, guint i) { return static_cast<MdbColum
 
 BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move(archivo))
 {
-    SilencioStderr silencio;
+    SilencioLibmdb silencio;
     mdb_.reset(mdb_open(archivo_->Ruta().c_str(), MDB_NOFLAGS));
     if (!mdb_) throw ErrorFormato(archivo_->Ruta());
-    CargoTablas();
+    LeoCatalogo();
 }
 
 BaseAccess::~BaseAccess() = default;
@@ -58,7 +60,7 @@ MdbCatalogEntry BaseAccess::EntradaMdb(const std::string& nombre, std::uint32_t 
 
 // The catalog read row by row rather than with mdb_read_catalog, which copies
 // each name into a fixed buffer of its own and reads every table's properties.
-void BaseAccess::CargoTablas()
+void BaseAccess::LeoCatalogo()
 {
     MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
     LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags"});
@@ -76,7 +78,7 @@ TableDef BaseAccess::Tabla(const std::string& nombre)
     while (i < entradas_.size() && Mayusculas(entradas_[i].Name) != buscado) ++i;
     if (i == entradas_.size()) throw ErrorElementoNoEncontrado();
 
-    SilencioStderr silencio;
+    SilencioLibmdb silencio;
     const DefinicionTabla def = LeoDefinicion(*archivo_, PaginaDeId(ids_[i]));
     MdbCatalogEntry entrada = EntradaMdb(entradas_[i].Name, PaginaDeId(ids_[i]));
     entrada.flags = entradas_[i].Attributes;
@@ -95,19 +97,26 @@ TableDef BaseAccess::Tabla(const std::string& nombre)
 }
 
 // The properties (Required, DefaultValue...) live in the LvProp column of the
-// table's own catalog row.
+// table's own catalog row. libmdb's readers for that long value and for the
+// property block trust every length and pointer in them: the value is read
+// here, the block checked, and only then given to libmdb to decode.
 GPtrArray* BaseAccess::LeoPropiedades(long id)
 {
     MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
     LectorFilas filas(*archivo_, catalogo, {"Id", "Type", "LvProp"});
     while (filas.Siguiente()) {
         if (filas.Numero(0) != id || filas.Numero(1) != TipoTablaLocal) continue;
-        if (filas.Largo(2) <= 0) return nullptr;
-        std::size_t largo = 0;
-        void* kkd = mdb_ole_read_full(mdb_.get(), filas.Columna(2), &largo);
-        GPtrArray* props = kkd && largo > 0 ? mdb_kkd_to_props(mdb_.get(), kkd, largo) : nullptr;
-        std::free(kkd);
-        return props;
+        // libmdb leaves the field's place in the row on the column, the row's page in pg_buf.
+        const MdbColumn* col = filas.Columna(2);
+        if (col->cur_value_len == 0) return nullptr;
+        const auto inicio = static_cast<std::size_t>(col->cur_value_start);
+        const auto largo = static_cast<std::size_t>(col->cur_value_len);
+        if (col->cur_value_start < 0 || col->cur_value_len < 0 || inicio + largo > archivo_->TamPagina())
+            throw ErrorFormato(archivo_->Ruta());
+        const auto bloque = LeoValorLargo(*archivo_, std::span<const std::uint8_t>(mdb_->pg_buf + inicio, largo));
+        auto limpio = LimpioPropiedades(bloque);
+        if (!limpio) throw ErrorFormato(archivo_->Ruta());
+        return mdb_kkd_to_props(mdb_.get(), limpio->data(), limpio->size());
     }
     return nullptr;
 }

@@ -31,7 +31,7 @@ private:
     };
 
     MdbCatalogEntry EntradaMdb(const std::string& nombre, std::uint32_t pagina) const;
-    void CargoTablas();
+    void LeoCatalogo();
     GPtrArray* LeoPropiedades(long id);
     std::vector<Field> LeoCampos(MdbTableDef* tabla, bool jet3);
     std::vector<Index> LeoIndices(const DefinicionTabla& def, MdbTableDef* tabla, const std::string& nombreTabla);

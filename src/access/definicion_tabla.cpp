@@ -11,16 +11,24 @@ namespace {
 // Where each part of a definition lies, per format.
 struct Formato {
     std::size_t NumColumnas, NumIndices, NumReales, MapaUso, MapaLibre;
-    std::size_t InicioReales, TamRealCorto;      // per physical index: its row count
+    std::size_t InicioReales, TamRealCorto;  // first block per physical index: its row count
     std::size_t TamColumna, NumeroColumna;
-    std::size_t LargoNombre;                     // bytes of a name's length
-    std::size_t TamReal, InicioClaves, FlagsReal; // per physical index: key and flags
+    std::size_t LargoNombre;                 // bytes of a name's length
+    std::size_t TamReal, InicioClaves, FlagsReal;  // second block per physical index: key and flags
     std::size_t TamLogico, InicioLogico;
-    std::size_t CuentaFilas;                     // row count on a data page
+    std::size_t CuentaFilas;                 // row count on a data page
 };
 
-constexpr Formato Jet3{25, 27, 31, 35, 39, 43, 8, 18, 1, 1, 39, 0, 38, 20, 0, 8};
-constexpr Formato Jet4{45, 47, 51, 55, 59, 63, 12, 25, 5, 2, 52, 4, 46, 28, 4, 12};
+constexpr Formato Jet3{.NumColumnas = 25, .NumIndices = 27, .NumReales = 31, .MapaUso = 35, .MapaLibre = 39,
+                       .InicioReales = 43, .TamRealCorto = 8, .TamColumna = 18, .NumeroColumna = 1,
+                       .LargoNombre = 1, .TamReal = 39, .InicioClaves = 0, .FlagsReal = 38, .TamLogico = 20,
+                       .InicioLogico = 0, .CuentaFilas = 8};
+// HACKING.md puts a Jet 4 physical index's flags at 42; the files keep four
+// more unknown bytes before them, at 46.
+constexpr Formato Jet4{.NumColumnas = 45, .NumIndices = 47, .NumReales = 51, .MapaUso = 55, .MapaLibre = 59,
+                       .InicioReales = 63, .TamRealCorto = 12, .TamColumna = 25, .NumeroColumna = 5,
+                       .LargoNombre = 2, .TamReal = 52, .InicioClaves = 4, .FlagsReal = 46, .TamLogico = 28,
+                       .InicioLogico = 4, .CuentaFilas = 12};
 
 constexpr std::uint8_t PaginaDefinicion = 0x02;
 constexpr std::size_t OffsetSiguiente = 4;
@@ -83,19 +91,40 @@ private:
     std::set<std::uint64_t> visitadas_;
 };
 
+// Every page a usage map marks as the table's must exist: libmdb reads past
+// the end of a truncated file as if the missing pages were empty, and would
+// hand on part of the rows as if they were all.
+void CompruebaMarcadas(const ArchivoJet& archivo, const std::uint8_t* bits, std::size_t bytes, std::uint64_t primera)
+{
+    for (std::size_t i = 0; i < bytes * 8; ++i)
+        if ((bits[i / 8] >> (i % 8)) & 1) {
+            if (!archivo.PaginaValida(primera + i)) throw ErrorFormato(archivo.Ruta());
+        }
+}
+
 // libmdb copies both usage maps of a table and follows the map pages of a
 // type 1 map; all must be where they claim to be.
-void CompruebaMapa(const ArchivoJet& archivo, std::uint32_t paginaFila)
+void CompruebaMapa(const ArchivoJet& archivo, std::uint32_t paginaFila, bool compruebaMarcadas)
 {
     const auto pagina = archivo.Pagina(paginaFila >> 8);
     const auto fila = UbicoFila(pagina, archivo.EsJet3(), paginaFila & 0xFF);
     if (!fila || fila->Largo < 1) throw ErrorFormato(archivo.Ruta());
-    const std::uint8_t tipo = pagina[fila->Inicio];
-    if (tipo == 0 && fila->Largo < 5) throw ErrorFormato(archivo.Ruta());
-    if (tipo != 1) return;
-    for (std::size_t o = 1; o + 4 <= fila->Largo; o += 4) {
-        const std::uint32_t mapa = Lee32(pagina, fila->Inicio + o);
-        if (mapa != 0 && !archivo.PaginaValida(mapa)) throw ErrorFormato(archivo.Ruta());
+    const std::uint8_t* mapa = pagina.data() + fila->Inicio;
+    if (mapa[0] == 0) {
+        if (fila->Largo < 5) throw ErrorFormato(archivo.Ruta());
+        if (compruebaMarcadas) CompruebaMarcadas(archivo, mapa + 5, fila->Largo - 5, Lee32(pagina, fila->Inicio + 1));
+        return;
+    }
+    if (mapa[0] != 1) return;
+    // Each map page covers the pages its bitmap, after a 4-byte header, can mark.
+    const std::size_t cubiertas = (archivo.TamPagina() - 4) * 8;
+    for (std::size_t o = 1, n = 0; o + 4 <= fila->Largo; o += 4, ++n) {
+        const std::uint32_t numero = Lee32(pagina, fila->Inicio + o);
+        if (numero == 0) continue;
+        if (!archivo.PaginaValida(numero)) throw ErrorFormato(archivo.Ruta());
+        if (!compruebaMarcadas) continue;
+        const auto bits = archivo.Pagina(numero);
+        CompruebaMarcadas(archivo, bits.data() + 4, bits.size() - 4, n * cubiertas);
     }
 }
 
@@ -141,8 +170,8 @@ DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina)
     const std::size_t indices = f.U32(fm.NumIndices);
     const std::size_t reales = f.U32(fm.NumReales);
     if (columnas > MaxColumnas || indices > MaxIndices || reales > MaxIndices) throw ErrorFormato(archivo.Ruta());
-    CompruebaMapa(archivo, f.U32(fm.MapaUso));
-    CompruebaMapa(archivo, f.U32(fm.MapaLibre));
+    CompruebaMapa(archivo, f.U32(fm.MapaUso), true);
+    CompruebaMapa(archivo, f.U32(fm.MapaLibre), false);
 
     DefinicionTabla def;
     std::size_t pos = fm.InicioReales + reales * fm.TamRealCorto;

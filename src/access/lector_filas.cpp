@@ -12,34 +12,26 @@ LectorFilas::LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada,
     : archivo_(archivo)
 {
     LeoDefinicion(archivo, entrada.table_pg);
-    tabla_ = mdb_read_table(&entrada);
-    if (!tabla_ || !mdb_read_columns(tabla_)) {
-        mdb_free_tabledef(tabla_);
-        throw ErrorFormato(archivo.Ruta());
-    }
+    tabla_.reset(mdb_read_table(&entrada));
+    if (!tabla_ || !mdb_read_columns(tabla_.get())) throw ErrorFormato(archivo.Ruta());
     // libmdb writes each value whole into the bound buffer: give it its full bind size.
     const std::size_t tam = entrada.mdb->bind_size;
     valores_.assign(columnas.size(), std::vector<char>(tam + 1, '\0'));
     largos_.assign(columnas.size(), 0);
     for (std::size_t i = 0; i < columnas.size(); ++i) {
-        const int n = mdb_bind_column_by_name(tabla_, const_cast<gchar*>(columnas[i]), valores_[i].data(),
+        const int n = mdb_bind_column_by_name(tabla_.get(), const_cast<gchar*>(columnas[i]), valores_[i].data(),
                                               &largos_[i]);
-        if (n < 1 || static_cast<unsigned>(n) > tabla_->columns->len) {
-            mdb_free_tabledef(tabla_);
-            throw ErrorFormato(archivo.Ruta());
-        }
+        if (n < 1 || static_cast<unsigned>(n) > tabla_->columns->len) throw ErrorFormato(archivo.Ruta());
         columnas_.push_back(static_cast<MdbColumn*>(g_ptr_array_index(tabla_->columns, n - 1)));
     }
-    mdb_rewind_table(tabla_);
+    mdb_rewind_table(tabla_.get());
 }
-
-LectorFilas::~LectorFilas() { mdb_free_tabledef(tabla_); }
 
 bool LectorFilas::Siguiente()
 {
-    // No page holds more rows than this; more means libmdb is going round in circles.
+    // No file holds more rows than it has bytes; more means libmdb is going round in circles.
     if (++filas_ > (archivo_.Cabecera().Paginas + 1) * archivo_.TamPagina()) throw ErrorFormato(archivo_.Ruta());
-    return mdb_fetch_row(tabla_) != 0;
+    return mdb_fetch_row(tabla_.get()) != 0;
 }
 
 std::string LectorFilas::Texto(std::size_t columna) const { return std::string(valores_[columna].data()); }

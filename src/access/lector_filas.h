@@ -4,6 +4,7 @@
 #include "access/archivo_jet.h"
 #include "access/mdb.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,20 +15,19 @@ public:
     // Checks the table's definition, reads it and binds `columnas`.
     // ErrorJet 3343 when the definition is damaged or a column is missing.
     LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada, const std::vector<const char*>& columnas);
-    ~LectorFilas();
-    LectorFilas(const LectorFilas&) = delete;
-    LectorFilas& operator=(const LectorFilas&) = delete;
 
     bool Siguiente();
     std::string Texto(std::size_t columna) const;
     long Numero(std::size_t columna) const;
-    // The bound value's length; for long binary columns, zero when null.
-    int Largo(std::size_t columna) const { return largos_[columna]; }
     MdbColumn* Columna(std::size_t columna) const { return columnas_[columna]; }
 
 private:
+    struct LiberaTabla {
+        void operator()(MdbTableDef* tabla) const { mdb_free_tabledef(tabla); }
+    };
+
     const ArchivoJet& archivo_;
-    MdbTableDef* tabla_ = nullptr;
+    std::unique_ptr<MdbTableDef, LiberaTabla> tabla_;
     std::vector<std::vector<char>> valores_;
     std::vector<int> largos_;
     std::vector<MdbColumn*> columnas_;

@@ -21,6 +21,7 @@ namespace {
 std::string PrimeraLinea(const std::string& archivo)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(archivo.c_str(), "rb"), &std::fclose);
+    if (!f && (errno == ENOENT || errno == ENOTDIR)) throw ErrorArchivoNoEncontrado(archivo);
     if (!f) throw ErrorNoSePuedeAbrir(archivo, MotivoSistema(errno));
     std::string linea;
     for (int c = std::fgetc(f.get()); c != EOF && c != '\n'; c = std::fgetc(f.get())) linea += static_cast<char>(c);
@@ -63,6 +64,15 @@ std::string PidoPassword()
 
 }  // namespace
 
+CLI::App* AgregoSubcomando(CLI::App& app, const std::string& nombre, const std::string& descripcion)
+{
+    CLI::App* sub = app.add_subcommand(nombre, descripcion);
+    sub->group("Subcomandos");
+    // Made again so that it falls in the subcommand's own "Opciones" group.
+    sub->set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+    return sub;
+}
+
 void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones)
 {
     sub.add_option("DATABASE", opciones.Base, "Base de datos de Access (.mdb)")->required();
@@ -99,6 +109,7 @@ int Ejecuto(const std::function<void()>& trabajo)
     } catch (const ErrorJet& e) {
         MuestroError(e);
     } catch (const std::bad_alloc&) {
+        // Not a Jet failure: the number is the one Basic gives for running out of memory.
         MuestroError(ErrorJet(7, "Memoria insuficiente."));
     }
     return SalidaFallo;

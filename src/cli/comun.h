@@ -28,6 +28,9 @@ struct OpcionesBase {
     std::string ArchivoPassword;
 };
 
+// A subcommand of `app`, with its help worded in Spanish like the rest.
+CLI::App* AgregoSubcomando(CLI::App& app, const std::string& nombre, const std::string& descripcion);
+
 // Adds the DATABASE operand and --password-file to `sub`.
 void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones);
 

@@ -32,7 +32,7 @@ void Describo(const OpcionesDescribe& opciones)
 Subcomando RegistroDescribe(CLI::App& app)
 {
     auto opciones = std::make_shared<OpcionesDescribe>();
-    CLI::App* sub = app.add_subcommand("describe", "Muestra en JSON los campos e índices de las tablas");
+    CLI::App* sub = AgregoSubcomando(app, "describe", "Muestra en JSON los campos e índices de las tablas");
     AgregoOpcionesBase(*sub, *opciones);
     sub->add_option("TABLE", opciones->Tablas,
                     "Nombres de lista de las tablas a describir; sin ellos, todas las que no son de sistema");

@@ -10,7 +10,7 @@ namespace tarvilo::cli {
 Subcomando RegistroTables(CLI::App& app)
 {
     auto opciones = std::make_shared<OpcionesBase>();
-    CLI::App* sub = app.add_subcommand("tables", "Lista las tablas que no son de sistema, una por línea, por su nombre de lista");
+    CLI::App* sub = AgregoSubcomando(app, "tables", "Lista las tablas que no son de sistema, una por línea, por su nombre de lista");
     AgregoOpcionesBase(*sub, *opciones);
     return {sub, [opciones] {
                 return Ejecuto([&] {

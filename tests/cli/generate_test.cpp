@@ -13,10 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using prueba::Ejecuto;
-using prueba::LeoArchivo;
 
-const std::string Cli = TARVILO_CLI;
-const std::vector<std::string> Reloj{"SOURCE_DATE_EPOCH=1078495629", "TZ=UTC", "TARVILO_PASSWORD"};
+std::string LeoArchivo(const fs::path& p) { return prueba::Contenido(p.string()); }
+
+const std::map<std::string, std::string> Reloj{{"SOURCE_DATE_EPOCH", "1078495629"}, {"TZ", "UTC"}};
 
 class Generate : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
             args.push_back(std::string(m.NombreCorto) + "=" + (carpeta / m.Archivo).string());
         }
         args.insert(args.end(), extra.begin(), extra.end());
-        return Ejecuto(Cli, args, Reloj);
+        return Ejecuto(args, Reloj);
     }
 
     fs::path dir;
@@ -56,8 +56,8 @@ TEST_F(Generate, NwindForAllElevenEngines)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
     const auto r = Todos(nwind.string(), dir);
-    ASSERT_EQ(r.salida, 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
     const auto archivos = Archivos(dir);
     ASSERT_EQ(archivos.size(), 11u);
     const std::pair<const char*, const char*> tablas[] = {
@@ -75,14 +75,14 @@ TEST_F(Generate, NwindForAllElevenEngines)
 TEST_F(Generate, FromTheJsonThatDescribePrintsGivesTheSameFiles)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
-    const auto descrito = Ejecuto(Cli, {"describe", nwind.string()});
-    ASSERT_EQ(descrito.salida, 0) << descrito.err;
+    const auto descrito = Ejecuto({"describe", nwind.string()});
+    ASSERT_EQ(descrito.Salida, 0) << descrito.Err;
     const fs::path json = dir / "nwind.json";
-    std::ofstream(json, std::ios::binary) << descrito.out;
+    std::ofstream(json, std::ios::binary) << descrito.Out;
     for (const std::vector<std::string>& extra :
          {std::vector<std::string>{}, {"--drop", "--indices", "--grant", "ventas", "--default", "--not-null"}}) {
-        ASSERT_EQ(Todos(nwind.string(), dir / "mdb", extra).salida, 0);
-        ASSERT_EQ(Todos(json.string(), dir / "json", extra).salida, 0);
+        ASSERT_EQ(Todos(nwind.string(), dir / "mdb", extra).Salida, 0);
+        ASSERT_EQ(Todos(json.string(), dir / "json", extra).Salida, 0);
         EXPECT_EQ(Archivos(dir / "mdb"), Archivos(dir / "json"));
         fs::remove_all(dir / "mdb");
         fs::remove_all(dir / "json");
@@ -126,7 +126,7 @@ TEST_F(Generate, EveryStatementIsClosed)
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--indices"}, {"--grant", "u"},
                                                   {"--indices", "--grant", "u", "--drop"}}) {
         const fs::path carpeta = dir / std::to_string(extra.size());
-        ASSERT_EQ(Todos(nwind.string(), carpeta, extra).salida, 0);
+        ASSERT_EQ(Todos(nwind.string(), carpeta, extra).Salida, 0);
         for (const auto& [archivo, texto] : Archivos(carpeta)) EsperoSentenciasCerradas(archivo, texto);
     }
 }
@@ -134,10 +134,10 @@ TEST_F(Generate, EveryStatementIsClosed)
 TEST_F(Generate, TablesChosenByListNameInListOrder)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
-    const auto r = Ejecuto(Cli, {"generate", nwind.string(), "--engine", "8=" + (dir / "pg.sql").string(), "--table",
+    const auto r = Ejecuto({"generate", nwind.string(), "--engine", "8=" + (dir / "pg.sql").string(), "--table",
                                  "Shippers", "--table", "Order Details"},
                            Reloj);
-    ASSERT_EQ(r.salida, 0) << r.err;
+    ASSERT_EQ(r.Salida, 0) << r.Err;
     const std::string texto = LeoArchivo(dir / "pg.sql");
     const auto detalles = texto.find("-- Tabla Order Details");
     const auto shippers = texto.find("-- Tabla Shippers");
@@ -151,10 +151,10 @@ TEST_F(Generate, DefaultFileInTheDatabaseFolder)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
     fs::copy_file(nwind, dir / "Ventas.mdb");
-    const auto r = Ejecuto(Cli, {"generate", (dir / "Ventas.mdb").string(), "--engine", "db2", "--engine", "5",
+    const auto r = Ejecuto({"generate", (dir / "Ventas.mdb").string(), "--engine", "db2", "--engine", "5",
                                  "--indices"},
                            Reloj);
-    ASSERT_EQ(r.salida, 0) << r.err;
+    ASSERT_EQ(r.Salida, 0) << r.Err;
     EXPECT_TRUE(fs::exists(dir / "SQLDB2-82.sql"));
     EXPECT_TRUE(fs::exists(dir / "SQLDB2-82idx.sql"));
     EXPECT_TRUE(fs::exists(dir / "SQLMySQL.sql"));
@@ -168,12 +168,12 @@ TEST_F(Generate, TypeAndOracleOptions)
         {"name":"Id","type":4,"size":4,"attributes":16,"required":false,"defaultValue":""},
         {"name":"M","type":12,"size":0,"attributes":0,"required":false,"defaultValue":""}],
         "indexes":[{"name":"PK","primary":true,"unique":true,"fields":"+Id"}]}]})";
-    const auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", "8=" + (dir / "pg.sql").string(), "--engine",
+    const auto r = Ejecuto({"generate", json.string(), "--engine", "8=" + (dir / "pg.sql").string(), "--engine",
                                  "oracle8=" + (dir / "or.sql").string(), "--type", "8:Memo=VARCHAR", "--type",
                                  "postgresql:Long=SERIAL", "--schema", " Ventas ", "--tablespace-tables", "TT",
                                  "--tablespace-indexes", " TI"},
                            Reloj);
-    ASSERT_EQ(r.salida, 0) << r.err;
+    ASSERT_EQ(r.Salida, 0) << r.Err;
     const std::string pg = LeoArchivo(dir / "pg.sql");
     EXPECT_NE(pg.find("             M VARCHAR NULL,\r\n"), std::string::npos) << pg;
     EXPECT_NE(pg.find("ID SERIAL DEFAULT NEXTVAL('T_ID')"), std::string::npos) << pg;
@@ -200,9 +200,9 @@ TEST_F(Generate, UsageErrors)
         {"generate", json.string(), "--engine", "0", "--password", "x"},
     };
     for (const auto& args : casos) {
-        const auto r = Ejecuto(Cli, args, Reloj);
-        EXPECT_EQ(r.salida, 2) << args.back() << "\n" << r.err;
-        EXPECT_NE(r.err.find("generate"), std::string::npos) << "usage text expected: " << r.err;
+        const auto r = Ejecuto(args, Reloj);
+        EXPECT_EQ(r.Salida, 2) << args.back() << "\n" << r.Err;
+        EXPECT_NE(r.Err.find("generate"), std::string::npos) << "usage text expected: " << r.Err;
     }
     EXPECT_FALSE(fs::exists(dir / "SQLServer65.sql"));
 }
@@ -215,34 +215,34 @@ TEST_F(Generate, ExistingFileWithoutTerminalOrAnswer)
     const std::string a = "0=" + (dir / "a.sql").string();
     const std::string b = "8=" + (dir / "b.sql").string();
 
-    auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", a, "--engine", b}, Reloj);
-    EXPECT_EQ(r.salida, 2) << r.err;
-    EXPECT_NE(r.err.find("--overwrite"), std::string::npos) << r.err;
+    auto r = Ejecuto({"generate", json.string(), "--engine", a, "--engine", b}, Reloj);
+    EXPECT_EQ(r.Salida, 2) << r.Err;
+    EXPECT_NE(r.Err.find("--overwrite"), std::string::npos) << r.Err;
     EXPECT_FALSE(fs::exists(dir / "a.sql")) << "nothing is written before stopping";
     EXPECT_EQ(LeoArchivo(dir / "b.sql"), "viejo");
 
-    r = Ejecuto(Cli, {"generate", json.string(), "--engine", b, "--append"}, Reloj);
-    EXPECT_EQ(r.salida, 0) << r.err;
+    r = Ejecuto({"generate", json.string(), "--engine", b, "--append"}, Reloj);
+    EXPECT_EQ(r.Salida, 0) << r.Err;
     EXPECT_TRUE(LeoArchivo(dir / "b.sql").starts_with("viejo-- Script para la creación"));
 
-    r = Ejecuto(Cli, {"generate", json.string(), "--engine", b, "--overwrite"}, Reloj);
-    EXPECT_EQ(r.salida, 0) << r.err;
+    r = Ejecuto({"generate", json.string(), "--engine", b, "--overwrite"}, Reloj);
+    EXPECT_EQ(r.Salida, 0) << r.Err;
     EXPECT_TRUE(LeoArchivo(dir / "b.sql").starts_with("-- Script para la creación"));
 
     // Two engines on one file would need the question too.
-    r = Ejecuto(Cli, {"generate", json.string(), "--engine", a, "--engine", "1=" + (dir / "a.sql").string()}, Reloj);
-    EXPECT_EQ(r.salida, 2) << r.err;
+    r = Ejecuto({"generate", json.string(), "--engine", a, "--engine", "1=" + (dir / "a.sql").string()}, Reloj);
+    EXPECT_EQ(r.Salida, 2) << r.Err;
 }
 
 TEST_F(Generate, AFailedEngineIsReportedAndTheOthersRun)
 {
     const fs::path json = dir / "s.json";
     std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[],"indexes":[]}]})";
-    const auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", "0=" + (dir / "no" / "a.sql").string(),
+    const auto r = Ejecuto({"generate", json.string(), "--engine", "0=" + (dir / "no" / "a.sql").string(),
                                  "--engine", "8=" + (dir / "b.sql").string()},
                            Reloj);
-    EXPECT_EQ(r.salida, 1);
-    EXPECT_TRUE(r.err.starts_with("Error Nro.: 76\n\nNo se ha encontrado la ruta de acceso")) << r.err;
+    EXPECT_EQ(r.Salida, 1);
+    EXPECT_TRUE(r.Err.starts_with("Error Nro.: 76\n\nNo se ha encontrado la ruta de acceso")) << r.Err;
     EXPECT_TRUE(fs::exists(dir / "b.sql"));
 }
 
@@ -250,10 +250,10 @@ TEST_F(Generate, MalformedJsonNamesThePlace)
 {
     const fs::path json = dir / "s.json";
     std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"A"}],"indexes":[]}]})";
-    const auto r = Ejecuto(Cli, {"generate", json.string(), "--engine", "0=" + (dir / "a.sql").string()}, Reloj);
-    EXPECT_EQ(r.salida, 1);
-    EXPECT_NE(r.err.find("Error Nro.: 3343"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("$.tables[0].fields[0]: falta la clave \"type\""), std::string::npos) << r.err;
+    const auto r = Ejecuto({"generate", json.string(), "--engine", "0=" + (dir / "a.sql").string()}, Reloj);
+    EXPECT_EQ(r.Salida, 1);
+    EXPECT_NE(r.Err.find("Error Nro.: 3343"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("$.tables[0].fields[0]: falta la clave \"type\""), std::string::npos) << r.Err;
 }
 
 }  // namespace

@@ -1,68 +1,114 @@
-// Running tarvilo-cli as a process and reading what it printed.
+// Runs the built tarvilo-cli as a process, as a user or a script would.
 #pragma once
 
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarvilo::prueba {
 
 struct Resultado {
-    int salida = -1;
-    std::string out;
-    std::string err;
+    int Salida = -1;  // the exit status; -1 when a signal ended it
+    std::string Out, Err;
 };
 
-inline std::string LeoArchivo(const std::filesystem::path& p)
+// Seconds after which a hung run is killed, so that a hang fails instead of stalling.
+inline constexpr unsigned Limite = 20;
+
+inline std::vector<char*> Argumentos(std::vector<std::string>& args)
 {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
 }
 
-// Runs the program with `args`, standard input from /dev/null, and the
-// environment changes `entorno` ("NAME=value"; "NAME" alone removes it).
-inline Resultado Ejecuto(const std::string& programa, const std::vector<std::string>& args,
-                         const std::vector<std::string>& entorno = {})
+inline void PreparoEntorno(const std::map<std::string, std::string>& entorno)
 {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path();
-    const std::string base = "tarvilo-proceso-" + std::to_string(::getpid());
-    const fs::path out = dir / (base + ".out");
-    const fs::path err = dir / (base + ".err");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const std::string& e : entorno) {
-            const auto igual = e.find('=');
-            if (igual == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                setenv(e.substr(0, igual).c_str(), e.substr(igual + 1).c_str(), 1);
-        }
-        if (!freopen("/dev/null", "rb", stdin) || !freopen(out.c_str(), "wb", stdout) ||
-            !freopen(err.c_str(), "wb", stderr))
-            _exit(127);
-        std::vector<char*> argv{const_cast<char*>(programa.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(programa.c_str(), argv.data());
-        _exit(127);
-    }
+    unsetenv("TARVILO_PASSWORD");
+    for (const auto& [clave, valor] : entorno) setenv(clave.c_str(), valor.c_str(), 1);
+    alarm(Limite);
+}
+
+inline int Estado(pid_t pid)
+{
     int estado = 0;
     waitpid(pid, &estado, 0);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+inline std::string Contenido(const std::string& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Standard input is /dev/null, so never a terminal.
+inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::string, std::string>& entorno = {})
+{
+    args.insert(args.begin(), TARVILO_CLI);
+    char salida[] = "/tmp/tarvilo_out_XXXXXX";
+    char errores[] = "/tmp/tarvilo_err_XXXXXX";
+    const int out = mkstemp(salida);
+    const int err = mkstemp(errores);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nulo = open("/dev/null", O_RDONLY);
+        dup2(nulo, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        PreparoEntorno(entorno);
+        auto argv = Argumentos(args);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
     Resultado r;
-    r.salida = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
-    r.out = LeoArchivo(out);
-    r.err = LeoArchivo(err);
-    fs::remove(out);
-    fs::remove(err);
+    r.Salida = Estado(pid);
+    close(out);
+    close(err);
+    r.Out = Contenido(salida);
+    r.Err = Contenido(errores);
+    unlink(salida);
+    unlink(errores);
+    return r;
+}
+
+// Runs it on a terminal; `escribo` is typed once `espero` has appeared. All
+// that the terminal shows comes back in Out.
+inline Resultado EjecutoEnTerminal(std::vector<std::string> args, const std::string& espero, const std::string& escribo)
+{
+    args.insert(args.begin(), TARVILO_CLI);
+    int maestro = -1;
+    const pid_t pid = forkpty(&maestro, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        PreparoEntorno({});
+        auto argv = Argumentos(args);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Resultado r;
+    bool escrito = espero.empty();
+    char buf[256];
+    for (;;) {
+        const ssize_t n = read(maestro, buf, sizeof buf);
+        if (n <= 0) break;  // EIO once the child has closed the terminal
+        r.Out.append(buf, static_cast<std::size_t>(n));
+        if (!escrito && r.Out.find(espero) != std::string::npos) {
+            (void)!write(maestro, escribo.data(), escribo.size());
+            escrito = true;
+        }
+    }
+    close(maestro);
+    r.Salida = Estado(pid);
     return r;
 }
 

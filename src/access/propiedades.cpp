@@ -1,0 +1,147 @@
+#include "access/propiedades.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarvilo {
+
+namespace {
+
+constexpr std::size_t Cabecera = 4;          // "KKD\0" (Jet 3) or "MR2\0"
+constexpr std::size_t CabeceraTrozo = 6;     // length (4), kind (2)
+constexpr std::size_t CabeceraValor = 8;     // length, DDL flag, type, name number, value length
+constexpr std::uint16_t TrozoNombres = 0x80;
+constexpr std::uint8_t TipoCurrency = 5;
+
+std::uint16_t Lee16(std::span<const std::uint8_t> b, std::size_t o)
+{
+    return static_cast<std::uint16_t>(b[o] | (b[o + 1] << 8));
+}
+
+std::uint32_t Lee32(std::span<const std::uint8_t> b, std::size_t o)
+{
+    return static_cast<std::uint32_t>(Lee16(b, o)) | (static_cast<std::uint32_t>(Lee16(b, o + 2)) << 16);
+}
+
+void Pongo16(std::vector<std::uint8_t>& b, std::size_t o, std::size_t v)
+{
+    b[o] = static_cast<std::uint8_t>(v);
+    b[o + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void Pongo32(std::vector<std::uint8_t>& b, std::size_t o, std::size_t v)
+{
+    Pongo16(b, o, v & 0xFFFF);
+    Pongo16(b, o + 2, v >> 16);
+}
+
+// The bytes libmdb reads of a value of each type, whatever its stated length.
+std::size_t LargoLeido(std::uint8_t tipo)
+{
+    switch (tipo) {
+    case 1:  // Boolean: its first byte
+    case 2: return 1;
+    case 3: return 2;
+    case 4:
+    case 6:
+    case 18: return 4;
+    case 7:
+    case 8: return 8;
+    case 15: return 16;
+    default: return 0;
+    }
+}
+
+using Nombres = std::vector<std::span<const std::uint8_t>>;
+
+// The names, or none when the list does not fill its chunk exactly.
+std::optional<Nombres> LeoNombres(std::span<const std::uint8_t> trozo)
+{
+    Nombres nombres;
+    for (std::size_t p = 0; p < trozo.size();) {
+        if (p + 2 > trozo.size()) return std::nullopt;
+        const std::size_t largo = Lee16(trozo, p);
+        if (p + 2 + largo > trozo.size()) return std::nullopt;
+        nombres.push_back(trozo.subspan(p + 2, largo));
+        p += 2 + largo;
+    }
+    return nombres;
+}
+
+bool MismoNombre(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+// A value chunk without the entries libmdb cannot read safely, nor a second
+// value for the same name, which libmdb's table would leak.
+std::optional<std::vector<std::uint8_t>> LimpioValores(std::span<const std::uint8_t> trozo, const Nombres& nombres)
+{
+    Nombres usados;
+    if (trozo.size() < 6) return std::nullopt;
+    const std::size_t inicio = 6 + Lee16(trozo, 4);  // block length, then its name
+    if (inicio > trozo.size()) return std::nullopt;
+    std::vector<std::uint8_t> limpio(trozo.begin(), trozo.begin() + static_cast<std::ptrdiff_t>(inicio));
+    for (std::size_t p = inicio; p < trozo.size();) {
+        if (p + CabeceraValor > trozo.size()) return std::nullopt;
+        const std::size_t largo = Lee16(trozo, p);
+        const std::uint8_t tipo = trozo[p + 3];
+        const std::size_t nombre = Lee16(trozo, p + 4);
+        const std::size_t valor = Lee16(trozo, p + 6);
+        if (largo < CabeceraValor + valor || p + largo > trozo.size() || nombre >= nombres.size()) return std::nullopt;
+        const bool repetido = std::any_of(usados.begin(), usados.end(),
+                                          [&](const auto& u) { return MismoNombre(u, nombres[nombre]); });
+        if (tipo != TipoCurrency && valor >= LargoLeido(tipo) && !repetido) {
+            usados.push_back(nombres[nombre]);
+            const std::size_t donde = limpio.size();
+            limpio.insert(limpio.end(), trozo.begin() + static_cast<std::ptrdiff_t>(p),
+                          trozo.begin() + static_cast<std::ptrdiff_t>(p + CabeceraValor + valor));
+            Pongo16(limpio, donde, CabeceraValor + valor);
+        }
+        p += largo;
+    }
+    Pongo32(limpio, 0, limpio.size());
+    return limpio;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> LimpioPropiedades(std::span<const std::uint8_t> bloque)
+{
+    static constexpr std::array<std::uint8_t, 4> jet3{'K', 'K', 'D', 0}, jet4{'M', 'R', '2', 0};
+    if (bloque.size() < Cabecera || !(std::equal(jet3.begin(), jet3.end(), bloque.begin()) ||
+                                      std::equal(jet4.begin(), jet4.end(), bloque.begin())))
+        return std::nullopt;
+
+    std::vector<std::uint8_t> limpio(bloque.begin(), bloque.begin() + Cabecera);
+    std::optional<Nombres> nombres;
+    for (std::size_t p = Cabecera; p < bloque.size();) {
+        if (p + CabeceraTrozo > bloque.size()) return std::nullopt;
+        const std::size_t largo = Lee32(bloque, p);
+        if (largo < CabeceraTrozo || largo > bloque.size() - p) return std::nullopt;
+        const std::uint16_t tipo = Lee16(bloque, p + 4);
+        const auto contenido = bloque.subspan(p + CabeceraTrozo, largo - CabeceraTrozo);
+        std::vector<std::uint8_t> trozo;
+        if (tipo == TrozoNombres) {
+            nombres = LeoNombres(contenido);
+            if (!nombres) return std::nullopt;
+            trozo.assign(contenido.begin(), contenido.end());
+        } else if (tipo <= 2 && nombres) {
+            auto valores = LimpioValores(contenido, *nombres);
+            if (!valores) return std::nullopt;
+            trozo = std::move(*valores);
+        }
+        // Chunks of other kinds, or values before any names, libmdb skips: so does the copy.
+        if (tipo == TrozoNombres || (tipo <= 2 && nombres)) {
+            const std::size_t donde = limpio.size();
+            limpio.resize(donde + CabeceraTrozo);
+            Pongo32(limpio, donde, CabeceraTrozo + trozo.size());
+            Pongo16(limpio, donde + 4, tipo);
+            limpio.insert(limpio.end(), trozo.begin(), trozo.end());
+        }
+        p += largo;
+    }
+    return limpio;
+}
+
+}  // namespace tarvilo

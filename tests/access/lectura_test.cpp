@@ -1,0 +1,184 @@
+// What the reader makes of the fixtures: tables in catalog order, fields as
+// the Jet object model shows them, indexes with their key columns.
+#include "access/cargo_tablas.h"
+#include "access/origen_access.h"
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tarvilo {
+namespace {
+
+std::unique_ptr<BaseDatos> Abro(const std::filesystem::path& ruta)
+{
+    return OrigenAccess().Abrir(ruta.string(), "ucanaccess");
+}
+
+const Field& Campo(const TableDef& t, const std::string& nombre)
+{
+    const auto it = std::find_if(t.Fields.begin(), t.Fields.end(), [&](const Field& f) { return f.Name == nombre; });
+    if (it == t.Fields.end()) throw std::runtime_error("falta el campo " + nombre);
+    return *it;
+}
+
+// Name and key text of each index, in stored order.
+std::vector<std::pair<std::string, std::string>> Indices(const TableDef& t)
+{
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const Index& i : t.Indexes) r.emplace_back(i.Name, i.Fields);
+    return r;
+}
+
+TEST(Lectura, ListsTheLocalTablesOfEveryFixtureInCatalogOrder)
+{
+    const struct {
+        const char* archivo;
+        std::vector<std::string> tablas;
+    } casos[] = {
+        {"nwind.mdb",
+         {"Order Details", "Orders", "Products", "Shippers", "Categories", "Customers", "Employees", "Suppliers",
+          "Umsätze"}},
+        {"testV1997.mdb", {"Table1", "Table2", "Table3", "Table4"}},
+        {"indexTestV2000.mdb", {"Table1", "Table2", "Table3"}},
+        {"compIndexTestV2000.mdb", {"Table1"}},
+        {"fixedNumericTestV2000.mdb", {"test"}},
+        {"delColTestV2000.mdb", {"Table1"}},
+        {"weirdObjectNames.mdb", {"19 MB 01 BEZAHLT ???"}},
+        {"password.mdb", {}},
+        {"adox_jet4.mdb", {}},
+        {"linked.mdb", {}},
+    };
+    for (const auto& c : casos) {
+        RUTA_FIXTURE(ruta, c.archivo);
+        OrigenAccess origen;
+        EXPECT_EQ(CargoTablas(origen, ruta.string(), "ucanaccess"), c.tablas) << c.archivo;
+    }
+}
+
+// Guards the checks against rejecting what is sound: every table of every
+// fixture reads, system tables included, and no index is left without a key.
+TEST(Lectura, EveryTableOfEveryFixtureReads)
+{
+    for (const char* archivo : {"nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "compIndexTestV2000.mdb",
+                                "fixedNumericTestV2000.mdb", "delColTestV2000.mdb", "weirdObjectNames.mdb",
+                                "password.mdb", "adox_jet4.mdb", "linked.mdb"}) {
+        RUTA_FIXTURE(ruta, archivo);
+        const auto base = Abro(ruta);
+        for (const EntradaTabla& e : base->TableDefs()) {
+            const TableDef t = base->Tabla(e.Name);
+            EXPECT_FALSE(t.Fields.empty()) << archivo << " " << e.Name;
+            for (const Index& i : t.Indexes) {
+                EXPECT_FALSE(i.Fields.empty()) << archivo << " " << e.Name << " " << i.Name;
+                EXPECT_NE(i.Name.rfind(".r", 0), 0u) << archivo << " " << e.Name << " " << i.Name;
+            }
+        }
+    }
+}
+
+TEST(Lectura, NorthwindOrdersAsTheObjectModelShowsIt)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto base = Abro(ruta);
+    const TableDef orders = base->Tabla("Orders");
+    EXPECT_EQ(orders.Attributes, 0);
+    ASSERT_EQ(orders.Fields.size(), 14u);
+    EXPECT_EQ(orders.Fields[0].Name, "OrderID");
+    EXPECT_EQ(orders.Fields[0].Type, tipo::Long);
+    EXPECT_EQ(orders.Fields[0].Attributes, AtributoAutoIncremento);
+    EXPECT_EQ(Campo(orders, "EmployeeID").Attributes, 0);
+    EXPECT_EQ(Campo(orders, "CustomerID").Size, 5);
+    EXPECT_EQ(Campo(orders, "Freight").DefaultValue, "0");
+    EXPECT_EQ(Indices(orders), (std::vector<std::pair<std::string, std::string>>{
+                                   {"CustomerID", "+CustomerID"},
+                                   {"CustomersOrders", "+CustomerID"},
+                                   {"EmployeeID", "+EmployeeID"},
+                                   {"EmployeesOrders", "+EmployeeID"},
+                                   {"OrderDate", "+OrderDate"},
+                                   {"PrimaryKey", "+OrderID"},
+                                   {"ShippedDate", "+ShippedDate"},
+                                   {"ShippersOrders", "+ShipVia"},
+                                   {"ShipPostalCode", "+ShipPostalCode"},
+                               }));
+    const Index& clave = orders.Indexes[5];
+    EXPECT_TRUE(clave.Primary);
+    EXPECT_TRUE(clave.Unique);
+    EXPECT_FALSE(orders.Indexes[1].Primary);
+    EXPECT_FALSE(orders.Indexes[1].Unique);
+}
+
+TEST(Lectura, NorthwindRequiredFieldsDefaultsAndKeys)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto base = Abro(ruta);
+    const TableDef detalles = base->Tabla("Order Details");
+    EXPECT_EQ(detalles.Indexes[2].Name, "PrimaryKey");
+    EXPECT_EQ(detalles.Indexes[2].Fields, "+OrderID;+ProductID");
+    EXPECT_FALSE(Campo(detalles, "OrderID").Required);
+    EXPECT_TRUE(Campo(detalles, "ProductID").Required);
+    EXPECT_EQ(Campo(detalles, "Quantity").DefaultValue, "1");
+    EXPECT_EQ(Campo(detalles, "OrderID").DefaultValue, "");
+
+    const TableDef productos = base->Tabla("Products");
+    EXPECT_EQ(Campo(productos, "Discontinued").Type, tipo::Boolean);
+    EXPECT_EQ(Campo(productos, "Discontinued").DefaultValue, "=No");
+    EXPECT_TRUE(Campo(productos, "ProductName").Required);
+    EXPECT_FALSE(Campo(productos, "QuantityPerUnit").Required);
+
+    const TableDef categorias = base->Tabla("Categories");
+    EXPECT_EQ(Campo(categorias, "Description").Type, tipo::Memo);
+    EXPECT_EQ(Campo(categorias, "Picture").Type, tipo::LongBinary);
+    EXPECT_TRUE(categorias.Indexes[0].Unique);  // CategoryName
+    EXPECT_FALSE(categorias.Indexes[0].Primary);
+}
+
+TEST(Lectura, Jet4TextSizesCountCharacters)
+{
+    RUTA_FIXTURE(raros, "weirdObjectNames.mdb");
+    EXPECT_EQ(Campo(Abro(raros)->Tabla("19 MB 01 BEZAHLT ???"), "TextField").Size, 255);
+    RUTA_FIXTURE(compuesto, "compIndexTestV2000.mdb");
+    EXPECT_EQ(Campo(Abro(compuesto)->Tabla("Table1"), "RS_AGENTE").Size, 55);
+    RUTA_FIXTURE(jet3, "testV1997.mdb");
+    EXPECT_EQ(Campo(Abro(jet3)->Tabla("Table1"), "B").Size, 100);
+}
+
+TEST(Lectura, TypesOutsideTheJetCodesKeepTheirNumber)
+{
+    RUTA_FIXTURE(ruta, "fixedNumericTestV2000.mdb");
+    const TableDef t = Abro(ruta)->Tabla("test");
+    EXPECT_EQ(Campo(t, "col1").Type, tipo::Memo);
+    EXPECT_EQ(Campo(t, "col2").Type, 16);  // Decimal
+    EXPECT_TRUE(t.Indexes.empty());
+    RUTA_FIXTURE(guid, "testV1997.mdb");
+    const TableDef t4 = Abro(guid)->Tabla("Table4");
+    EXPECT_EQ(Campo(t4, "data").Type, 15);
+    EXPECT_EQ(Campo(t4, "data").DefaultValue, "GenGUID()");
+}
+
+TEST(Lectura, IndexKeysThatLibmdbLoses)
+{
+    const struct {
+        const char* archivo;
+        const char* tabla;
+        std::vector<std::pair<std::string, std::string>> indices;
+    } casos[] = {
+        // A descending key column.
+        {"compIndexTestV2000.mdb", "Table1", {{"CD_AGENTE", "-CD_AGENTE"}}},
+        // Columns deleted before the index: libmdb finds no key for id2.
+        {"delColTestV2000.mdb", "Table1", {{"id", "+id"}, {"id2", "+id2"}}},
+        // Relationship indexes, whose columns only the relationships give.
+        {"indexTestV2000.mdb",
+         "Table1",
+         {{"id", "+id"}, {"PrimaryKey", "+id"}, {"Table2Table1", "+otherfk1"}, {"Table3Table1", "+otherfk2"}}},
+        // The referenced side keeps internal ".rC" entries, which are not listed.
+        {"indexTestV2000.mdb", "Table2", {{"id", "+id"}, {"PrimaryKey", "+id"}}},
+    };
+    for (const auto& c : casos) {
+        RUTA_FIXTURE(ruta, c.archivo);
+        EXPECT_EQ(Indices(Abro(ruta)->Tabla(c.tabla)), c.indices) << c.archivo << " " << c.tabla;
+    }
+}
+
+}  // namespace
+}  // namespace tarvilo

@@ -1,0 +1,183 @@
+// tarvilo-cli as a process: what it prints, where, and how it exits.
+#include "copias.h"
+#include "fixtures.h"
+#include "model/esquema_json.h"
+#include "proceso.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvilo {
+namespace {
+
+namespace fs = std::filesystem;
+using prueba::Ejecuto;
+
+std::string Fallo(long numero, const std::string& descripcion)
+{
+    return "Error Nro.: " + std::to_string(numero) + "\n\n" + descripcion + "\n";
+}
+
+TEST(Tables, PrintsTheListNamesOneALine)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    const auto r = Ejecuto({"tables", nwind.string()});
+    EXPECT_EQ(r.Salida, 0);
+    EXPECT_EQ(r.Out, "Order Details\nOrders\nProducts\nShippers\nCategories\nCustomers\nEmployees\nSuppliers\nUmsätze\n");
+    EXPECT_EQ(r.Err, "");
+    for (const char* vacia : {"adox_jet4.mdb", "linked.mdb"}) {
+        RUTA_FIXTURE(ruta, vacia);
+        const auto v = Ejecuto({"tables", ruta.string()});
+        EXPECT_EQ(v.Salida, 0) << vacia << v.Err;
+        EXPECT_EQ(v.Out, "") << vacia;
+    }
+}
+
+TEST(Password, ComesFromTheFileThenTheEnvironment)
+{
+    RUTA_FIXTURE(ruta, "password.mdb");
+    prueba::CarpetaTemporal temporal;
+    const auto archivo = [&](const std::string& nombre, const std::string& texto) {
+        prueba::EscriboBytes(temporal / nombre, prueba::Bytes(texto.begin(), texto.end()));
+        return (temporal / nombre).string();
+    };
+    const std::string buena = archivo("buena", "ucanaccess\nla segunda línea no cuenta\n");
+    const std::string windows = archivo("windows", "ucanaccess\r\n");
+    const std::string mala = archivo("mala", "secreto-1\n");
+    const struct {
+        const char* caso;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> entorno;
+        int salida;
+    } casos[] = {
+        {"archivo", {"--password-file", buena}, {}, 0},
+        {"archivo con fin de línea de Windows", {"--password-file", windows}, {}, 0},
+        {"variable", {}, {{"TARVILO_PASSWORD", "ucanaccess"}}, 0},
+        {"el archivo manda sobre la variable", {"--password-file", buena}, {{"TARVILO_PASSWORD", "secreto-2"}}, 0},
+        {"archivo equivocado", {"--password-file", mala}, {{"TARVILO_PASSWORD", "ucanaccess"}}, 1},
+        {"variable equivocada", {}, {{"TARVILO_PASSWORD", "secreto-3"}}, 1},
+        {"ninguna, sin terminal", {}, {}, 1},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> args{"tables", ruta.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = Ejecuto(args, c.entorno);
+        EXPECT_EQ(r.Salida, c.salida) << c.caso << r.Err;
+        if (c.salida != 0) {
+            EXPECT_EQ(r.Err, Fallo(3031, "No es una contraseña válida.")) << c.caso;
+        }
+        // The password is never shown.
+        EXPECT_EQ((r.Out + r.Err).find("secreto"), std::string::npos) << c.caso;
+    }
+}
+
+TEST(Password, AMissingPasswordFileIsAFailure)
+{
+    RUTA_FIXTURE(ruta, "password.mdb");
+    const auto r = Ejecuto({"tables", ruta.string(), "--password-file", "/no/existe"});
+    EXPECT_EQ(r.Salida, 1);
+    EXPECT_EQ(r.Err, Fallo(3024, "No se encuentra el archivo '/no/existe'."));
+}
+
+TEST(Password, IsAskedForWithoutEchoOnATerminal)
+{
+    RUTA_FIXTURE(ruta, "password.mdb");
+    const auto r = prueba::EjecutoEnTerminal({"tables", ruta.string()}, "Contraseña de la base de datos: ", "ucanaccess\n");
+    EXPECT_EQ(r.Salida, 0) << r.Out;
+    EXPECT_NE(r.Out.find("Contraseña de la base de datos: "), std::string::npos);
+    EXPECT_EQ(r.Out.find("ucanaccess"), std::string::npos) << r.Out;
+
+    RUTA_FIXTURE(sin, "nwind.mdb");
+    const auto n = prueba::EjecutoEnTerminal({"tables", sin.string()}, "", "");
+    EXPECT_EQ(n.Salida, 0);
+    EXPECT_EQ(n.Out.find("Contraseña"), std::string::npos) << n.Out;
+}
+
+TEST(Describe, PrintsTheRecordsAsTheJsonSchemaReadsThem)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto r = Ejecuto({"describe", ruta.string(), "orders", "Order Details"});
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    const auto tablas = EsquemaDesdeJson(r.Out);
+    ASSERT_EQ(tablas.size(), 2u);
+    EXPECT_EQ(tablas[0].Name, "Orders");
+    EXPECT_EQ(tablas[0].Fields[0].Name, "OrderID");
+    EXPECT_EQ(tablas[0].Fields[0].Attributes, 16);
+    EXPECT_EQ(tablas[1].Name, "Order Details");
+    EXPECT_EQ(tablas[1].Indexes[2].Fields, "+OrderID;+ProductID");
+    EXPECT_NE(r.Out.find("\"listName\": \"Orders\""), std::string::npos);
+}
+
+TEST(Describe, WithoutTablesDescribesTheWholeListInOrder)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto r = Ejecuto({"describe", ruta.string()});
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    std::vector<std::string> nombres;
+    for (const TableDef& t : EsquemaDesdeJson(r.Out)) nombres.push_back(t.Name);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Order Details", "Orders", "Products", "Shippers", "Categories",
+                                                 "Customers", "Employees", "Suppliers", "Umsätze"}));
+}
+
+TEST(Describe, ATableNoneHasIsAFailure)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto r = Ejecuto({"describe", ruta.string(), "Orders", "Pedidos"});
+    EXPECT_EQ(r.Salida, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, Fallo(3265, "Elemento no encontrado en esta colección."));
+}
+
+// One failure and nothing else: no libmdb noise, no partial output.
+TEST(Fallos, EachBadFileGivesOneFailure)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    prueba::CarpetaTemporal temporal;
+    const std::string falta = (temporal / "falta.mdb").string();
+    const std::string vacio = (temporal / "vacio.mdb").string();
+    const std::string cortado = (temporal / "cortado.mdb").string();
+    const std::string texto = (temporal / "texto.mdb").string();
+    prueba::EscriboBytes(vacio, {});
+    prueba::Bytes parte = prueba::LeoBytes(nwind);
+    parte.resize(2 * 2048 + 1000);
+    prueba::EscriboBytes(cortado, parte);
+    const std::string lineas(3000, 'x');
+    prueba::EscriboBytes(texto, prueba::Bytes(lineas.begin(), lineas.end()));
+    const std::pair<std::string, std::string> casos[] = {
+        {falta, Fallo(3024, "No se encuentra el archivo '" + falta + "'.")},
+        {vacio, Fallo(3343, "Formato de base de datos no reconocido '" + vacio + "'.")},
+        {cortado, Fallo(3343, "Formato de base de datos no reconocido '" + cortado + "'.")},
+        {texto, Fallo(3343, "Formato de base de datos no reconocido '" + texto + "'.")},
+    };
+    for (const auto& [ruta, error] : casos)
+        for (const char* sub : {"tables", "describe"}) {
+            const auto r = Ejecuto({sub, ruta});
+            EXPECT_EQ(r.Salida, 1) << sub << " " << ruta;
+            EXPECT_EQ(r.Out, "") << sub << " " << ruta;
+            EXPECT_EQ(r.Err, error) << sub << " " << ruta;
+        }
+}
+
+TEST(Uso, BadUsageExitsTwoWithTheUsage)
+{
+    const std::vector<std::string> casos[] = {
+        {},
+        {"tables"},
+        {"listar", "x.mdb"},
+        {"tables", "x.mdb", "--password", "clave"},
+        {"describe", "--password-file"},
+    };
+    for (const auto& args : casos) {
+        const auto r = Ejecuto(args);
+        EXPECT_EQ(r.Salida, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find("tarvilo-cli"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("clave"), std::string::npos) << r.Err;
+    }
+    const auto ayuda = Ejecuto({"--help"});
+    EXPECT_EQ(ayuda.Salida, 0);
+    EXPECT_NE(ayuda.Out.find("describe"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvilo
