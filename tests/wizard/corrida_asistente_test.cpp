@@ -2,6 +2,7 @@
 
 #include "access/cargo_tablas.h"
 #include "access/origen_access.h"
+#include "cli/proceso.h"
 #include "fixtures.h"
 
 #include <QLabel>
@@ -129,6 +130,17 @@ TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
     const auto escritos = Scripts(dir / "asistente");
     EXPECT_EQ(escritos.size(), 21u);
     EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
+
+    // The command line with the same choices writes the same files.
+    fs::create_directories(dir / "cli");
+    const fs::path copia = dir / "cli" / "nwind.mdb";
+    fs::copy_file(nwind, copia);
+    std::vector<std::string> args{"generate", copia.string(), "--drop", "--indices", "--default", "--not-null",
+                                  "--grant", "ventas"};
+    for (int k : motores) args.insert(args.end(), {"--engine", std::to_string(k)});
+    const auto r = Ejecuto(args, {{"SOURCE_DATE_EPOCH", "1078495629"}});
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_EQ(escritos, Scripts(dir / "cli"));
 }
 
 TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceeds)
