@@ -1,5 +1,7 @@
 #include "form2.h"
 
+#include "wizard/foco.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -36,23 +38,6 @@ void Coloco(QWidget* control, int x, int y, int ancho, int alto)
         h = std::max(h, control->sizeHint().height());
     }
     control->setGeometry(Px(x), Px(y), a, h);
-}
-
-// As the TAB key: it goes to the control that has the focus, which moves on
-// along the tab order.
-void EnvioTab(QWidget* form)
-{
-    QWidget* destino = QApplication::focusWidget();
-    if (destino == nullptr || destino->window() != form->window()) destino = form;
-    QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(destino, &pulsa);
-    QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(destino, &suelta);
-}
-
-void PongoFoco(QWidget* control)
-{
-    if (control != nullptr && control->isVisible() && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
 }
 
 QStringList TiposDelMotor(int motor)
@@ -230,7 +215,7 @@ void Form2::TeclaEnter()
             return;
         }
     }
-    EnvioTab(this);
+    EnvioTab(*this);
 }
 
 }  // namespace tarvilo
