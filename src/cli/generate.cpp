@@ -49,28 +49,28 @@ std::string CarpetaDe(const std::string& base)
 void LeoMotores(const OpcionesGenerate& o, ParametrosCorrida& p)
 {
     const std::string carpeta = CarpetaDe(o.Base);
-    for (const std::string& spec : o.Motores) {
-        const auto igual = spec.find('=');
-        const int cual = MotorDe(spec.substr(0, igual));
-        if (p.CHKScript[cual]) throw ErrorUso{"Motor repetido: '" + spec + "'"};
+    for (const std::string& pedido : o.Motores) {
+        const auto igual = pedido.find('=');
+        const int cual = MotorDe(pedido.substr(0, igual));
+        if (p.CHKScript[cual]) throw ErrorUso{"Motor repetido: '" + pedido + "'"};
         p.CHKScript[cual] = true;
         p.TXTArchivo[cual] =
-            igual == std::string::npos ? carpeta + std::string(Motores[cual].Archivo) : spec.substr(igual + 1);
-        if (p.TXTArchivo[cual].empty()) throw ErrorUso{"Falta el archivo del motor: '" + spec + "'"};
+            igual == std::string::npos ? carpeta + std::string(Motores[cual].Archivo) : pedido.substr(igual + 1);
+        if (p.TXTArchivo[cual].empty()) throw ErrorUso{"Falta el archivo del motor: '" + pedido + "'"};
     }
 }
 
 void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
 {
-    for (const std::string& spec : o.Tipos) {
-        const auto dos = spec.find(':');
-        const auto igual = spec.find('=', dos == std::string::npos ? 0 : dos);
+    for (const std::string& pedido : o.Tipos) {
+        const auto dos = pedido.find(':');
+        const auto igual = pedido.find('=', dos == std::string::npos ? 0 : dos);
         if (dos == std::string::npos || igual == std::string::npos)
-            throw ErrorUso{"--type espera MOTOR:TIPOACCESS=NOMBRE: '" + spec + "'"};
-        const int cual = MotorDe(spec.substr(0, dos));
-        const int fila = FilaPorNombreAccess(spec.substr(dos + 1, igual - dos - 1));
-        if (fila < 0) throw ErrorUso{"Tipo de Access desconocido en '" + spec + "' (Boolean, Byte, ..., Memo)"};
-        config.Equivalencias(cual, fila, 1) = spec.substr(igual + 1);
+            throw ErrorUso{"--type espera MOTOR:TIPOACCESS=NOMBRE: '" + pedido + "'"};
+        const int cual = MotorDe(pedido.substr(0, dos));
+        const int fila = FilaPorNombreAccess(pedido.substr(dos + 1, igual - dos - 1));
+        if (fila < 0) throw ErrorUso{"Tipo de Access desconocido en '" + pedido + "' (Boolean, Byte, ..., Memo)"};
+        config.Equivalencias(cual, fila, 1) = pedido.substr(igual + 1);
     }
 }
 
