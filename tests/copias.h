@@ -19,6 +19,12 @@ inline Bytes LeoBytes(const std::filesystem::path& ruta)
     return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
+inline std::string LeoTexto(const std::filesystem::path& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 inline void EscriboBytes(const std::filesystem::path& ruta, const Bytes& bytes)
 {
     std::ofstream f(ruta, std::ios::binary | std::ios::trunc);

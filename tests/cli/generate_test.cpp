@@ -1,3 +1,4 @@
+#include "copias.h"
 #include "fixtures.h"
 #include "model/motores.h"
 #include "proceso.h"
@@ -14,21 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 using prueba::Ejecuto;
 
-std::string LeoArchivo(const fs::path& p) { return prueba::Contenido(p.string()); }
+using prueba::LeoTexto;
 
 const std::map<std::string, std::string> Reloj{{"SOURCE_DATE_EPOCH", "1078495629"}, {"TZ", "UTC"}};
 
 class Generate : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tarvilo-generate-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Every engine into `carpeta`, with `extra` options.
     prueba::Resultado Todos(const std::string& base, const fs::path& carpeta, std::vector<std::string> extra = {})
     {
@@ -42,13 +34,14 @@ protected:
         return Ejecuto(args, Reloj);
     }
 
-    fs::path dir;
+    prueba::CarpetaTemporal carpeta;
+    const fs::path dir = carpeta.Ruta();
 };
 
 std::map<std::string, std::string> Archivos(const fs::path& carpeta)
 {
     std::map<std::string, std::string> r;
-    for (const auto& e : fs::directory_iterator(carpeta)) r[e.path().filename().string()] = LeoArchivo(e.path());
+    for (const auto& e : fs::directory_iterator(carpeta)) r[e.path().filename().string()] = LeoTexto(e.path());
     return r;
 }
 
@@ -138,7 +131,7 @@ TEST_F(Generate, TablesChosenByListNameInListOrder)
                                  "Shippers", "--table", "Order Details"},
                            Reloj);
     ASSERT_EQ(r.Salida, 0) << r.Err;
-    const std::string texto = LeoArchivo(dir / "pg.sql");
+    const std::string texto = LeoTexto(dir / "pg.sql");
     const auto detalles = texto.find("-- Tabla Order Details");
     const auto shippers = texto.find("-- Tabla Shippers");
     ASSERT_NE(detalles, std::string::npos);
@@ -174,10 +167,10 @@ TEST_F(Generate, TypeAndOracleOptions)
                                  "--tablespace-indexes", " TI"},
                            Reloj);
     ASSERT_EQ(r.Salida, 0) << r.Err;
-    const std::string pg = LeoArchivo(dir / "pg.sql");
+    const std::string pg = LeoTexto(dir / "pg.sql");
     EXPECT_NE(pg.find("             M VARCHAR NULL,\r\n"), std::string::npos) << pg;
     EXPECT_NE(pg.find("ID SERIAL DEFAULT NEXTVAL('T_ID')"), std::string::npos) << pg;
-    const std::string ora = LeoArchivo(dir / "or.sql");
+    const std::string ora = LeoTexto(dir / "or.sql");
     EXPECT_NE(ora.find("CREATE TABLE \"Ventas\".\"T\"("), std::string::npos) << ora;
     EXPECT_NE(ora.find(")TABLESPACE \"TT\" STORAGE (MAXEXTENTS UNLIMITED);"), std::string::npos) << ora;
     EXPECT_NE(ora.find("TABLESPACE \"TI\" STORAGE (MAXEXTENTS UNLIMITED);"), std::string::npos) << ora;
@@ -219,15 +212,15 @@ TEST_F(Generate, ExistingFileWithoutTerminalOrAnswer)
     EXPECT_EQ(r.Salida, 2) << r.Err;
     EXPECT_NE(r.Err.find("--overwrite"), std::string::npos) << r.Err;
     EXPECT_FALSE(fs::exists(dir / "a.sql")) << "nothing is written before stopping";
-    EXPECT_EQ(LeoArchivo(dir / "b.sql"), "viejo");
+    EXPECT_EQ(LeoTexto(dir / "b.sql"), "viejo");
 
     r = Ejecuto({"generate", json.string(), "--engine", b, "--append"}, Reloj);
     EXPECT_EQ(r.Salida, 0) << r.Err;
-    EXPECT_TRUE(LeoArchivo(dir / "b.sql").starts_with("viejo-- Script para la creación"));
+    EXPECT_TRUE(LeoTexto(dir / "b.sql").starts_with("viejo-- Script para la creación"));
 
     r = Ejecuto({"generate", json.string(), "--engine", b, "--overwrite"}, Reloj);
     EXPECT_EQ(r.Salida, 0) << r.Err;
-    EXPECT_TRUE(LeoArchivo(dir / "b.sql").starts_with("-- Script para la creación"));
+    EXPECT_TRUE(LeoTexto(dir / "b.sql").starts_with("-- Script para la creación"));
 
     // Two engines on one file would need the question too.
     r = Ejecuto({"generate", json.string(), "--engine", a, "--engine", "1=" + (dir / "a.sql").string()}, Reloj);

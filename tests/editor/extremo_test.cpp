@@ -1,4 +1,5 @@
 // What the editor stores reaches the next run's scripts.
+#include "copias.h"
 #include "equivalences/editor.h"
 #include "esquemas.h"
 #include "generator/corrida.h"
@@ -20,28 +21,19 @@ class DelEditorAlScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tarvilo-editor-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         origen.tablas = {prueba::ClientesConIndices()};
         p.TXTBaseAccess = "base.mdb";
         p.List1 = {{"Clientes", true}};
         p.Opciones.Drop = true;
         for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / Motores[k].Archivo).string();
     }
-    void TearDown() override { fs::remove_all(dir); }
-
     // One run of engine `cual` into a fresh file; its text.
     std::string Corro(int cual)
     {
         fs::remove(p.TXTArchivo[cual]);
         p.CHKScript[cual] = true;
         EXPECT_TRUE(GenerarScrip(cual, p, config, origen, ui));
-        std::ifstream f(p.TXTArchivo[cual], std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
+        return prueba::LeoTexto(p.TXTArchivo[cual]);
     }
 
     // The grid's write of one type name, then "Aceptar".
@@ -52,7 +44,8 @@ protected:
         editor.Aceptar(cajas);
     }
 
-    fs::path dir;
+    prueba::CarpetaTemporal carpeta;
+    const fs::path dir = carpeta.Ruta();
     OrigenMemoria origen;
     ParametrosCorrida p;
     Configuracion config;

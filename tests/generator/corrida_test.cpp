@@ -3,6 +3,7 @@
 #include "generator/salida.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
+#include "copias.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using prueba::L;
 
-std::string Leo(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+std::string Leo(const fs::path& p) { return prueba::LeoTexto(p); }
 
 void Escribo(const fs::path& p, const std::string& texto)
 {
@@ -37,24 +32,19 @@ protected:
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        dir = fs::temp_directory_path() / ("tarvilo-corrida-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         origen.tablas = {prueba::ClientesConIndices(), {"Vacia", 0, {{"X", tipo::Integer, 2, 0, false, ""}}, {}}};
         p.TXTBaseAccess = "  base.mdb  ";
         p.List1 = {{"Clientes", true}, {"Vacia", false}};
         for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / Motores[k].Archivo).string();
     }
-    void TearDown() override { fs::remove_all(dir); }
-
     bool Corro(int cual)
     {
         p.CHKScript[cual] = true;
         return GenerarScrip(cual, p, config, origen, ui);
     }
 
-    fs::path dir;
+    prueba::CarpetaTemporal carpeta;
+    const fs::path dir = carpeta.Ruta();
     OrigenMemoria origen;
     ParametrosCorrida p;
     Configuracion config;

@@ -2,6 +2,7 @@
 // esperado/. TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites those files instead.
 #include "esquemas.h"
 #include "generator/corrida.h"
+#include "copias.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Leo(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using prueba::LeoTexto;
 
 std::vector<TableDef> Tablas()
 {
@@ -68,9 +63,9 @@ std::string Genero(int cual, const fs::path& dir)
         p.Opciones.UsrPermisos = "ventas";
         prueba::InterfazGuion ui;
         EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui));
-        todo += std::string("=== ") + e.nombre + ": datos ===\n" + Leo(dir / "script.sql");
+        todo += std::string("=== ") + e.nombre + ": datos ===\n" + LeoTexto(dir / "script.sql");
         if (fs::exists(dir / "scriptidx.sql"))
-            todo += std::string("=== ") + e.nombre + ": indices ===\n" + Leo(dir / "scriptidx.sql");
+            todo += std::string("=== ") + e.nombre + ": indices ===\n" + LeoTexto(dir / "scriptidx.sql");
     }
     fs::remove_all(dir);
     return todo;
@@ -85,15 +80,14 @@ TEST_P(ScriptCompleto, WholeScriptsAsExpected)
     const int cual = GetParam();
     const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" /
                               (std::string(Motores[cual].NombreCorto) + ".txt");
-    const fs::path dir = fs::temp_directory_path() / ("tarvilo-motores-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(cual));
-    const std::string texto = Genero(cual, dir);
+    const prueba::CarpetaTemporal carpeta;
+    const std::string texto = Genero(cual, carpeta / "corrida");
     if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
         std::ofstream(esperado, std::ios::binary) << texto;
         GTEST_SKIP() << "reescrito " << esperado;
     }
     ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    EXPECT_EQ(texto, Leo(esperado));
+    EXPECT_EQ(texto, LeoTexto(esperado));
 }
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptCompleto, ::testing::Range(0, CantidadMotores),

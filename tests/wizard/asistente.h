@@ -1,6 +1,7 @@
 // A wizard window over an in-memory database, with scripted dialogs.
 #pragma once
 
+#include "copias.h"
 #include "dialogos_guion.h"
 #include "model/base_memoria.h"
 #include "wizard/form1.h"
@@ -39,13 +40,7 @@ inline QString Caption(int paso) { return QStringLiteral("Tarvilo Paso %1 de 6 -
 
 inline QString Q(const fs::path& ruta) { return QString::fromStdString(ruta.string()); }
 
-inline std::string Leo(const fs::path& ruta)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+inline std::string Leo(const fs::path& ruta) { return LeoTexto(ruta); }
 
 inline TableDef TablaSimple(const std::string& nombre, std::int32_t atributos = 0)
 {
@@ -59,10 +54,6 @@ class Asistente : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tarvilo-asistente-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         origen.tablas = {TablaSimple("Clientes"), TablaSimple("MSysObjects", static_cast<std::int32_t>(0x80000002u)),
                          TablaSimple("Pedidos"), TablaSimple("Productos")};
         Abro();
@@ -70,7 +61,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        fs::remove_all(dir);
     }
 
     void Abro()
@@ -126,7 +116,8 @@ protected:
         return nombres;
     }
 
-    fs::path dir;
+    prueba::CarpetaTemporal carpeta;
+    const fs::path dir = carpeta.Ruta();
     OrigenMemoria origen;
     DialogosGuion dialogos;
     Configuracion config;
