@@ -20,6 +20,7 @@ public:
 
     const std::vector<EntradaTabla>& TableDefs() override { return entradas_; }
     TableDef Tabla(const std::string& nombre) override;
+    const std::vector<Relation>& Relations() override { return relations_; }
 
 private:
     struct Relacion {
@@ -44,6 +45,7 @@ private:
     std::vector<EntradaTabla> entradas_;
     std::vector<long> ids_;  // each entry's MSysObjects.Id, which holds its definition page
     std::optional<std::vector<Relacion>> relaciones_;
+    std::vector<Relation> relations_;
 };
 
 }  // namespace tarvilo

@@ -43,6 +43,8 @@ public:
     virtual const std::vector<EntradaTabla>& TableDefs() = 0;
     // The whole record of the table with that stored name; ErrorJet 3265 when none.
     virtual TableDef Tabla(const std::string& nombre) = 0;
+    // The relationships between the database's tables, in catalog order.
+    virtual const std::vector<Relation>& Relations() = 0;
 };
 
 class OrigenDatos {

@@ -15,7 +15,8 @@ std::vector<std::string> NombresListables(BaseDatos& base)
     return nombres;
 }
 
-BaseMemoria::BaseMemoria(std::vector<TableDef> tablas) : tablas_(std::move(tablas))
+BaseMemoria::BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones)
+    : tablas_(std::move(tablas)), relaciones_(std::move(relaciones))
 {
     for (const TableDef& t : tablas_) entradas_.push_back({t.Name, t.Attributes});
 }
@@ -32,7 +33,8 @@ TableDef BaseMemoria::Tabla(const std::string& nombre)
 namespace {
 class BaseContada : public BaseMemoria {
 public:
-    BaseContada(std::vector<TableDef> tablas, int& abiertas) : BaseMemoria(std::move(tablas)), abiertas_(abiertas)
+    BaseContada(std::vector<TableDef> tablas, std::vector<Relation> relaciones, int& abiertas)
+        : BaseMemoria(std::move(tablas), std::move(relaciones)), abiertas_(abiertas)
     {
         ++abiertas_;
     }
@@ -47,7 +49,7 @@ std::unique_ptr<BaseDatos> OrigenMemoria::Abrir(const std::string&, const std::s
 {
     ++aperturas;
     if (fallo) throw *fallo;
-    return std::make_unique<BaseContada>(tablas, abiertas);
+    return std::make_unique<BaseContada>(tablas, relaciones, abiertas);
 }
 
 }  // namespace tarvilo

@@ -9,21 +9,25 @@ namespace tarvilo {
 
 class BaseMemoria : public BaseDatos {
 public:
-    explicit BaseMemoria(std::vector<TableDef> tablas);
+    explicit BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones = {});
     const std::vector<EntradaTabla>& TableDefs() override { return entradas_; }
     TableDef Tabla(const std::string& nombre) override;
+    const std::vector<Relation>& Relations() override { return relaciones_; }
 
 private:
     std::vector<TableDef> tablas_;
+    std::vector<Relation> relaciones_;
     std::vector<EntradaTabla> entradas_;
 };
 
 class OrigenMemoria : public OrigenDatos {
 public:
-    explicit OrigenMemoria(std::vector<TableDef> tablas = {}) : tablas(std::move(tablas)) {}
+    explicit OrigenMemoria(std::vector<TableDef> tablas = {}, std::vector<Relation> relaciones = {})
+        : tablas(std::move(tablas)), relaciones(std::move(relaciones)) {}
     std::unique_ptr<BaseDatos> Abrir(const std::string& ruta, const std::string& password) override;
 
     std::vector<TableDef> tablas;
+    std::vector<Relation> relaciones;
     std::optional<ErrorJet> fallo;  // when set, every opening fails with it
     int aperturas = 0;
     int abiertas = 0;  // databases opened and not yet closed

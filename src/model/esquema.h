@@ -24,6 +24,8 @@ inline constexpr int Binary = 9;
 inline constexpr int Text = 10;
 inline constexpr int LongBinary = 11;
 inline constexpr int Memo = 12;
+inline constexpr int Guid = 15;     // Replication ID
+inline constexpr int Decimal = 20;
 }  // namespace tipo
 
 // Bit of a Long field's Attributes that marks it as an autonumber.
@@ -38,6 +40,9 @@ struct Field {
     std::int32_t Attributes = 0;
     bool Required = false;
     std::string DefaultValue;
+    // Decimal fields only: digits in all and after the point.
+    std::uint8_t Precision = 0;
+    std::uint8_t Scale = 0;
 };
 
 struct Index {
@@ -53,6 +58,36 @@ struct TableDef {
     std::vector<Field> Fields;
     std::vector<Index> Indexes;
 };
+
+// A relationship: the columns of ForeignTable (the "many" side) that refer
+// to those of Table (the "one" side), paired in key order.
+struct RelationField {
+    std::string Name;         // column of Table
+    std::string ForeignName;  // column of ForeignTable
+};
+
+struct Relation {
+    std::string Name;
+    std::string Table;
+    std::string ForeignTable;
+    std::int32_t Attributes = 0;  // bits of namespace relacion
+    std::vector<RelationField> Fields;
+};
+
+// What a database holds for the generator: its tables and their relationships.
+struct EsquemaBase {
+    std::vector<TableDef> Tablas;
+    std::vector<Relation> Relaciones;
+};
+
+// Bits of a relationship's Attributes; the join kinds are of no use here.
+namespace relacion {
+inline constexpr std::int32_t Unica = 0x1;
+inline constexpr std::int32_t NoExigida = 0x2;
+inline constexpr std::int32_t ActualizaEnCascada = 0x100;
+inline constexpr std::int32_t BorraEnCascada = 0x1000;
+inline constexpr std::int32_t BorraANulo = 0x2000;
+}  // namespace relacion
 
 // The equivalence row of a field type; none for codes outside 1..12.
 // Memo (12) and long binary (11) cross over: rows 10 and 11.

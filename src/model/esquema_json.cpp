@@ -15,18 +15,24 @@ namespace tarvilo {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas)
+nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones)
 {
     ordered_json lista = ordered_json::array();
     for (const TableDef& t : tablas) {
         ordered_json campos = ordered_json::array();
-        for (const Field& f : t.Fields)
-            campos.push_back({{"name", f.Name},
-                              {"type", f.Type},
-                              {"size", f.Size},
-                              {"attributes", f.Attributes},
-                              {"required", f.Required},
-                              {"defaultValue", f.DefaultValue}});
+        for (const Field& f : t.Fields) {
+            ordered_json campo{{"name", f.Name},
+                               {"type", f.Type},
+                               {"size", f.Size},
+                               {"attributes", f.Attributes},
+                               {"required", f.Required},
+                               {"defaultValue", f.DefaultValue}};
+            if (f.Type == tipo::Decimal) {
+                campo["precision"] = f.Precision;
+                campo["scale"] = f.Scale;
+            }
+            campos.push_back(std::move(campo));
+        }
         ordered_json indices = ordered_json::array();
         for (const Index& i : t.Indexes)
             indices.push_back({{"name", i.Name}, {"primary", i.Primary}, {"unique", i.Unique}, {"fields", i.Fields}});
@@ -36,7 +42,17 @@ nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas)
                          {"fields", std::move(campos)},
                          {"indexes", std::move(indices)}});
     }
-    return ordered_json{{"tables", std::move(lista)}};
+    ordered_json relacionesJson = ordered_json::array();
+    for (const Relation& r : relaciones) {
+        ordered_json columnas = ordered_json::array();
+        for (const RelationField& c : r.Fields) columnas.push_back({{"name", c.Name}, {"foreignName", c.ForeignName}});
+        relacionesJson.push_back({{"name", r.Name},
+                                  {"table", r.Table},
+                                  {"foreignTable", r.ForeignTable},
+                                  {"attributes", r.Attributes},
+                                  {"fields", std::move(columnas)}});
+    }
+    return ordered_json{{"tables", std::move(lista)}, {"relations", std::move(relacionesJson)}};
 }
 
 namespace {
@@ -78,6 +94,7 @@ public:
         return static_cast<Entero>(s);
     }
     const json& Lista(const char* clave) const { return Clave(clave, json::value_t::array, "una lista"); }
+    bool Tiene(const char* clave) const { return o_.contains(clave); }
     const std::string& Lugar() const { return lugar_; }
 
 private:
@@ -95,6 +112,8 @@ Field CampoDesdeJson(const json& j, std::string lugar)
     f.Attributes = l.Numero<std::int32_t>("attributes");
     f.Required = l.Logico("required");
     f.DefaultValue = l.Texto("defaultValue");
+    if (l.Tiene("precision")) f.Precision = l.Numero<std::uint8_t>("precision");
+    if (l.Tiene("scale")) f.Scale = l.Numero<std::uint8_t>("scale");
     return f;
 }
 
@@ -124,9 +143,29 @@ TableDef TablaDesdeJson(const json& j, std::string lugar)
     return t;
 }
 
+RelationField ColumnaRelacionDesdeJson(const json& j, std::string lugar)
+{
+    const Lector l(j, std::move(lugar));
+    return {l.Texto("name"), l.Texto("foreignName")};
+}
+
+Relation RelacionDesdeJson(const json& j, std::string lugar)
+{
+    const Lector l(j, std::move(lugar));
+    Relation r;
+    r.Name = l.Texto("name");
+    r.Table = l.Texto("table");
+    r.ForeignTable = l.Texto("foreignTable");
+    r.Attributes = l.Numero<std::int32_t>("attributes");
+    const json& columnas = l.Lista("fields");
+    for (std::size_t k = 0; k < columnas.size(); ++k)
+        r.Fields.push_back(ColumnaRelacionDesdeJson(columnas[k], l.Lugar() + ".fields[" + std::to_string(k) + "]"));
+    return r;
+}
+
 }  // namespace
 
-std::vector<TableDef> EsquemaDesdeJson(const std::string& texto)
+EsquemaBase EsquemaDesdeJson(const std::string& texto)
 {
     json documento;
     try {
@@ -136,9 +175,14 @@ std::vector<TableDef> EsquemaDesdeJson(const std::string& texto)
     }
     const Lector raiz(documento, "$");
     const json& tablas = raiz.Lista("tables");
-    std::vector<TableDef> resultado;
+    EsquemaBase resultado;
     for (std::size_t k = 0; k < tablas.size(); ++k)
-        resultado.push_back(TablaDesdeJson(tablas[k], "$.tables[" + std::to_string(k) + "]"));
+        resultado.Tablas.push_back(TablaDesdeJson(tablas[k], "$.tables[" + std::to_string(k) + "]"));
+    if (raiz.Tiene("relations")) {
+        const json& relaciones = raiz.Lista("relations");
+        for (std::size_t k = 0; k < relaciones.size(); ++k)
+            resultado.Relaciones.push_back(RelacionDesdeJson(relaciones[k], "$.relations[" + std::to_string(k) + "]"));
+    }
     return resultado;
 }
 
@@ -153,7 +197,8 @@ std::unique_ptr<BaseDatos> OrigenJson::Abrir(const std::string& ruta, const std:
     const std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
     if (archivo.bad()) throw ErrorJet(error::NoSePuedeAbrir, "No se puede leer el archivo '" + ruta + "'.");
     try {
-        return std::make_unique<BaseMemoria>(EsquemaDesdeJson(texto));
+        EsquemaBase esquema = EsquemaDesdeJson(texto);
+        return std::make_unique<BaseMemoria>(std::move(esquema.Tablas), std::move(esquema.Relaciones));
     } catch (const ErrorEsquemaJson& e) {
         throw ErrorJet(error::FormatoNoReconocido,
                        "Formato de base de datos no reconocido '" + ruta + "': " + e.what());

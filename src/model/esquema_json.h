@@ -12,7 +12,7 @@
 
 namespace tarvilo {
 
-nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas);
+nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones = {});
 
 // A malformed document or a missing or mistyped key, with the place it was found.
 class ErrorEsquemaJson : public std::runtime_error {
@@ -20,7 +20,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::vector<TableDef> EsquemaDesdeJson(const std::string& texto);
+// Documents written before relationships and decimal sizes were kept have
+// no "relations", "precision" or "scale": they read as none and 0.
+EsquemaBase EsquemaDesdeJson(const std::string& texto);
 
 // Opens a JSON schema file as a database: its tables are the database's.
 // A file that is missing, unreadable or malformed fails like a database would.

@@ -98,7 +98,7 @@ TEST(Describe, PrintsTheRecordsAsTheJsonSchemaReadsThem)
     const auto r = Ejecuto({"describe", ruta.string(), "orders", "Order Details"});
     ASSERT_EQ(r.Salida, 0) << r.Err;
     EXPECT_EQ(r.Err, "");
-    const auto tablas = EsquemaDesdeJson(r.Out);
+    const auto tablas = EsquemaDesdeJson(r.Out).Tablas;
     ASSERT_EQ(tablas.size(), 2u);
     EXPECT_EQ(tablas[0].Name, "Orders");
     EXPECT_EQ(tablas[0].Fields[0].Name, "OrderID");
@@ -114,7 +114,7 @@ TEST(Describe, WithoutTablesDescribesTheWholeListInOrder)
     const auto r = Ejecuto({"describe", ruta.string()});
     ASSERT_EQ(r.Salida, 0) << r.Err;
     std::vector<std::string> nombres;
-    for (const TableDef& t : EsquemaDesdeJson(r.Out)) nombres.push_back(t.Name);
+    for (const TableDef& t : EsquemaDesdeJson(r.Out).Tablas) nombres.push_back(t.Name);
     EXPECT_EQ(nombres, (std::vector<std::string>{"Order Details", "Orders", "Products", "Shippers", "Categories",
                                                  "Customers", "Employees", "Suppliers", "Umsätze"}));
 }
