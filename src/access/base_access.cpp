@@ -58,31 +58,48 @@ MdbCatalogEntry BaseAccess::EntradaMdb(const std::string& nombre, std::uint32_t 
     return e;
 }
 
-// The catalog read row by row rather than with mdb_read_catalog, which copies
-// each name into a fixed buffer of its own and reads every table's properties.
+// The catalog read once, row by row, rather than with mdb_read_catalog, which
+// copies each name into a fixed buffer of its own and reads every table's
+// properties. Each table keeps the place of its properties, read when asked for.
 void BaseAccess::LeoCatalogo()
 {
     MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
-    LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags"});
+    LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags", "LvProp"});
     while (filas.Siguiente()) {
         if (filas.Numero(2) != TipoTablaLocal) continue;
         entradas_.push_back({filas.Texto(1), static_cast<std::int32_t>(filas.Numero(3))});
-        ids_.push_back(filas.Numero(0));
+        catalogadas_.push_back({filas.Numero(0), CampoEnFila(filas.Columna(4))});
+        porNombre_.try_emplace(Mayusculas(entradas_.back().Name), entradas_.size() - 1);
     }
+}
+
+// libmdb leaves a field's place in the row on its column, the row's page in pg_buf.
+std::vector<std::uint8_t> BaseAccess::CampoEnFila(const MdbColumn* col) const
+{
+    if (col->cur_value_len == 0) return {};
+    const auto inicio = static_cast<std::size_t>(col->cur_value_start);
+    const auto largo = static_cast<std::size_t>(col->cur_value_len);
+    if (col->cur_value_start < 0 || col->cur_value_len < 0 || inicio + largo > archivo_->TamPagina())
+        throw ErrorFormato(archivo_->Ruta());
+    return {mdb_->pg_buf + inicio, mdb_->pg_buf + inicio + largo};
+}
+
+std::size_t BaseAccess::Busco(const std::string& nombre) const
+{
+    const auto it = porNombre_.find(Mayusculas(nombre));
+    if (it == porNombre_.end()) throw ErrorElementoNoEncontrado();
+    return it->second;
 }
 
 TableDef BaseAccess::Tabla(const std::string& nombre)
 {
-    const std::string buscado = Mayusculas(nombre);
-    std::size_t i = 0;
-    while (i < entradas_.size() && Mayusculas(entradas_[i].Name) != buscado) ++i;
-    if (i == entradas_.size()) throw ErrorElementoNoEncontrado();
-
+    const std::size_t i = Busco(nombre);
+    const std::uint32_t pagina = PaginaDeId(catalogadas_[i].Id);
     SilencioLibmdb silencio;
-    const DefinicionTabla def = LeoDefinicion(*archivo_, PaginaDeId(ids_[i]));
-    MdbCatalogEntry entrada = EntradaMdb(entradas_[i].Name, PaginaDeId(ids_[i]));
+    const DefinicionTabla def = LeoDefinicion(*archivo_, pagina);
+    MdbCatalogEntry entrada = EntradaMdb(entradas_[i].Name, pagina);
     entrada.flags = entradas_[i].Attributes;
-    entrada.props = LeoPropiedades(ids_[i]);
+    entrada.props = LeoPropiedades(catalogadas_[i].Propiedades);
     const std::unique_ptr<GPtrArray, LiberaPropiedades> props(entrada.props);
     const std::unique_ptr<MdbTableDef, LiberaTabla> tabla(mdb_read_table(&entrada));
     if (!tabla || !mdb_read_columns(tabla.get()) || tabla->columns->len != def.NumerosColumna.size())
@@ -96,29 +113,17 @@ TableDef BaseAccess::Tabla(const std::string& nombre)
     return t;
 }
 
-// The properties (Required, DefaultValue...) live in the LvProp column of the
-// table's own catalog row. libmdb's readers for that long value and for the
+// The properties (Required, DefaultValue...) live in the LvProp long value of
+// the table's catalog row. libmdb's readers for that long value and for the
 // property block trust every length and pointer in them: the value is read
 // here, the block checked, and only then given to libmdb to decode.
-GPtrArray* BaseAccess::LeoPropiedades(long id)
+GPtrArray* BaseAccess::LeoPropiedades(const std::vector<std::uint8_t>& campo)
 {
-    MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
-    LectorFilas filas(*archivo_, catalogo, {"Id", "Type", "LvProp"});
-    while (filas.Siguiente()) {
-        if (filas.Numero(0) != id || filas.Numero(1) != TipoTablaLocal) continue;
-        // libmdb leaves the field's place in the row on the column, the row's page in pg_buf.
-        const MdbColumn* col = filas.Columna(2);
-        if (col->cur_value_len == 0) return nullptr;
-        const auto inicio = static_cast<std::size_t>(col->cur_value_start);
-        const auto largo = static_cast<std::size_t>(col->cur_value_len);
-        if (col->cur_value_start < 0 || col->cur_value_len < 0 || inicio + largo > archivo_->TamPagina())
-            throw ErrorFormato(archivo_->Ruta());
-        const auto bloque = LeoValorLargo(*archivo_, std::span<const std::uint8_t>(mdb_->pg_buf + inicio, largo));
-        auto limpio = LimpioPropiedades(bloque);
-        if (!limpio) throw ErrorFormato(archivo_->Ruta());
-        return mdb_kkd_to_props(mdb_.get(), limpio->data(), limpio->size());
-    }
-    return nullptr;
+    if (campo.empty()) return nullptr;
+    const auto bloque = LeoValorLargo(*archivo_, campo);
+    auto limpio = LimpioPropiedades(bloque);
+    if (!limpio) throw ErrorFormato(archivo_->Ruta());
+    return mdb_kkd_to_props(mdb_.get(), limpio->data(), limpio->size());
 }
 
 std::vector<Field> BaseAccess::LeoCampos(MdbTableDef* tabla, bool jet3)
@@ -172,29 +177,32 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, MdbTableDe
     return indices;
 }
 
-const std::vector<BaseAccess::Relacion>& BaseAccess::Relaciones()
+const BaseAccess::RelacionesPorClave& BaseAccess::Relaciones()
 {
     if (relaciones_) return *relaciones_;
-    std::vector<Relacion> leidas;
-    for (std::size_t i = 0; i < entradas_.size(); ++i) {
-        if (Mayusculas(entradas_[i].Name) != "MSYSRELATIONSHIPS") continue;
-        MdbCatalogEntry entrada = EntradaMdb(entradas_[i].Name, PaginaDeId(ids_[i]));
+    RelacionesPorClave leidas;
+    if (const auto it = porNombre_.find("MSYSRELATIONSHIPS"); it != porNombre_.end()) {
+        MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
         LectorFilas filas(*archivo_, entrada, {"szRelationship", "szObject", "szColumn", "icolumn"});
-        while (filas.Siguiente()) leidas.push_back({filas.Texto(0), filas.Texto(1), filas.Texto(2), filas.Numero(3)});
-        break;
+        while (filas.Siguiente()) {
+            Relacion r{filas.Texto(0), filas.Texto(1), filas.Texto(2), filas.Numero(3)};
+            leidas[{Mayusculas(r.Nombre), Mayusculas(r.Tabla)}].push_back(std::move(r));
+        }
     }
+    for (auto& [clave, columnas] : leidas)
+        std::stable_sort(columnas.begin(), columnas.end(),
+                         [](const Relacion& a, const Relacion& b) { return a.Orden < b.Orden; });
     relaciones_ = std::move(leidas);
     return *relaciones_;
 }
 
 std::string BaseAccess::ColumnasRelacion(const std::string& nombre, const std::string& tabla)
 {
-    std::vector<Relacion> propias;
-    for (const Relacion& r : Relaciones())
-        if (Mayusculas(r.Nombre) == Mayusculas(nombre) && Mayusculas(r.Tabla) == Mayusculas(tabla)) propias.push_back(r);
-    std::stable_sort(propias.begin(), propias.end(), [](const Relacion& a, const Relacion& b) { return a.Orden < b.Orden; });
+    const RelacionesPorClave& todas = Relaciones();
+    const auto it = todas.find({Mayusculas(nombre), Mayusculas(tabla)});
     std::string campos;
-    for (const Relacion& r : propias) campos += (campos.empty() ? "+" : ";+") + r.Columna;
+    if (it == todas.end()) return campos;
+    for (const Relacion& r : it->second) campos += (campos.empty() ? "+" : ";+") + r.Columna;
     return campos;
 }
 

@@ -7,8 +7,11 @@
 #include "access/mdb.h"
 #include "model/base_datos.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace tarvilo {
 
@@ -27,24 +30,35 @@ private:
         std::string Nombre, Tabla, Columna;
         long Orden = 0;
     };
+    // What the catalog row of a table gives beyond its list entry.
+    struct Catalogada {
+        long Id = 0;  // MSysObjects.Id, which holds the definition page
+        std::vector<std::uint8_t> Propiedades;  // the LvProp field as it lies in the row
+    };
     struct CierraMdb {
         void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
     };
 
     MdbCatalogEntry EntradaMdb(const std::string& nombre, std::uint32_t pagina) const;
     void LeoCatalogo();
-    GPtrArray* LeoPropiedades(long id);
+    std::vector<std::uint8_t> CampoEnFila(const MdbColumn* col) const;
+    std::size_t Busco(const std::string& nombre) const;
+    GPtrArray* LeoPropiedades(const std::vector<std::uint8_t>& campo);
     std::vector<Field> LeoCampos(MdbTableDef* tabla, bool jet3);
     std::vector<Index> LeoIndices(const DefinicionTabla& def, MdbTableDef* tabla, const std::string& nombreTabla);
-    const std::vector<Relacion>& Relaciones();
+    // The rows of MSysRelationships, by upper-case relationship and table name.
+    using RelacionesPorClave = std::map<std::pair<std::string, std::string>, std::vector<Relacion>>;
+    const RelacionesPorClave& Relaciones();
     std::string ColumnasRelacion(const std::string& nombre, const std::string& tabla);
     std::string Texto(const std::string& crudo);
 
     std::unique_ptr<ArchivoJet> archivo_;
     std::unique_ptr<MdbHandle, CierraMdb> mdb_;
     std::vector<EntradaTabla> entradas_;
-    std::vector<long> ids_;  // each entry's MSysObjects.Id, which holds its definition page
-    std::optional<std::vector<Relacion>> relaciones_;
+    std::vector<Catalogada> catalogadas_;  // beside entradas_, position by position
+    // Upper-case name to the first entry of that name, as Jet finds tables.
+    std::unordered_map<std::string, std::size_t> porNombre_;
+    std::optional<RelacionesPorClave> relaciones_;
     std::vector<Relation> relations_;
 };
 
