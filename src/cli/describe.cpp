@@ -3,7 +3,12 @@
 #include "model/esquema_json.h"
 #include "model/texto.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
+#include <memory>
+#include <set>
+#include <string_view>
 
 namespace tarvilo::cli {
 
@@ -13,6 +18,207 @@ struct OpcionesDescribe : OpcionesBase {
     std::vector<std::string> Tablas;  // list names
 };
 
+struct CierraArchivo {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using Archivo = std::unique_ptr<std::FILE, CierraArchivo>;
+
+// Text of JSON in the layout of nlohmann's dump(2): keys in the order of
+// EsquemaAJson, two blanks a level, a line per value.
+class TextoJson {
+public:
+    explicit TextoJson(std::string& destino) : t_(destino) {}
+
+    void AbroObjeto() { Abro('{'); }
+    void AbroLista() { Abro('['); }
+    void Cierro(char cierre)
+    {
+        const bool vacio = vacio_.back();
+        vacio_.pop_back();
+        if (!vacio) Linea();
+        t_ += cierre;
+    }
+    // Before a value inside an object; a value inside a list needs no key.
+    void Clave(std::string_view clave)
+    {
+        Siguiente();
+        Cadena(clave);
+        t_ += ": ";
+        clave_ = true;
+    }
+    void Valor(std::string_view v) { Siguiente(); Cadena(v); }
+    void Valor(long v) { Siguiente(); t_ += std::to_string(v); }
+    void Valor(bool v) { Siguiente(); t_ += v ? "true" : "false"; }
+
+private:
+    void Abro(char apertura)
+    {
+        Siguiente();
+        t_ += apertura;
+        vacio_.push_back(true);
+    }
+    // Places what comes next: after the key on its line, else on a line of its own.
+    void Siguiente()
+    {
+        if (clave_) {
+            clave_ = false;
+            return;
+        }
+        if (vacio_.empty()) return;
+        if (!vacio_.back()) t_ += ',';
+        vacio_.back() = false;
+        Linea();
+    }
+    void Linea()
+    {
+        t_ += '\n';
+        t_.append(2 * vacio_.size(), ' ');
+    }
+    void Cadena(std::string_view v)
+    {
+        const bool simple = std::all_of(v.begin(), v.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' &&
+                   c != '\\' && c != 0x7F;
+        });
+        if (simple) {
+            t_ += '"';
+            t_ += v;
+            t_ += '"';
+            return;
+        }
+        // Escapes, multibyte letters and invalid text as nlohmann writes them; a
+        // name that is not valid UTF-8 shows replacement characters rather than lost.
+        t_ += nlohmann::ordered_json(v).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+
+    std::string& t_;
+    std::vector<bool> vacio_;  // per open level: nothing in it yet
+    bool clave_ = false;
+};
+
+void EscriboTabla(TextoJson& j, const TableDef& t)
+{
+    j.AbroObjeto();
+    j.Clave("name"), j.Valor(t.Name);
+    j.Clave("listName"), j.Valor(NombreLista(t.Name));
+    j.Clave("attributes"), j.Valor(long{t.Attributes});
+    j.Clave("fields"), j.AbroLista();
+    for (const Field& f : t.Fields) {
+        j.AbroObjeto();
+        j.Clave("name"), j.Valor(f.Name);
+        j.Clave("type"), j.Valor(long{f.Type});
+        j.Clave("size"), j.Valor(long{f.Size});
+        j.Clave("attributes"), j.Valor(long{f.Attributes});
+        j.Clave("required"), j.Valor(f.Required);
+        j.Clave("defaultValue"), j.Valor(f.DefaultValue);
+        if (f.Type == tipo::Decimal) {
+            j.Clave("precision"), j.Valor(long{f.Precision});
+            j.Clave("scale"), j.Valor(long{f.Scale});
+        }
+        j.Cierro('}');
+    }
+    j.Cierro(']');
+    j.Clave("indexes"), j.AbroLista();
+    for (const Index& i : t.Indexes) {
+        j.AbroObjeto();
+        j.Clave("name"), j.Valor(i.Name);
+        j.Clave("primary"), j.Valor(i.Primary);
+        j.Clave("unique"), j.Valor(i.Unique);
+        j.Clave("fields"), j.Valor(i.Fields);
+        j.Cierro('}');
+    }
+    j.Cierro(']');
+    j.Cierro('}');
+}
+
+void EscriboRelacion(TextoJson& j, const Relation& r)
+{
+    j.AbroObjeto();
+    j.Clave("name"), j.Valor(r.Name);
+    j.Clave("table"), j.Valor(r.Table);
+    j.Clave("foreignTable"), j.Valor(r.ForeignTable);
+    j.Clave("attributes"), j.Valor(long{r.Attributes});
+    j.Clave("fields"), j.AbroLista();
+    for (const RelationField& c : r.Fields) {
+        j.AbroObjeto();
+        j.Clave("name"), j.Valor(c.Name);
+        j.Clave("foreignName"), j.Valor(c.ForeignName);
+        j.Cierro('}');
+    }
+    j.Cierro(']');
+    j.Cierro('}');
+}
+
+// The document EsquemaAJson gives for all the tables at once, written a table
+// at a time so that memory does not grow with the tables (building it whole in
+// nlohmann's tree costs more than reading the database). It goes to an
+// anonymous file first: a failure half way must print nothing.
+class EscritorJson {
+public:
+    EscritorJson() : archivo_(std::tmpfile()), json_(texto_)
+    {
+        if (!archivo_) throw ErrorJet(error::NoSePuedeAbrir, "No se puede crear un archivo temporal.");
+        json_.AbroObjeto();
+        json_.Clave("tables");
+        json_.AbroLista();
+    }
+
+    void Tabla(const TableDef& tabla)
+    {
+        EscriboTabla(json_, tabla);
+        Descargo();
+    }
+
+    void Relaciones(const std::vector<Relation>& relaciones)
+    {
+        json_.Cierro(']');
+        json_.Clave("relations");
+        json_.AbroLista();
+        for (const Relation& r : relaciones) EscriboRelacion(json_, r);
+        json_.Cierro(']');
+        json_.Cierro('}');
+        texto_ += '\n';
+        Descargo();
+    }
+
+    // Copies the finished document to standard output.
+    void Vuelco()
+    {
+        if (std::fflush(archivo_.get()) != 0 || std::fseek(archivo_.get(), 0, SEEK_SET) != 0) FalloTemporal();
+        char bloque[1 << 16];
+        std::size_t n = 0;
+        while ((n = std::fread(bloque, 1, sizeof bloque, archivo_.get())) > 0)
+            std::cout.write(bloque, static_cast<std::streamsize>(n));
+        if (std::ferror(archivo_.get())) FalloTemporal();
+        std::cout.flush();
+    }
+
+private:
+    void Descargo()
+    {
+        if (std::fwrite(texto_.data(), 1, texto_.size(), archivo_.get()) != texto_.size()) FalloTemporal();
+        texto_.clear();
+    }
+
+    [[noreturn]] static void FalloTemporal()
+    {
+        throw ErrorJet(error::NoSePuedeAbrir, "No se puede escribir el archivo temporal.");
+    }
+
+    Archivo archivo_;
+    std::string texto_;
+    TextoJson json_;
+};
+
+// The relationships whose two tables are both among `nombres` (stored names).
+std::vector<Relation> RelacionesEntre(const std::vector<Relation>& todas, const std::set<std::string>& nombres)
+{
+    std::vector<Relation> entre;
+    for (const Relation& r : todas)
+        if (nombres.contains(Mayusculas(r.Table)) && nombres.contains(Mayusculas(r.ForeignTable))) entre.push_back(r);
+    return entre;
+}
+
 void Describo(const OpcionesDescribe& opciones)
 {
     const std::string ruta(Recortar(opciones.Base));
@@ -21,10 +227,15 @@ void Describo(const OpcionesDescribe& opciones)
     const auto base = origen->Abrir(ruta, password);
     // Each table is found by its list name, as a script run finds it.
     const std::vector<std::string> nombres = opciones.Tablas.empty() ? NombresListables(*base) : opciones.Tablas;
-    std::vector<TableDef> tablas;
-    for (const std::string& nombre : nombres) tablas.push_back(base->Tabla(nombre));
-    // A name that is not valid UTF-8 is shown with replacement characters rather than lost.
-    std::cout << EsquemaAJson(tablas).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    EscritorJson json;
+    std::set<std::string> descritas;
+    for (const std::string& nombre : nombres) {
+        const TableDef tabla = base->Tabla(nombre);
+        descritas.insert(Mayusculas(tabla.Name));
+        json.Tabla(tabla);
+    }
+    json.Relaciones(opciones.Tablas.empty() ? base->Relations() : RelacionesEntre(base->Relations(), descritas));
+    json.Vuelco();
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// describe writes its document a table at a time; whatever it prints must be
+// the very text the JSON schema writer gives for the same records.
+#include "fixtures.h"
+#include "copias.h"
+#include "model/esquema_json.h"
+#include "proceso.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvilo {
+namespace {
+
+using prueba::Ejecuto;
+
+std::string ComoEsquemaAJson(const std::string& descrito)
+{
+    const EsquemaBase esquema = EsquemaDesdeJson(descrito);
+    return EsquemaAJson(esquema.Tablas, esquema.Relaciones)
+               .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+           "\n";
+}
+
+TEST(DescribeTexto, EveryFixtureIsTheTextOfTheSchemaWriter)
+{
+    for (const char* archivo : {"nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "compIndexTestV2000.mdb",
+                                "fixedNumericTestV2000.mdb", "delColTestV2000.mdb", "weirdObjectNames.mdb",
+                                "adox_jet4.mdb"}) {
+        RUTA_FIXTURE(ruta, archivo);
+        const auto r = Ejecuto({"describe", ruta.string()});
+        ASSERT_EQ(r.Salida, 0) << archivo << r.Err;
+        EXPECT_EQ(r.Out, ComoEsquemaAJson(r.Out)) << archivo;
+    }
+}
+
+// Names and defaults that need escapes or are not ASCII, a Decimal field, a
+// relationship, a table without fields or indexes.
+TEST(DescribeTexto, EscapesDecimalsAndEmptyListsAsTheSchemaWriter)
+{
+    const std::string esquema = R"({"tables": [
+  {"name": "\"Citas\"\\ñ", "attributes": 0,
+   "fields": [{"name": "Importe €", "type": 20, "size": 16, "attributes": 0, "required": true,
+               "defaultValue": "=\"a\tb\"", "precision": 18, "scale": 4},
+              {"name": "Id/2", "type": 4, "size": 4, "attributes": 16, "required": false, "defaultValue": ""}],
+   "indexes": [{"name": "PrimaryKey", "primary": true, "unique": true, "fields": "+Id/2"}]},
+  {"name": "Vacía", "attributes": 0, "fields": [], "indexes": []}],
+ "relations": [{"name": "VacíaCitas", "table": "Vacía", "foreignTable": "\"Citas\"\\ñ", "attributes": 4354,
+                "fields": [{"name": "Id", "foreignName": "Id/2"}]}]})";
+    prueba::CarpetaTemporal temporal;
+    prueba::EscriboBytes(temporal / "e.json", prueba::Bytes(esquema.begin(), esquema.end()));
+    const auto r = Ejecuto({"describe", (temporal / "e.json").string()});
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_EQ(r.Out, ComoEsquemaAJson(esquema));
+    EXPECT_NE(r.Out.find("\"precision\": 18"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvilo
