@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Times tarvilo-cli beside mdb-schema on the large bench files, in one run:
+# generate for one engine and for all eleven, and describe, each against
+# `mdb-schema FILE postgres`; then the ratios, the growth from 1,000 to 3,000
+# tables and the peak memory of each command.
+#
+#   benchmarks/contra-mdb-schema.sh [BUILD_FOLDER]    (default: build/)
+#
+# Needs mdb-schema (mdbtools) and /usr/bin/time; hyperfine when installed
+# (scripts/install-deps.sh --bench brings both), else medians of plain runs.
+# TARVILO_BENCH names the folder of big1000.mdb.gz and big3000.mdb.gz
+# (default ../shared/bench beside the source tree); RUNS the runs per command.
+set -euo pipefail
+
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$raiz/build}" && pwd)
+cli="$build/src/cli/tarvilo-cli"
+bench=${TARVILO_BENCH:-$raiz/../shared/bench}
+runs=${RUNS:-5}
+
+for falta in "$cli" "$bench/big1000.mdb.gz" "$bench/big3000.mdb.gz"; do
+    [ -e "$falta" ] || { echo "Falta $falta" >&2; exit 1; }
+done
+command -v mdb-schema >/dev/null || { echo "Falta mdb-schema (paquete mdbtools)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "Falta /usr/bin/time (paquete time)" >&2; exit 1; }
+
+# No dot in the folder names: the index file's name is made at the first dot.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/contra_XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+# The commands of one file, as name and shell text.
+comandos() {
+    local f="$tmp/$1.mdb" out="$tmp/out-$1"
+    local todos="" e
+    for e in 0 1 2 3 4 5 6 7 8 9 10; do todos="$todos --engine $e=$out/m$e.sql"; done
+    echo "mdb-schema|mdb-schema $f postgres >/dev/null"
+    echo "describe|$cli describe $f >/dev/null"
+    echo "generate-1|$cli generate $f --engine 8=$out/pg.sql --drop --indices --overwrite >/dev/null"
+    echo "generate-11|$cli generate $f$todos --drop --indices --overwrite >/dev/null"
+}
+
+# Median wall time in seconds of a shell command.
+mediana() {
+    local cmd=$1
+    if command -v hyperfine >/dev/null; then
+        hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$tmp/h.csv" "$cmd" >/dev/null ||
+            { echo "Falló: $cmd" >&2; exit 1; }
+        awk -F, 'NR == 2 { print $4 }' "$tmp/h.csv"
+    else
+        local i
+        bash -c "$cmd" || { echo "Falló: $cmd" >&2; exit 1; }
+        for ((i = 0; i < runs; i++)); do
+            { /usr/bin/time -f %e bash -c "$cmd" 2>&1 >/dev/null; } | tail -n 1
+        done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+    fi
+}
+
+# Peak resident memory in KB.
+memoria() {
+    { /usr/bin/time -f %M bash -c "exec $1" 2>&1 >/dev/null; } | tail -n 1
+}
+
+declare -A tiempo pico
+for n in big1000 big3000; do
+    gzip -dc "$bench/$n.mdb.gz" >"$tmp/$n.mdb"
+    mkdir -p "$tmp/out-$n"
+    while IFS='|' read -r nombre cmd; do
+        tiempo[$n.$nombre]=$(mediana "$cmd")
+        pico[$n.$nombre]=$(memoria "$cmd")
+    done < <(comandos "$n")
+done
+
+printf '%-12s %-9s %9s %9s %10s\n' comando archivo segundos "/mdb-sch" "memoria"
+for n in big1000 big3000; do
+    for nombre in mdb-schema describe generate-1 generate-11; do
+        awk -v c="$nombre" -v n="$n" -v t="${tiempo[$n.$nombre]}" -v m="${tiempo[$n.mdb-schema]}" \
+            -v k="${pico[$n.$nombre]}" 'BEGIN { printf "%-12s %-9s %9.3f %9.2f %8.1fMB\n", c, n, t, t / m, k / 1024 }'
+    done
+done
+echo
+echo "crecimiento big3000/big1000:"
+for nombre in mdb-schema describe generate-1 generate-11; do
+    awk -v c="$nombre" -v a="${tiempo[big1000.$nombre]}" -v b="${tiempo[big3000.$nombre]}" \
+        'BEGIN { printf "  %-12s %5.2f\n", c, b / a }'
+done
