@@ -1,15 +1,19 @@
 #!/bin/sh
 # Installs everything Tarvilo needs to build, test and run on Debian 12.
-# Pass --screenshots to add what the screenshot script needs as well.
+# Pass --screenshots to add what the screenshot script needs as well, and
+# --bench for benchmarks/contra-mdb-schema.sh (the peer tool and the timers).
 set -eu
 
 packages="build-essential g++ cmake pkg-config ninja-build
 mdbtools-dev qt6-base-dev libgl1-mesa-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev"
 
-if [ "${1:-}" = "--screenshots" ]; then
-    packages="$packages xvfb xauth fonts-dejavu-core"
-fi
+for extra in "$@"; do
+    case "$extra" in
+    --screenshots) packages="$packages xvfb xauth fonts-dejavu-core" ;;
+    --bench) packages="$packages mdbtools hyperfine time" ;;
+    esac
+done
 
 missing=""
 for p in $packages; do
