@@ -177,33 +177,38 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, MdbTableDe
     return indices;
 }
 
-const BaseAccess::RelacionesPorClave& BaseAccess::Relaciones()
+void BaseAccess::LeoRelaciones()
 {
-    if (relaciones_) return *relaciones_;
-    RelacionesPorClave leidas;
+    if (relaciones_) return;
+    std::vector<FilaRelacion> filas;
     if (const auto it = porNombre_.find("MSYSRELATIONSHIPS"); it != porNombre_.end()) {
+        SilencioLibmdb silencio;
         MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
-        LectorFilas filas(*archivo_, entrada, {"szRelationship", "szObject", "szColumn", "icolumn"});
-        while (filas.Siguiente()) {
-            Relacion r{filas.Texto(0), filas.Texto(1), filas.Texto(2), filas.Numero(3)};
-            leidas[{Mayusculas(r.Nombre), Mayusculas(r.Tabla)}].push_back(std::move(r));
-        }
+        LectorFilas lector(*archivo_, entrada,
+                           {"szRelationship", "szObject", "szColumn", "szReferencedObject", "szReferencedColumn",
+                            "icolumn", "grbit"});
+        while (lector.Siguiente())
+            filas.push_back({lector.Texto(0), lector.Texto(1), lector.Texto(2), lector.Texto(3), lector.Texto(4),
+                             lector.Numero(5), static_cast<std::int32_t>(lector.Numero(6))});
     }
-    for (auto& [clave, columnas] : leidas)
-        std::stable_sort(columnas.begin(), columnas.end(),
-                         [](const Relacion& a, const Relacion& b) { return a.Orden < b.Orden; });
-    relaciones_ = std::move(leidas);
+    relaciones_ = ArmoRelaciones(filas);
+    for (const Relation& r : *relaciones_) {
+        std::string& campos = columnasRelacion_[{Mayusculas(r.Name), Mayusculas(r.ForeignTable)}];
+        for (const RelationField& c : r.Fields) campos += (campos.empty() ? "+" : ";+") + c.ForeignName;
+    }
+}
+
+const std::vector<Relation>& BaseAccess::Relations()
+{
+    LeoRelaciones();
     return *relaciones_;
 }
 
 std::string BaseAccess::ColumnasRelacion(const std::string& nombre, const std::string& tabla)
 {
-    const RelacionesPorClave& todas = Relaciones();
-    const auto it = todas.find({Mayusculas(nombre), Mayusculas(tabla)});
-    std::string campos;
-    if (it == todas.end()) return campos;
-    for (const Relacion& r : it->second) campos += (campos.empty() ? "+" : ";+") + r.Columna;
-    return campos;
+    LeoRelaciones();
+    const auto it = columnasRelacion_.find({Mayusculas(nombre), Mayusculas(tabla)});
+    return it == columnasRelacion_.end() ? std::string() : it->second;
 }
 
 std::string BaseAccess::Texto(const std::string& crudo)

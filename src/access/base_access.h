@@ -5,6 +5,7 @@
 #include "access/archivo_jet.h"
 #include "access/definicion_tabla.h"
 #include "access/mdb.h"
+#include "access/relaciones.h"
 #include "model/base_datos.h"
 
 #include <cstdint>
@@ -23,13 +24,9 @@ public:
 
     const std::vector<EntradaTabla>& TableDefs() override { return entradas_; }
     TableDef Tabla(const std::string& nombre) override;
-    const std::vector<Relation>& Relations() override { return relations_; }
+    const std::vector<Relation>& Relations() override;
 
 private:
-    struct Relacion {
-        std::string Nombre, Tabla, Columna;
-        long Orden = 0;
-    };
     // What the catalog row of a table gives beyond its list entry.
     struct Catalogada {
         long Id = 0;  // MSysObjects.Id, which holds the definition page
@@ -46,9 +43,8 @@ private:
     GPtrArray* LeoPropiedades(const std::vector<std::uint8_t>& campo);
     std::vector<Field> LeoCampos(MdbTableDef* tabla, bool jet3);
     std::vector<Index> LeoIndices(const DefinicionTabla& def, MdbTableDef* tabla, const std::string& nombreTabla);
-    // The rows of MSysRelationships, by upper-case relationship and table name.
-    using RelacionesPorClave = std::map<std::pair<std::string, std::string>, std::vector<Relacion>>;
-    const RelacionesPorClave& Relaciones();
+    // Reads MSysRelationships the first time it is needed.
+    void LeoRelaciones();
     std::string ColumnasRelacion(const std::string& nombre, const std::string& tabla);
     std::string Texto(const std::string& crudo);
 
@@ -58,8 +54,10 @@ private:
     std::vector<Catalogada> catalogadas_;  // beside entradas_, position by position
     // Upper-case name to the first entry of that name, as Jet finds tables.
     std::unordered_map<std::string, std::size_t> porNombre_;
-    std::optional<RelacionesPorClave> relaciones_;
-    std::vector<Relation> relations_;
+    // Their columns on the referencing side, by upper-case relationship and
+    // table name, as the relationship's index on that table lists them.
+    std::map<std::pair<std::string, std::string>, std::string> columnasRelacion_;
+    std::optional<std::vector<Relation>> relaciones_;  // set with columnasRelacion_
 };
 
 }  // namespace tarvilo

@@ -53,5 +53,30 @@ TEST(DescribeTexto, EscapesDecimalsAndEmptyListsAsTheSchemaWriter)
     EXPECT_NE(r.Out.find("\"precision\": 18"), std::string::npos);
 }
 
+// Named tables bring the relationships between them, and only those.
+TEST(DescribeTexto, RelationsBetweenTheDescribedTables)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const struct {
+        std::vector<std::string> tablas;
+        std::vector<std::string> relaciones;
+    } casos[] = {
+        {{}, {"CategoriesProducts", "CustomersOrders", "EmployeesOrders", "OrdersOrder Details",
+              "ProductsOrder Details", "ShippersOrders", "SuppliersProducts"}},
+        {{"orders", "Customers", "Products"}, {"CustomersOrders"}},
+        {{"Orders"}, {}},
+        {{"Order Details", "Products", "Orders"}, {"OrdersOrder Details", "ProductsOrder Details"}},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> args{"describe", ruta.string()};
+        args.insert(args.end(), c.tablas.begin(), c.tablas.end());
+        const auto r = Ejecuto(args);
+        ASSERT_EQ(r.Salida, 0) << r.Err;
+        std::vector<std::string> nombres;
+        for (const Relation& x : EsquemaDesdeJson(r.Out).Relaciones) nombres.push_back(x.Name);
+        EXPECT_EQ(nombres, c.relaciones) << testing::PrintToString(c.tablas);
+    }
+}
+
 }  // namespace
 }  // namespace tarvilo
