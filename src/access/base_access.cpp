@@ -34,6 +34,22 @@ struct LiberaTabla {
     void operator()(MdbTableDef* tabla) const { mdb_free_tabledef(tabla); }
 };
 
+// The file's column type codes are DAO's for the twelve classic types and
+// Replication ID (15); these two are numbered apart.
+constexpr int JetDecimal = 0x10;
+constexpr int JetEnteroGrande = 0x13;  // Access's "Large Number"
+constexpr int DaoEnteroGrande = 16;    // dbBigInt
+constexpr int MaxDigitosDecimal = 28;
+
+std::int16_t TipoDao(int tipoJet)
+{
+    switch (tipoJet) {
+    case JetDecimal: return tipo::Decimal;
+    case JetEnteroGrande: return DaoEnteroGrande;
+    default: return static_cast<std::int16_t>(tipoJet);
+    }
+}
+
 MdbColumn* ColumnaMdb(MdbTableDef* tabla, guint i) { return static_cast<MdbColumn*>(g_ptr_array_index(tabla->columns, i)); }
 
 }  // namespace
@@ -133,7 +149,7 @@ std::vector<Field> BaseAccess::LeoCampos(MdbTableDef* tabla, bool jet3)
         const MdbColumn* col = ColumnaMdb(tabla, c);
         Field f;
         f.Name = col->name;
-        f.Type = static_cast<std::int16_t>(col->col_type);
+        f.Type = TipoDao(col->col_type);
         f.Size = col->col_size;
         // Jet 4 stores text as UTF-16 and sizes it in bytes.
         if (f.Type == tipo::Text && !jet3) f.Size /= 2;
@@ -141,6 +157,16 @@ std::vector<Field> BaseAccess::LeoCampos(MdbTableDef* tabla, bool jet3)
         const char* requerido = mdb_col_get_prop(col, "Required");
         f.Required = requerido != nullptr && std::string_view(requerido) == "yes";
         if (const char* defecto = mdb_col_get_prop(col, "DefaultValue")) f.DefaultValue = defecto;
+        if (f.Type == tipo::Decimal) {
+            // libmdb names the two bytes the other way round: col_scale holds
+            // the digits in all, col_prec those after the point.
+            const int digitos = col->col_scale, decimales = col->col_prec;
+            // Access keeps 1 to 28 digits, the decimals among them.
+            if (digitos < 1 || digitos > MaxDigitosDecimal || decimales < 0 || decimales > digitos)
+                throw ErrorFormato(archivo_->Ruta());
+            f.Precision = static_cast<std::uint8_t>(digitos);
+            f.Scale = static_cast<std::uint8_t>(decimales);
+        }
         campos.push_back(std::move(f));
     }
     return campos;

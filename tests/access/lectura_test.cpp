@@ -2,6 +2,7 @@
 // the Jet object model shows them, indexes with their key columns.
 #include "access/cargo_tablas.h"
 #include "access/origen_access.h"
+#include "copias.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -143,17 +144,48 @@ TEST(Lectura, Jet4TextSizesCountCharacters)
     EXPECT_EQ(Campo(Abro(jet3)->Tabla("Table1"), "B").Size, 100);
 }
 
-TEST(Lectura, TypesOutsideTheJetCodesKeepTheirNumber)
+TEST(Lectura, DecimalAndReplicationIdAsDaoNumbersThem)
 {
     RUTA_FIXTURE(ruta, "fixedNumericTestV2000.mdb");
     const TableDef t = Abro(ruta)->Tabla("test");
     EXPECT_EQ(Campo(t, "col1").Type, tipo::Memo);
-    EXPECT_EQ(Campo(t, "col2").Type, 16);  // Decimal
+    EXPECT_EQ(Campo(t, "col2").Type, tipo::Decimal);
+    EXPECT_EQ(Campo(t, "col2").Precision, 18);
+    EXPECT_EQ(Campo(t, "col2").Scale, 0);
+    EXPECT_EQ(Campo(t, "col1").Precision, 0);
     EXPECT_TRUE(t.Indexes.empty());
     RUTA_FIXTURE(guid, "testV1997.mdb");
     const TableDef t4 = Abro(guid)->Tabla("Table4");
-    EXPECT_EQ(Campo(t4, "data").Type, 15);
+    EXPECT_EQ(Campo(t4, "data").Type, tipo::Guid);
     EXPECT_EQ(Campo(t4, "data").DefaultValue, "GenGUID()");
+}
+
+// The digits of col3 of fixedNumericTestV2000.mdb, written into a copy: each is
+// read from its own byte, and impossible ones are damage.
+TEST(Lectura, DecimalDigitsComeFromTheColumnDefinition)
+{
+    RUTA_FIXTURE(ruta, "fixedNumericTestV2000.mdb");
+    constexpr std::size_t Precision = 26 * 4096 + 63 + 2 * 25 + 11;  // col3's entry on the definition page
+    const struct {
+        std::uint8_t precision, escala;
+        bool valido;
+    } casos[] = {{10, 4, true}, {28, 28, true}, {1, 0, true}, {0, 0, false}, {29, 2, false}, {5, 6, false}};
+    prueba::CarpetaTemporal temporal;
+    prueba::Bytes copia = prueba::LeoBytes(ruta);
+    for (const auto& c : casos) {
+        copia[Precision] = c.precision;
+        copia[Precision + 1] = c.escala;
+        prueba::EscriboBytes(temporal / "copia.mdb", copia);
+        const auto base = Abro(temporal / "copia.mdb");
+        if (!c.valido) {
+            EXPECT_THROW(base->Tabla("test"), ErrorJet) << int{c.precision} << "," << int{c.escala};
+            continue;
+        }
+        const TableDef t = base->Tabla("test");
+        EXPECT_EQ(Campo(t, "col3").Precision, c.precision);
+        EXPECT_EQ(Campo(t, "col3").Scale, c.escala);
+        EXPECT_EQ(Campo(t, "col2").Precision, 18);
+    }
 }
 
 TEST(Lectura, IndexKeysThatLibmdbLoses)
