@@ -50,6 +50,17 @@ std::int16_t TipoDao(int tipoJet)
     }
 }
 
+// Jet refuses control characters in object names, and a name is text: one
+// that is empty, not valid UTF-8 or holds a control character is damage.
+std::optional<std::string> FaltaEnNombre(const std::string& nombre)
+{
+    if (nombre.empty()) return "está vacío";
+    if (!g_utf8_validate(nombre.data(), static_cast<gssize>(nombre.size()), nullptr)) return "no es texto válido";
+    for (const char* p = nombre.c_str(); *p != '\0'; p = g_utf8_next_char(p))
+        if (g_unichar_iscntrl(g_utf8_get_char(p))) return "tiene caracteres de control";
+    return std::nullopt;
+}
+
 MdbColumn* ColumnaMdb(MdbTableDef* tabla, guint i) { return static_cast<MdbColumn*>(g_ptr_array_index(tabla->columns, i)); }
 
 }  // namespace
@@ -60,6 +71,7 @@ BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move
     mdb_.reset(mdb_open(archivo_->Ruta().c_str(), MDB_NOFLAGS));
     if (!mdb_) throw ErrorFormato(archivo_->Ruta());
     LeoCatalogo();
+    CompruebaAviso(silencio);
 }
 
 BaseAccess::~BaseAccess() = default;
@@ -83,6 +95,7 @@ void BaseAccess::LeoCatalogo()
     LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags", "LvProp"});
     while (filas.Siguiente()) {
         if (filas.Numero(2) != TipoTablaLocal) continue;
+        CompruebaNombre(filas.Texto(1), "la tabla de " + filas.Ubicacion());
         entradas_.push_back({filas.Texto(1), static_cast<std::int32_t>(filas.Numero(3))});
         catalogadas_.push_back({filas.Numero(0), CampoEnFila(filas.Columna(4))});
         porNombre_.try_emplace(Mayusculas(entradas_.back().Name), entradas_.size() - 1);
@@ -98,6 +111,18 @@ std::vector<std::uint8_t> BaseAccess::CampoEnFila(const MdbColumn* col) const
     if (col->cur_value_start < 0 || col->cur_value_len < 0 || inicio + largo > archivo_->TamPagina())
         throw ErrorFormato(archivo_->Ruta());
     return {mdb_->pg_buf + inicio, mdb_->pg_buf + inicio + largo};
+}
+
+void BaseAccess::CompruebaNombre(const std::string& nombre, const std::string& de) const
+{
+    if (const auto falta = FaltaEnNombre(nombre)) throw ErrorDanio(archivo_->Ruta(), "el nombre de " + de + " " + *falta);
+}
+
+// libmdb warns and goes on where a read the reader relies on went wrong.
+void BaseAccess::CompruebaAviso(SilencioLibmdb& silencio) const
+{
+    const std::string aviso = silencio.Aviso();
+    if (!aviso.empty()) throw ErrorDanio(archivo_->Ruta(), "libmdb avisó «" + aviso + "»");
 }
 
 std::size_t BaseAccess::Busco(const std::string& nombre) const
@@ -126,6 +151,7 @@ TableDef BaseAccess::Tabla(const std::string& nombre)
     t.Attributes = entradas_[i].Attributes;
     t.Fields = LeoCampos(tabla.get(), archivo_->EsJet3());
     t.Indexes = LeoIndices(def, tabla.get(), t.Name);
+    CompruebaAviso(silencio);
     return t;
 }
 
@@ -149,6 +175,7 @@ std::vector<Field> BaseAccess::LeoCampos(MdbTableDef* tabla, bool jet3)
         const MdbColumn* col = ColumnaMdb(tabla, c);
         Field f;
         f.Name = col->name;
+        CompruebaNombre(f.Name, "la columna " + std::to_string(c + 1) + " de la tabla " + tabla->name);
         f.Type = TipoDao(col->col_type);
         f.Size = col->col_size;
         // Jet 4 stores text as UTF-16 and sizes it in bytes.
@@ -182,6 +209,7 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, MdbTableDe
         const IndiceReal& real = def.IndicesReales[logico.Real];
         Index x;
         x.Name = Texto(logico.NombreCrudo);
+        CompruebaNombre(x.Name, "el índice " + std::to_string(indices.size() + 1) + " de la tabla " + nombreTabla);
         x.Primary = logico.Tipo == TipoIndicePrimario;
         x.Unique = (real.Flags & FlagUnico) != 0;
         if (logico.Tipo == TipoIndiceRelacion) {
@@ -213,9 +241,12 @@ void BaseAccess::LeoRelaciones()
         LectorFilas lector(*archivo_, entrada,
                            {"szRelationship", "szObject", "szColumn", "szReferencedObject", "szReferencedColumn",
                             "icolumn", "grbit"});
-        while (lector.Siguiente())
+        while (lector.Siguiente()) {
+            for (std::size_t c = 0; c < 5; ++c) CompruebaNombre(lector.Texto(c), "la relación de " + lector.Ubicacion());
             filas.push_back({lector.Texto(0), lector.Texto(1), lector.Texto(2), lector.Texto(3), lector.Texto(4),
                              lector.Numero(5), static_cast<std::int32_t>(lector.Numero(6))});
+        }
+        CompruebaAviso(silencio);
     }
     relaciones_ = ArmoRelaciones(filas);
     for (const Relation& r : *relaciones_) {

@@ -6,6 +6,7 @@
 #include "access/definicion_tabla.h"
 #include "access/mdb.h"
 #include "access/relaciones.h"
+#include "access/silencio_libmdb.h"
 #include "model/base_datos.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ private:
     void LeoCatalogo();
     std::vector<std::uint8_t> CampoEnFila(const MdbColumn* col) const;
     std::size_t Busco(const std::string& nombre) const;
+    // ErrorJet 3343 naming `de` when `nombre` cannot be a Jet name.
+    void CompruebaNombre(const std::string& nombre, const std::string& de) const;
+    void CompruebaAviso(SilencioLibmdb& silencio) const;
     GPtrArray* LeoPropiedades(const std::vector<std::uint8_t>& campo);
     std::vector<Field> LeoCampos(MdbTableDef* tabla, bool jet3);
     std::vector<Index> LeoIndices(const DefinicionTabla& def, MdbTableDef* tabla, const std::string& nombreTabla);

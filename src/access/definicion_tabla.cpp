@@ -91,42 +91,47 @@ private:
     std::set<std::uint64_t> visitadas_;
 };
 
-// Every page a usage map marks as the table's must exist: libmdb reads past
-// the end of a truncated file as if the missing pages were empty, and would
-// hand on part of the rows as if they were all.
-void CompruebaMarcadas(const ArchivoJet& archivo, const std::uint8_t* bits, std::size_t bytes, std::uint64_t primera)
+void AgregoMarcadas(const std::uint8_t* bits, std::size_t bytes, std::uint64_t primera, std::vector<std::uint64_t>& paginas)
 {
     for (std::size_t i = 0; i < bytes * 8; ++i)
-        if ((bits[i / 8] >> (i % 8)) & 1) {
-            if (!archivo.PaginaValida(primera + i)) throw ErrorFormato(archivo.Ruta());
-        }
+        if ((bits[i / 8] >> (i % 8)) & 1) paginas.push_back(primera + i);
 }
 
+}  // namespace
+
 // libmdb copies both usage maps of a table and follows the map pages of a
-// type 1 map; all must be where they claim to be.
-void CompruebaMapa(const ArchivoJet& archivo, std::uint32_t paginaFila, bool compruebaMarcadas)
+// type 1 map; all must be where they claim to be. Every page a usage map marks
+// as the table's must exist too: libmdb reads past the end of a truncated file
+// as if the missing pages were empty, and would hand on part of the rows as if
+// they were all.
+MapaUso LeoMapa(const ArchivoJet& archivo, std::uint32_t paginaFila, bool marcadas)
 {
     const auto pagina = archivo.Pagina(paginaFila >> 8);
     const auto fila = UbicoFila(pagina, archivo.EsJet3(), paginaFila & 0xFF);
     if (!fila || fila->Largo < 1) throw ErrorFormato(archivo.Ruta());
     const std::uint8_t* mapa = pagina.data() + fila->Inicio;
+    MapaUso resultado{mapa[0], {}};
     if (mapa[0] == 0) {
         if (fila->Largo < 5) throw ErrorFormato(archivo.Ruta());
-        if (compruebaMarcadas) CompruebaMarcadas(archivo, mapa + 5, fila->Largo - 5, Lee32(pagina, fila->Inicio + 1));
-        return;
+        if (marcadas) AgregoMarcadas(mapa + 5, fila->Largo - 5, Lee32(pagina, fila->Inicio + 1), resultado.Paginas);
+    } else if (mapa[0] == 1) {
+        // Each map page covers the pages its bitmap, after a 4-byte header, can mark.
+        const std::size_t cubiertas = (archivo.TamPagina() - 4) * 8;
+        for (std::size_t o = 1, n = 0; o + 4 <= fila->Largo; o += 4, ++n) {
+            const std::uint32_t numero = Lee32(pagina, fila->Inicio + o);
+            if (numero == 0) continue;
+            if (!archivo.PaginaValida(numero)) throw ErrorFormato(archivo.Ruta());
+            if (!marcadas) continue;
+            const auto bits = archivo.Pagina(numero);
+            AgregoMarcadas(bits.data() + 4, bits.size() - 4, n * cubiertas, resultado.Paginas);
+        }
     }
-    if (mapa[0] != 1) return;
-    // Each map page covers the pages its bitmap, after a 4-byte header, can mark.
-    const std::size_t cubiertas = (archivo.TamPagina() - 4) * 8;
-    for (std::size_t o = 1, n = 0; o + 4 <= fila->Largo; o += 4, ++n) {
-        const std::uint32_t numero = Lee32(pagina, fila->Inicio + o);
-        if (numero == 0) continue;
-        if (!archivo.PaginaValida(numero)) throw ErrorFormato(archivo.Ruta());
-        if (!compruebaMarcadas) continue;
-        const auto bits = archivo.Pagina(numero);
-        CompruebaMarcadas(archivo, bits.data() + 4, bits.size() - 4, n * cubiertas);
-    }
+    for (std::uint64_t p : resultado.Paginas)
+        if (!archivo.PaginaValida(p)) throw ErrorFormato(archivo.Ruta());
+    return resultado;
 }
+
+namespace {
 
 std::string LeoNombre(Flujo& f, const Formato& fm, std::size_t& pos)
 {
@@ -170,10 +175,10 @@ DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina)
     const std::size_t indices = f.U32(fm.NumIndices);
     const std::size_t reales = f.U32(fm.NumReales);
     if (columnas > MaxColumnas || indices > MaxIndices || reales > MaxIndices) throw ErrorFormato(archivo.Ruta());
-    CompruebaMapa(archivo, f.U32(fm.MapaUso), true);
-    CompruebaMapa(archivo, f.U32(fm.MapaLibre), false);
-
     DefinicionTabla def;
+    def.Uso = LeoMapa(archivo, f.U32(fm.MapaUso), true);
+    LeoMapa(archivo, f.U32(fm.MapaLibre), false);
+
     std::size_t pos = fm.InicioReales + reales * fm.TamRealCorto;
     for (std::size_t i = 0; i < columnas; ++i, pos += fm.TamColumna)
         def.NumerosColumna.push_back(f.U16(pos + fm.NumeroColumna));

@@ -30,7 +30,15 @@ struct IndiceLogico {
     std::uint8_t Tipo = 0;    // 1 primary key, 2 relationship
 };
 
+// A usage map: its kind (0 a bitmap in the row, 1 a list of bitmap pages,
+// others unknown) and the pages it marks, all of them pages of the file.
+struct MapaUso {
+    std::uint8_t Tipo = 0;
+    std::vector<std::uint64_t> Paginas;  // ascending within each bitmap
+};
+
 struct DefinicionTabla {
+    MapaUso Uso;                                // the table's data pages
     std::vector<std::uint16_t> NumerosColumna;  // in stored order
     std::vector<IndiceReal> IndicesReales;
     std::vector<IndiceLogico> Indices;          // in stored order
@@ -38,6 +46,10 @@ struct DefinicionTabla {
 
 inline constexpr std::uint8_t TipoIndicePrimario = 1;
 inline constexpr std::uint8_t TipoIndiceRelacion = 2;
+
+// The usage map whose row is `paginaFila` (page << 8 | row); its pages only
+// when `marcadas`. ErrorJet 3343 when it or a page it names is out of the file.
+MapaUso LeoMapa(const ArchivoJet& archivo, std::uint32_t paginaFila, bool marcadas);
 
 // Reads the definition that starts on `pagina` and checks everything libmdb
 // will read of it: the page chain, the counts, that every entry lies inside

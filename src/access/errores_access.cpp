@@ -19,6 +19,11 @@ ErrorJet ErrorFormato(const std::string& ruta)
     return ErrorJet(error::FormatoNoReconocido, "Formato de base de datos no reconocido '" + ruta + "'.");
 }
 
+ErrorJet ErrorDanio(const std::string& ruta, const std::string& detalle)
+{
+    return ErrorJet(error::FormatoNoReconocido, "La base de datos '" + ruta + "' está dañada: " + detalle + ".");
+}
+
 ErrorJet ErrorPasswordInvalida()
 {
     return ErrorJet(error::PasswordInvalida, "No es una contraseña válida.");

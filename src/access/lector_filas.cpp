@@ -7,11 +7,43 @@
 
 namespace tarvilo {
 
+namespace {
+
+constexpr std::uint8_t PaginaDatos = 0x01;
+constexpr std::size_t OffsetDuenio = 4;
+// A row whose offset carries this bit is gone (deleted, or moved elsewhere
+// with a pointer left behind); libmdb rightly passes over it.
+constexpr std::uint16_t FilaBorrada = 0x4000;
+
+std::uint32_t Lee32(const std::vector<std::uint8_t>& b, std::size_t o)
+{
+    return static_cast<std::uint32_t>(b[o]) | (static_cast<std::uint32_t>(b[o + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[o + 2]) << 16) | (static_cast<std::uint32_t>(b[o + 3]) << 24);
+}
+
+// A row starts with its column count, which no row has more of than its table,
+// and ends with its null mask, a bit a column, and its count of variable-length
+// columns. libmdb reads a row too short for them as if it were whole.
+bool CabeFila(const std::vector<std::uint8_t>& pagina, const UbicacionFila& fila, std::size_t columnas, bool jet3)
+{
+    const std::size_t ancho = jet3 ? 1 : 2;
+    if (fila.Largo < ancho) return false;
+    const std::size_t propias =
+        jet3 ? pagina[fila.Inicio] : static_cast<std::size_t>(pagina[fila.Inicio] | (pagina[fila.Inicio + 1] << 8));
+    return propias >= 1 && propias <= columnas && fila.Largo >= ancho + (propias + 7) / 8 + ancho;
+}
+
+}  // namespace
+
 LectorFilas::LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada,
                          const std::vector<const char*>& columnas)
-    : archivo_(archivo)
+    : archivo_(archivo), nombre_(entrada.object_name), paginaDefinicion_(static_cast<std::uint32_t>(entrada.table_pg))
 {
-    LeoDefinicion(archivo, entrada.table_pg);
+    const DefinicionTabla def = LeoDefinicion(archivo, entrada.table_pg);
+    // libmdb reads every page of the file in search of rows when the map is of an unknown kind.
+    if (def.Uso.Tipo > 1)
+        throw ErrorDanio(archivo.Ruta(), "el mapa de uso de la tabla " + nombre_ + " es de un tipo desconocido");
+    LeoPaginas(def.Uso.Paginas, def.NumerosColumna.size());
     tabla_.reset(mdb_read_table(&entrada));
     if (!tabla_ || !mdb_read_columns(tabla_.get())) throw ErrorFormato(archivo.Ruta());
     // libmdb writes each value whole into the bound buffer: give it its full bind size.
@@ -27,11 +59,54 @@ LectorFilas::LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada,
     mdb_rewind_table(tabla_.get());
 }
 
+// Every page the map marks must be one of the table's data pages, and every
+// live row on it must lie inside it: libmdb would pass over either with at
+// most a warning, and the rows on it would be lost without a word.
+void LectorFilas::LeoPaginas(const std::vector<std::uint64_t>& paginas, std::size_t columnas)
+{
+    const bool jet3 = archivo_.EsJet3();
+    for (std::uint64_t numero : paginas) {
+        const auto pagina = archivo_.Pagina(numero);
+        if (pagina[0] != PaginaDatos || Lee32(pagina, OffsetDuenio) != paginaDefinicion_)
+            throw ErrorDanio(archivo_.Ruta(), "la página " + std::to_string(numero) + " de la tabla " + nombre_ +
+                                                  " no es una de sus páginas de datos");
+        const std::size_t cuenta = jet3 ? 8 : 12;
+        const std::size_t filas = pagina[cuenta] | (pagina[cuenta + 1] << 8);
+        for (std::size_t fila = 0; fila < filas; ++fila) {
+            const std::size_t donde = cuenta + 2 + fila * 2;
+            if (donde + 2 > pagina.size())
+                throw ErrorDanio(archivo_.Ruta(), "la página " + std::to_string(numero) + " de la tabla " + nombre_ +
+                                                      " cuenta más filas de las que caben");
+            if ((pagina[donde + 1] << 8) & FilaBorrada) continue;
+            const auto ubicacion = UbicoFila(pagina, jet3, fila);
+            if (!ubicacion || ubicacion->Largo == 0)
+                throw ErrorDanio(archivo_.Ruta(), Donde({numero, fila}) + " sale de su página");
+            if (!CabeFila(pagina, *ubicacion, columnas, jet3))
+                throw ErrorDanio(archivo_.Ruta(), Donde({numero, fila}) + " no tiene la forma de una fila de la tabla");
+            pendientes_.insert({numero, fila});
+        }
+    }
+}
+
+std::string LectorFilas::Donde(const Fila& fila) const
+{
+    return "la fila " + std::to_string(fila.second) + " de la página " + std::to_string(fila.first) + " de la tabla " +
+           nombre_;
+}
+
 bool LectorFilas::Siguiente()
 {
     // No file holds more rows than it has bytes; more means libmdb is going round in circles.
     if (++filas_ > (archivo_.Cabecera().Paginas + 1) * archivo_.TamPagina()) throw ErrorFormato(archivo_.Ruta());
-    return mdb_fetch_row(tabla_.get()) != 0;
+    if (!mdb_fetch_row(tabla_.get())) {
+        if (!pendientes_.empty()) throw ErrorDanio(archivo_.Ruta(), Donde(*pendientes_.begin()) + " no se puede leer");
+        return false;
+    }
+    const Fila leida{tabla_->cur_phys_pg, tabla_->cur_row - 1};
+    if (pendientes_.erase(leida) == 0)
+        throw ErrorDanio(archivo_.Ruta(), Donde(leida) + " no es una fila viva de sus páginas");
+    actual_ = leida;
+    return true;
 }
 
 std::string LectorFilas::Texto(std::size_t columna) const { return std::string(valores_[columna].data()); }

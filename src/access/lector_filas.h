@@ -5,32 +5,48 @@
 #include "access/mdb.h"
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvilo {
 
 class LectorFilas {
 public:
-    // Checks the table's definition, reads it and binds `columnas`.
-    // ErrorJet 3343 when the definition is damaged or a column is missing.
+    // Checks the table's definition and its data pages, reads the definition
+    // and binds `columnas`. ErrorJet 3343 when anything is damaged or a column
+    // is missing.
     LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada, const std::vector<const char*>& columnas);
 
+    // The next row; false after the last. ErrorJet 3343, at the end, when
+    // libmdb passed over a row that the pages hold.
     bool Siguiente();
     std::string Texto(std::size_t columna) const;
     long Numero(std::size_t columna) const;
     MdbColumn* Columna(std::size_t columna) const { return columnas_[columna]; }
+    // Where the current row lies, for a message: "la fila 3 de la página 2 de la tabla MSysObjects".
+    std::string Ubicacion() const { return Donde(actual_); }
 
 private:
     struct LiberaTabla {
         void operator()(MdbTableDef* tabla) const { mdb_free_tabledef(tabla); }
     };
+    using Fila = std::pair<std::uint64_t, std::size_t>;  // page, row on it
+
+    void LeoPaginas(const std::vector<std::uint64_t>& paginas, std::size_t columnas);
+    std::string Donde(const Fila& fila) const;
 
     const ArchivoJet& archivo_;
+    std::string nombre_;
+    std::uint32_t paginaDefinicion_ = 0;
     std::unique_ptr<MdbTableDef, LiberaTabla> tabla_;
     std::vector<std::vector<char>> valores_;
     std::vector<int> largos_;
     std::vector<MdbColumn*> columnas_;
+    // The live rows of the table's pages that libmdb has yet to hand on.
+    std::set<Fila> pendientes_;
+    Fila actual_;
     std::uint64_t filas_ = 0;
 };
 
