@@ -118,7 +118,7 @@ TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesSilently)
     std::seed_seq semilla(nombre.begin(), nombre.end());
     std::mt19937 azar(semilla);
     const std::string copia = (temporal_ / "copia.mdb").string();
-    std::map<int, int> salidas;  // exit status of `tables` → copies
+    std::map<int, int> salidas, generadas;  // exit status of `tables`, of `generate` → copies
     for (int n = 0; n < cuantas; ++n) {
         const Danio tipo = Danios[static_cast<std::size_t>(n) % std::size(Danios)];
         prueba::EscriboBytes(copia, Daño(original, tipo, azar));
@@ -132,12 +132,13 @@ TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesSilently)
 
         std::filesystem::remove(temporal_ / "s.sql");
         const auto g = Genero(copia);
+        ++generadas[g.Salida];
         EXPECT_TRUE(g.Salida == 0 || g.Salida == 1) << caso << " generate: " << g.Salida << " " << g.Err;
         if (g.Salida == 0)
             EXPECT_GE(Creates(prueba::LeoTexto(temporal_ / "s.sql")), tablas) << caso << ": generate perdió tablas";
     }
     std::cout << GetParam() << ": " << cuantas << " copias; tables salió con 0 en " << salidas[0] << ", con 1 en "
-              << salidas[1] << '\n';
+              << salidas[1] << "; generate con 0 en " << generadas[0] << ", con 1 en " << generadas[1] << '\n';
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Mutacion,
