@@ -58,9 +58,9 @@ std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::s
     return r;
 }
 
-std::string ClausulaAutoIncremento(const Contexto& c, std::string_view tabla, const Field& campo)
+std::string ClausulaAutoIncremento(const Contexto& c, std::string_view secuenciaBase)
 {
-    const std::string secuencia = Identificador(c.Cual, NombreSecuencia(Mayusculas(tabla), Mayusculas(campo.Name)));
+    const std::string secuencia = Identificador(c.Cual, secuenciaBase);
     const std::string& tipoLong = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Long));
     return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(secuencia));
 }
@@ -88,13 +88,15 @@ std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field
     return texto;
 }
 
-std::string TextoColumna(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK)
+std::string TextoColumna(const Contexto& c, std::string_view tabla, const NombresTabla& n, std::size_t i,
+                         const Field& campo, std::string_view listaPK)
 {
-    std::string texto = Identificador(c.Cual, campo.Name);
+    std::string texto = Identificador(c.Cual, n.Columnas[i]);
     if (!FilaDeTipo(campo.Type))
         texto += " *** Desconocido ***";
     else if (EsAutonumerico(campo))
-        texto += ClausulaAutoIncremento(c, tabla, campo);
+        texto += ClausulaAutoIncremento(c, n.Secuencias[i].empty() ? NombreSecuencia(n.Tabla, n.Columnas[i])
+                                                                   : n.Secuencias[i]);
     else
         texto += TipoYClausula(c, tabla, campo, listaPK);
     return texto;
@@ -120,12 +122,13 @@ std::string CierreColumnas(const Contexto& c)
 void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tabla, const TableDef& tdf,
                      std::string_view listaCamposPK)
 {
-    Linea(datos, "CREATE TABLE " + NombreTabla(c, tabla) + "(");
+    const NombresTabla& nombres = c.Nombres.De(tdf, tabla);
+    Linea(datos, "CREATE TABLE " + NombreObjeto(c, nombres.Tabla) + "(");
     const bool conClave = TienePrimaria(tdf);
     const std::size_t n = tdf.Fields.size();
     for (std::size_t i = 0; i < n; ++i) {
         datos += Sangria;
-        datos += TextoColumna(c, tabla, tdf.Fields[i], listaCamposPK);
+        datos += TextoColumna(c, tabla, nombres, i, tdf.Fields[i], listaCamposPK);
         const bool ultima = i + 1 == n;
         if (!ultima || (c.R.ComaTrasUltimaColumna && conClave))
             Linea(datos, ",");

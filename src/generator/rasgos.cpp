@@ -16,7 +16,7 @@ constexpr RasgosMotor SqlServer65{
     .DefaultAntesQueNulo = false, .SufijoCase = "", .TimestampAuditoria = false,
     .ClaveEnLinea = false, .ComaTrasUltimaColumna = false, .CierreColumnas = ")",
     .ClavePrimaria = "ALTER TABLE %T WITH NOCHECK ADD\nCONSTRAINT %N PRIMARY KEY CLUSTERED\n(%F)",
-    .AntesColumnasIndice = "", .LineaTrasIndice = true, .IndicesEnLinea = false,
+    .AntesColumnasIndice = "", .LineaTrasIndice = true, .IndicesEnLinea = false, .IndiceDescendente = false,
 };
 
 constexpr RasgosMotor Derivado(RasgosMotor base, auto&&... cambios)
@@ -87,6 +87,7 @@ constexpr RasgosMotor InterBase6 = Derivado(EnLinea, [](RasgosMotor& r) {
     r.AutoIncremento = " %t NOT NULL";
     r.NuloPermitido = "";
     r.DefaultAntesQueNulo = true;
+    r.IndiceDescendente = true;
 });
 
 constexpr RasgosMotor Pervasive = Derivado(EnLinea, [](RasgosMotor& r) {
@@ -144,8 +145,63 @@ constexpr std::array<RasgosMotor, CantidadMotores> Tabla{
     SqlServer65, SqlServer70, Oracle8, SqlBase60, Sybase, MySql, InterBase6, Pervasive, PostgreSql, Progress, Db2,
 };
 
+using C = ClaseNombre;
+using A = Ambito;
+
+// Index: Tabla, Columna, Indice, Restriccion, Secuencia. Where a limit or a
+// namespace changed between the engine's old release and its current one,
+// the stricter holds, so that the script loads on both.
+constexpr std::array<ReglasNombres, CantidadMotores> Nombres{{
+    // SQL Server 6.5: 30-character names; tables and constraints are rows of
+    // sysobjects, indexes belong to their table.
+    {false, false, {30, 30, 30, 30, 30}, {A::Anota, A::Tabla, A::Tabla, A::Esquema, A::Esquema}, {1, 0, 0, 1, 1},
+     C::Restriccion},
+    // SQL Server 7.0 onwards: sysname, 128 characters.
+    {false, false, {128, 128, 128, 128, 128}, {A::Anota, A::Tabla, A::Tabla, A::Esquema, A::Esquema},
+     {1, 0, 0, 1, 1}, C::Restriccion},
+    // Oracle: 30 bytes (128 only from 12.2 on); tables and sequences share a
+    // namespace, indexes have one, constraints another. The key is an index
+    // and a constraint of the same name, kept with the indexes.
+    {false, true, {30, 30, 30, 30, 30}, {A::Anota, A::Tabla, A::Esquema, A::Esquema, A::Esquema}, {1, 0, 2, 2, 1},
+     C::Restriccion},
+    // SQLBase: 18 characters; index names are unique for their creator, and
+    // the key is a unique index.
+    {true, false, {18, 18, 18, 18, 18}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Tabla}, {0, 0, 1, 1, 0},
+     C::Indice},
+    // Sybase: 30 bytes before ASE 12.5; indexes belong to their table and the
+    // key has no name.
+    {true, true, {30, 30, 30, 30, 30}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Tabla}, {0, 0, 0, 0, 0},
+     std::nullopt},
+    // MySQL: 64 characters; indexes belong to their table, the key is PRIMARY.
+    {false, false, {64, 64, 64, 64, 64}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Tabla}, {0, 0, 0, 0, 0},
+     std::nullopt},
+    // InterBase and Firebird up to 3: 31 bytes; index names are unique in the
+    // database (RDB$INDICES), generators have their own namespace.
+    {true, true, {31, 31, 31, 31, 31}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Esquema}, {0, 0, 1, 1, 2},
+     std::nullopt},
+    // Pervasive.SQL 2000i: 20-character names; index names are unique in the
+    // database's dictionary.
+    {true, false, {20, 20, 20, 20, 20}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Tabla}, {0, 0, 1, 1, 0},
+     std::nullopt},
+    // PostgreSQL: 63 bytes; tables, indexes, sequences and the index behind
+    // a key constraint share the schema's namespace.
+    {false, true, {63, 63, 63, 63, 63}, {A::Anota, A::Tabla, A::Esquema, A::Esquema, A::Esquema}, {1, 0, 1, 1, 1},
+     C::Restriccion},
+    // Progress (OpenEdge SQL): 32 characters; indexes belong to their table,
+    // sequences to the schema.
+    {true, false, {32, 32, 32, 32, 32}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Esquema}, {0, 0, 0, 0, 1},
+     std::nullopt},
+    // DB2 8.2: 128-byte tables, 30-byte columns, 18-byte indexes and
+    // constraints; index names are unique in the schema, constraint names in
+    // their table, and the key's index takes the constraint's name when free.
+    {true, true, {128, 30, 18, 18, 128}, {A::Tabla, A::Tabla, A::Esquema, A::Anota, A::Esquema}, {0, 0, 1, 1, 2},
+     C::Restriccion},
+}};
+
 }  // namespace
 
 const RasgosMotor& Rasgos(int cual) { return Tabla.at(cual); }
+
+const ReglasNombres& Reglas(int cual) { return Nombres.at(cual); }
 
 }  // namespace tarvilo

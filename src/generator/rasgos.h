@@ -6,6 +6,8 @@
 #include "model/motores.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tarvilo {
@@ -62,8 +64,41 @@ struct RasgosMotor {
     bool LineaTrasIndice;
     // Indexes as lines inside the CREATE TABLE statement.
     bool IndicesEnLinea;
+    // Descending order belongs to the whole index (CREATE DESCENDING INDEX),
+    // not to each column.
+    bool IndiceDescendente;
 };
 
 const RasgosMotor& Rasgos(int cual);
+
+// The kinds of names a script writes.
+enum class ClaseNombre : std::uint8_t { Tabla, Columna, Indice, Restriccion, Secuencia };
+inline constexpr int CantidadClases = 5;
+
+// How the engine keeps a kind of name.
+enum class Ambito : std::uint8_t {
+    Tabla,     // unique only among the names of its kind in one table
+    Anota,     // unique in a schema-wide namespace, but the engine never
+               // refuses it (it renames what it builds behind it): only noted
+    Esquema,   // unique in a schema-wide namespace: renamed when taken
+};
+
+// The rules a name must meet on one engine.
+struct ReglasNombres {
+    // Bare identifiers may hold only ASCII letters, digits and "_".
+    bool SoloAscii;
+    // Limits count UTF-8 bytes rather than characters.
+    bool EnBytes;
+    std::array<std::uint16_t, CantidadClases> Limite;
+    std::array<Ambito, CantidadClases> Alcance;
+    // The namespace of each schema-wide kind: kinds with the same number
+    // share one. Unused for kinds of Ambito::Tabla.
+    std::array<std::uint8_t, CantidadClases> Espacio;
+    // How the primary key's name is kept: as a constraint, as an index, or
+    // not at all (the key is written without a name).
+    std::optional<ClaseNombre> ClavePrimaria;
+};
+
+const ReglasNombres& Reglas(int cual);
 
 }  // namespace tarvilo
