@@ -62,7 +62,7 @@ std::string ClausulaAutoIncremento(const Contexto& c, std::string_view secuencia
 {
     const std::string secuencia = Identificador(c.Cual, secuenciaBase);
     const std::string& tipoLong = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Long));
-    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(secuencia));
+    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(c.Cual, secuencia));
 }
 
 std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK)
@@ -168,9 +168,7 @@ std::string ValorDefaultValue(int Cual, const Field& Campo)
         // Apostrophes already around the value delimit it; any inside are doubled.
         if (EmpiezaCon(valor, "'")) valor.remove_prefix(1);
         if (!valor.empty() && valor.back() == '\'') valor.remove_suffix(1);
-        std::string cuerpo = DentroDeLiteral(valor);
-        if (Rasgos(Cual).DuplicaBarraInvertida) cuerpo = Duplicar(cuerpo, '\\');
-        return "'" + cuerpo + "'";
+        return "'" + DentroDeLiteral(Cual, valor) + "'";
     }
     if (Campo.Type == tipo::DateTime && valor == "Now()") return std::string(Rasgos(Cual).Ahora);
     return std::string(valor);

@@ -73,6 +73,21 @@ std::string Duplicar(std::string_view texto, char c)
     return r;
 }
 
+std::string DentroDeLiteral(int cual, std::string_view texto)
+{
+    const std::string_view barra = Rasgos(cual).BarraInvertida;
+    std::string r;
+    r.reserve(texto.size() + 2);
+    for (char x : texto) {
+        if (x == '\\')
+            r += barra;
+        else
+            r += x;
+        if (x == '\'') r += x;
+    }
+    return r;
+}
+
 std::string Citado(int cual, std::string_view nombre)
 {
     const RasgosMotor& r = Rasgos(cual);

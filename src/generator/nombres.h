@@ -32,6 +32,8 @@ std::string Duplicar(std::string_view texto, char c);
 
 // Text that stands inside a '...' literal: apostrophes doubled.
 inline std::string DentroDeLiteral(std::string_view texto) { return Duplicar(texto, '\''); }
+// The same for engine Cual, whose literals may read a backslash as an escape.
+std::string DentroDeLiteral(int cual, std::string_view texto);
 
 // The sequence or generator name of an autonumber field: table "_" field.
 std::string NombreSecuencia(std::string_view tabla, std::string_view campo);

@@ -12,7 +12,7 @@ constexpr RasgosMotor SqlServer65{
     .BorraTablaEnSecuencia = false,
     .AutoIncremento = " %t IDENTITY(1,1) NOT NULL",
     .Memo = CondicionMemo::SalvoSi, .MemoSufijo = "(255)", .MemoNombre = "TEXT",
-    .Ahora = "GETDATE()", .NuloPermitido = " NULL", .PalabraDefault = " DEFAULT ", .DuplicaBarraInvertida = false,
+    .Ahora = "GETDATE()", .NuloPermitido = " NULL", .PalabraDefault = " DEFAULT ", .BarraInvertida = "\\",
     .DefaultAntesQueNulo = false, .SufijoCase = "", .TimestampAuditoria = false,
     .ClaveEnLinea = false, .ComaTrasUltimaColumna = false, .CierreColumnas = ")",
     .ClavePrimaria = "ALTER TABLE %T WITH NOCHECK ADD\nCONSTRAINT %N PRIMARY KEY CLUSTERED\n(%F)",
@@ -77,7 +77,7 @@ constexpr RasgosMotor MySql = Derivado(EnLinea, [](RasgosMotor& r) {
     r.DropSiExiste = true;
     r.AutoIncremento = " INT UNSIGNED AUTO_INCREMENT NOT NULL";
     r.Ahora = "CURRENT_TIMESTAMP";
-    r.DuplicaBarraInvertida = true;
+    r.BarraInvertida = "\\\\";
     r.IndicesEnLinea = true;
 });
 
@@ -114,6 +114,9 @@ constexpr RasgosMotor PostgreSql = Derivado(EnLinea, [](RasgosMotor& r) {
     r.MemoSufijo = "";
     r.MemoNombre = "";
     r.Ahora = "CURRENT_TIMESTAMP";
+    // 7.1 reads "\\" as an escape, later releases as itself: a character
+    // code means the same to both.
+    r.BarraInvertida = "' || CHR(92) || '";
     r.ClavePrimaria = "             CONSTRAINT %N PRIMARY KEY (%F)";
 });
 

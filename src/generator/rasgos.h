@@ -45,7 +45,9 @@ struct RasgosMotor {
     std::string_view Ahora;         // what Now() becomes as a default
     std::string_view NuloPermitido; // clause when NOT NULL is not needed
     std::string_view PalabraDefault;
-    bool DuplicaBarraInvertida;     // text literals treat "\\" as an escape
+    // What a backslash inside a '...' literal becomes: where literals treat
+    // it as an escape it may neither end nor change the literal.
+    std::string_view BarraInvertida;
     bool DefaultAntesQueNulo;
     std::string_view SufijoCase;    // after Text and Memo clauses
     bool TimestampAuditoria;        // audit Date/Time columns become TIMESTAMP
