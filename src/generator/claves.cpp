@@ -188,7 +188,7 @@ void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tab
     }
 
     if (r.IndicesEnLinea) {
-        Linea(d.Datos, ") ENGINE=InnoDB;");
+        Linea(d.Datos, r.FinTablaEnLinea);
         Linea(d.Datos, "");
     } else if (r.ClaveEnLinea) {
         if (!HayIndices) Linea(d.Datos, cierre);

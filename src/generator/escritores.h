@@ -8,6 +8,7 @@
 #include "generator/rasgos.h"
 #include "model/esquema.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ struct Contexto {
     // `lista`: the run's tables, whose names no index or sequence may take.
     Contexto(int cual, const OpcionesScript& opciones, const Configuracion& config,
              const std::vector<EntradaLista>& lista = {})
-        : Cual(cual), Opciones(opciones), Config(config), R(Rasgos(cual)), Nombres(cual)
+        : Cual(cual), Opciones(opciones), Config(config), R(Rasgos(cual, opciones.Modernas)), Nombres(cual)
     {
         for (const EntradaLista& e : lista)
             if (e.Seleccionada) Nombres.ConozcoTabla(e.Nombre);
@@ -92,6 +93,26 @@ std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
 void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos);
 void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d);
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
+
+// The current releases (OpcionesScript::Modernas).
+// The type row of a field, Decimal and Replication ID included.
+std::optional<int> FilaActual(const Field& campo);
+// Whether the current releases' type replaces the equivalence's name: not
+// where the user chose the name.
+bool UsaTipoActual(const Contexto& c, int fila);
+std::string TipoActual(const Contexto& c, const Field& campo, int fila);
+// An Access default expression for the column's type; an empty Valor says
+// why it is left out.
+struct DefectoTraducido {
+    std::string Valor;
+    std::string Motivo;
+};
+DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito);
+// MySQL: the text columns that become TEXT so that the row fits in InnoDB.
+std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf);
+// The comment lines a table gets before its statements: defaults left out,
+// precisions reduced, columns moved out of the row.
+std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, const NombresTabla& n);
 
 // Every stage of one table, from its comment to the end of its statements.
 void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d);

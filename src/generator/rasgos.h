@@ -69,9 +69,20 @@ struct RasgosMotor {
     // Descending order belongs to the whole index (CREATE DESCENDING INDEX),
     // not to each column.
     bool IndiceDescendente;
+    // What closes a statement that holds its indexes (MySQL).
+    std::string_view FinTablaEnLinea;
+
+    // Only for the current releases: the type table of TipoModerno, and the
+    // translation of Access default expressions. An empty expression has no
+    // safe translation on the engine.
+    bool Moderno;
+    std::string_view Hoy, HoraActual;   // Date() and Time()
+    // Text defaults of large-text columns go between parentheses (MySQL 8).
+    bool DefectoTextoLargoEntreParentesis;
 };
 
-const RasgosMotor& Rasgos(int cual);
+// The traits of engine Cual, for its current release when `modernas`.
+const RasgosMotor& Rasgos(int cual, bool modernas = false);
 
 // The kinds of names a script writes.
 enum class ClaseNombre : std::uint8_t { Tabla, Columna, Indice, Restriccion, Secuencia };

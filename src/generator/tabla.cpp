@@ -64,8 +64,10 @@ std::string ConstruyoListaCamposPK(const TableDef& tabla)
 void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d)
 {
     Comentario(d.Datos, c.Cual, std::string("Tabla ") + std::string(nombreLista));
-    for (const auto& [escrito, original] : c.Nombres.De(tdf, nombreLista).Acortados)
+    const NombresTabla& nombres = c.Nombres.De(tdf, nombreLista);
+    for (const auto& [escrito, original] : nombres.Acortados)
         Comentario(d.Datos, c.Cual, "Nombre acortado: " + escrito + " (en Access: " + original + ")");
+    for (const std::string& nota : NotasActuales(c, tdf, nombres)) Comentario(d.Datos, c.Cual, nota);
     const std::string listaCamposPK = ConstruyoListaCamposPK(tdf);
     bool HayAutonumerico = false;
     Autonumeradores(c, tdf, d.Datos, nombreLista, HayAutonumerico);

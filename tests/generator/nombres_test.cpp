@@ -54,7 +54,9 @@ TEST(NombresUnicos, TwoTablesWithAnIndexIdEach)
         for (const char* renombre : {"TABLE1_PRIMARYKEY", "INDEX TABLE1_ID", "INDEX \"TABLE1_ID\""})
             EXPECT_EQ(primera.find(renombre), std::string::npos) << c.cual << ": the first use keeps its name\n" << s;
         EXPECT_TRUE(Tiene(s, c.indice)) << c.cual << "\n" << s;
-        if (c.clave != nullptr) EXPECT_TRUE(Tiene(s, c.clave)) << c.cual << "\n" << s;
+        if (c.clave != nullptr) {
+            EXPECT_TRUE(Tiene(s, c.clave)) << c.cual << "\n" << s;
+        }
     }
 }
 
