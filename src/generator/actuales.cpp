@@ -189,6 +189,17 @@ std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf)
     return aTexto;
 }
 
+std::vector<bool> ColumnasLargas(const Contexto& c, const TableDef& tdf)
+{
+    std::vector<bool> largas = ColumnasATexto(c, tdf);
+    for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+        const Field& f = tdf.Fields[i];
+        if ((f.Type == tipo::Memo || f.Type == tipo::LongBinary) && UsaTipoActual(c, *FilaDeTipo(f.Type)))
+            largas[i] = true;
+    }
+    return largas;
+}
+
 std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, const NombresTabla& n)
 {
     std::vector<std::string> notas;

@@ -1,6 +1,8 @@
 #include "generator/escritores.h"
 #include "generator/nombres.h"
 
+#include <optional>
+
 namespace tarvilo {
 
 namespace {
@@ -79,6 +81,24 @@ std::size_t PrimeraPrimaria(const TableDef& tdf)
     return i;
 }
 
+std::size_t PosicionCampo(const TableDef& tdf, std::string_view nombre)
+{
+    std::size_t i = 0;
+    while (i < tdf.Fields.size() && tdf.Fields[i].Name != nombre) ++i;
+    return i;
+}
+
+// The first column of the index that the engine cannot index, if any.
+std::optional<std::string> ColumnaNoIndexable(const Contexto& c, const TableDef& tdf, const NombresTabla& n,
+                                              std::string_view fields)
+{
+    if (c.R.IndexaLargas || !c.R.PrefijoLarga.empty()) return std::nullopt;
+    const std::vector<bool> largas = ColumnasLargas(c, tdf);
+    for (const ColumnaClave& col : ColumnasDe(fields))
+        if (const auto i = PosicionCampo(tdf, col.Nombre); i < largas.size() && largas[i]) return n.Columnas[i];
+    return std::nullopt;
+}
+
 // Where every column of an index goes one way, the engine's descending
 // index holds it; a mix it cannot hold is written ascending.
 enum class Sentido { Ascendente, Descendente, Mixto };
@@ -107,10 +127,12 @@ std::string ListaCamposIndice(int cual, std::string_view fields, bool descendent
 std::string ListaCamposIndice(const Contexto& c, const TableDef& tdf, const NombresTabla& n, std::string_view fields,
                               bool descendentes)
 {
+    const std::vector<bool> largas = c.R.PrefijoLarga.empty() ? std::vector<bool>() : ColumnasLargas(c, tdf);
     std::string lista;
     for (const ColumnaClave& col : ColumnasDe(fields)) {
         if (!lista.empty()) lista += ", ";
         lista += Identificador(c.Cual, n.Columna(tdf, col.Nombre));
+        if (const auto i = PosicionCampo(tdf, col.Nombre); i < largas.size() && largas[i]) lista += c.R.PrefijoLarga;
         if (descendentes && col.Orden == '-') lista += " DESC";
     }
     return lista;
@@ -149,9 +171,15 @@ void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tab
     bool HayIndices = false;
     const NombresTabla& n = c.Nombres.De(tdf, tabla);
     const std::string T = Identificador(c.Cual, n.Tabla);
+    std::vector<std::string> omitidos;
     for (std::size_t k = 0; k < tdf.Indexes.size(); ++k) {
         const Index& idx = tdf.Indexes[k];
         if (idx.Primary) continue;
+        if (const auto larga = ColumnaNoIndexable(c, tdf, n, idx.Fields)) {
+            omitidos.push_back("El índice " + n.Indices[k] + " no se crea: este motor no indexa la columna larga " +
+                               *larga);
+            continue;
+        }
         const Sentido sentido = r.IndiceDescendente ? SentidoDe(idx.Fields) : Sentido::Ascendente;
         const std::string F = ListaCamposIndice(c, tdf, n, idx.Fields, !r.IndiceDescendente);
         const std::string N = Identificador(c.Cual, n.Indices[k]);
@@ -194,6 +222,7 @@ void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tab
         if (!HayIndices) Linea(d.Datos, cierre);
         Linea(indices, "");
     }
+    for (const std::string& nota : omitidos) Comentario(indices, c.Cual, nota);
 }
 
 }  // namespace tarvilo

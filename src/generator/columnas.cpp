@@ -58,10 +58,14 @@ std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::s
     return r;
 }
 
-std::string ClausulaAutoIncremento(const Contexto& c, std::string_view secuenciaBase)
+std::string ClausulaAutoIncremento(const Contexto& c, const Field& campo, std::string_view secuenciaBase)
 {
     const std::string secuencia = Identificador(c.Cual, secuenciaBase);
-    const std::string& tipoLong = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Long));
+    // The very type of every other Long column, so that keys and the columns
+    // that refer to them match.
+    const int fila = *FilaDeTipo(tipo::Long);
+    const std::string tipoLong =
+        UsaTipoActual(c, fila) ? TipoActual(c, campo, fila) : c.Config.Equivalencias.Actual(c.Cual, fila);
     return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(c.Cual, secuencia));
 }
 
@@ -107,7 +111,7 @@ std::string TextoColumna(const Contexto& c, std::string_view tabla, const Nombre
     if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno))
         texto += " *** Desconocido ***";
     else if (EsAutonumerico(campo))
-        texto += ClausulaAutoIncremento(c, n.Secuencias[i].empty() ? NombreSecuencia(n.Tabla, n.Columnas[i])
+        texto += ClausulaAutoIncremento(c, campo, n.Secuencias[i].empty() ? NombreSecuencia(n.Tabla, n.Columnas[i])
                                                                    : n.Secuencias[i]);
     else
         texto += TipoYClausula(c, tabla, campo, listaPK, aTexto);

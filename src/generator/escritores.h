@@ -110,6 +110,8 @@ struct DefectoTraducido {
 DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito);
 // MySQL: the text columns that become TEXT so that the row fits in InnoDB.
 std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf);
+// The columns written with a large text or binary type (per field).
+std::vector<bool> ColumnasLargas(const Contexto& c, const TableDef& tdf);
 // The comment lines a table gets before its statements: defaults left out,
 // precisions reduced, columns moved out of the row.
 std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, const NombresTabla& n);

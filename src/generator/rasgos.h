@@ -79,6 +79,10 @@ struct RasgosMotor {
     std::string_view Hoy, HoraActual;   // Date() and Time()
     // Text defaults of large-text columns go between parentheses (MySQL 8).
     bool DefectoTextoLargoEntreParentesis;
+    // How an index takes a large text or binary column: as any other, by a
+    // prefix written after the column, or not at all (empty Prefijo).
+    bool IndexaLargas;
+    std::string_view PrefijoLarga;
 };
 
 // The traits of engine Cual, for its current release when `modernas`.
