@@ -139,7 +139,8 @@ void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tab
                      std::string_view listaCamposPK)
 {
     const NombresTabla& nombres = c.Nombres.De(tdf, tabla);
-    Linea(datos, "CREATE TABLE " + NombreObjeto(c, nombres.Tabla) + "(");
+    const bool recrea = c.R.Recrea && c.Opciones.Drop;
+    Linea(datos, (recrea ? "RECREATE TABLE " : "CREATE TABLE ") + NombreObjeto(c, nombres.Tabla) + "(");
     const bool conClave = TienePrimaria(tdf);
     const std::size_t n = tdf.Fields.size();
     const std::vector<bool> aTexto = ColumnasATexto(c, tdf);

@@ -37,7 +37,7 @@ void Autonumeradores(const Contexto& c, const TableDef& TDSx, std::string& Nfile
 
 void EscriboDropTabla(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico)
 {
-    if (!c.Opciones.Drop) return;
+    if (!c.Opciones.Drop || c.R.Recrea) return;
     if (c.R.BorraTablaEnSecuencia && HayAutonumerico) return;
     if (c.Cual == 0 || c.Cual == 1) {
         const std::string nombre = NombreTabla(c, tabla);

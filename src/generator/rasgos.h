@@ -29,6 +29,9 @@ struct RasgosMotor {
     std::string_view Terminador;
     // "DROP TABLE IF EXISTS" rather than "DROP TABLE".
     bool DropSiExiste;
+    // With Drop: no DROP statement, the table is created by RECREATE TABLE,
+    // which drops it only when it exists (Firebird).
+    bool Recrea;
 
     // Sequences or generators for autonumber fields (empty Crea: none).
     std::string_view SecuenciaBorra;
