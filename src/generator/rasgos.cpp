@@ -251,7 +251,7 @@ constexpr std::array<ReglasNombres, CantidadMotores> Nombres{{
     // DB2 8.2: 128-byte tables, 30-byte columns, 18-byte indexes and
     // constraints; index names are unique in the schema, constraint names in
     // their table, and the key's index takes the constraint's name when free.
-    {true, true, {128, 30, 18, 18, 128}, {A::Tabla, A::Tabla, A::Esquema, A::Anota, A::Esquema}, {0, 0, 1, 1, 2},
+    {false, true, {128, 30, 18, 18, 128}, {A::Tabla, A::Tabla, A::Esquema, A::Anota, A::Esquema}, {0, 0, 1, 1, 2},
      C::Restriccion},
 }};
 

@@ -129,7 +129,7 @@ TEST(NombresNoAscii, QuotedWhereBareNamesAreAsciiOnly)
              "             \"STRAßE\" VARCHAR(10),"}},
         {8, {"CREATE SEQUENCE UMSÄTZE_ORDERID;", "CREATE TABLE UMSÄTZE(", "             STRAßE VARCHAR(10) NULL,"}},
         {5, {"CREATE TABLE UMSÄTZE(", "             STRAßE VARCHAR(10) NULL,"}},
-        {10, {"CREATE TABLE \"UMSÄTZE\"(", "             \"STRAßE\" VARCHAR(10),"}},
+        {10, {"CREATE TABLE UMSÄTZE(", "             STRAßE VARCHAR(10),"}},
     };
     for (const auto& [cual, lineas] : casos) {
         const std::string s = prueba::EscriboUna(cual, t, drop).datos;
