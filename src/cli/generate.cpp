@@ -22,7 +22,7 @@ struct OpcionesGenerate : OpcionesBase {
     std::vector<std::string> Motores;  // ENGINE[=FILE]
     std::vector<std::string> Tablas;
     std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
-    bool Drop = false, Indices = false, Default = false, NotNull = false;
+    bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false;
     std::string Esquema, TablespaceTablas, TablespaceIndices;
     std::string Usuario;
     bool Sobrescribir = false, Agregar = false;
@@ -71,6 +71,7 @@ void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
         const int fila = FilaPorNombreAccess(pedido.substr(dos + 1, igual - dos - 1));
         if (fila < 0) throw ErrorUso{"Tipo de Access desconocido en '" + pedido + "' (Boolean, Byte, ..., Memo)"};
         config.Equivalencias(cual, fila, 1) = pedido.substr(igual + 1);
+        config.Equivalencias.MarcoPropia(cual, fila);
     }
 }
 
@@ -160,6 +161,7 @@ int Genero(const OpcionesGenerate& o)
     p.Opciones.Indices = o.Indices;
     p.Opciones.Default = o.Default;
     p.Opciones.NotNull = o.NotNull;
+    p.Opciones.Modernas = o.Modernas;
     p.Opciones.Permisos = !o.Usuario.empty();
     p.Opciones.UsrPermisos = o.Usuario;
     if (p.Opciones.Permisos && Recortar(o.Usuario).empty())
@@ -201,6 +203,8 @@ Subcomando RegistroGenerate(CLI::App& app)
     sub->add_flag("--indices", o->Indices, "Crear el script de índices en un archivo independiente");
     sub->add_flag("--default", o->Default, "Forzar DEFAULT '' en los campos de texto");
     sub->add_flag("--not-null", o->NotNull, "Forzar NOT NULL en los campos numéricos");
+    sub->add_flag("--modern", o->Modernas,
+                  "Adaptar a las versiones actuales de cada motor (tipos, valores predeterminados, autonuméricos)");
     sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario");
     sub->add_option("--schema", o->Esquema, "Esquema de Oracle");
     sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas");

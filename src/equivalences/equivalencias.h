@@ -24,12 +24,30 @@ public:
     std::string& operator()(int cual, int fila, int columna) { return e_[cual][fila][columna]; }
     const std::string& Actual(int cual, int fila) const { return e_[cual][fila][1]; }
 
+    // The user chose this cell's name: it differs from the default, or it was
+    // asked for by name (MarcoPropia) even if it equals the default.
+    bool Propia(int cual, int fila) const { return propias_[cual][fila] || e_[cual][fila][1] != e_[cual][fila][0]; }
+    void MarcoPropia(int cual, int fila) { propias_[cual][fila] = true; }
+
 private:
     std::array<std::array<std::array<std::string, 2>, FilasEquivalencia>, CantidadMotores> e_;
+    std::array<std::array<bool, FilasEquivalencia>, CantidadMotores> propias_{};
 };
 
 // The built-in default name at (engine, row).
 std::string_view NombrePredeterminado(int cual, int fila);
+
+// The rows of the types that only the current releases' table knows.
+inline constexpr int FilaDecimal = 12;
+inline constexpr int FilaGuid = 13;
+inline constexpr int FilasModernas = 14;
+
+// The type for the engine's current release at (engine, row): a whole type,
+// with %n for a field's size and %p, %s for a Decimal's precision and scale.
+std::string_view TipoModerno(int cual, int fila);
+
+// The largest precision the engine's current release gives a decimal type.
+int PrecisionMaxima(int cual);
 
 // "Boolean" .. "Memo", as the editor shows rows 0 to 10.
 std::string_view NombreTipoAccess(int fila);

@@ -58,16 +58,31 @@ std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::s
     return r;
 }
 
-std::string ClausulaAutoIncremento(const Contexto& c, std::string_view tabla, const Field& campo)
+std::string ClausulaAutoIncremento(const Contexto& c, const Field& campo, std::string_view secuenciaBase)
 {
-    const std::string secuencia = Identificador(c.Cual, NombreSecuencia(Mayusculas(tabla), Mayusculas(campo.Name)));
-    const std::string& tipoLong = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Long));
-    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(secuencia));
+    const std::string secuencia = Identificador(c.Cual, secuenciaBase);
+    // The very type of every other Long column, so that keys and the columns
+    // that refer to them match.
+    const int fila = *FilaDeTipo(tipo::Long);
+    const std::string tipoLong =
+        UsaTipoActual(c, fila) ? TipoActual(c, campo, fila) : c.Config.Equivalencias.Actual(c.Cual, fila);
+    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(c.Cual, secuencia));
 }
 
-std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK)
+std::string Clausula(const Contexto& c, const Field& campo, std::string_view listaPK, std::string_view tipo,
+                     bool textoLargo);
+
+std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK,
+                          bool aTexto)
 {
-    const int fila = *FilaDeTipo(campo.Type);
+    const int fila = *FilaActual(campo);
+    if (UsaTipoActual(c, fila)) {
+        const std::string tipo = aTexto ? "TEXT" : TipoActual(c, campo, fila);
+        const bool largo = aTexto || campo.Type == tipo::Memo;
+        std::string texto = " " + tipo + Clausula(c, campo, listaPK, tipo, largo);
+        if (EsTexto(campo.Type)) texto += c.R.SufijoCase;
+        return texto;
+    }
     const std::string& nombreTipo = c.Config.Equivalencias.Actual(c.Cual, fila);
     std::string texto;
     if (campo.Type == tipo::DateTime && c.R.TimestampAuditoria &&
@@ -83,20 +98,23 @@ std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field
         texto += ')';
     }
     if (campo.Type == tipo::Memo) texto += SufijoMemo(c);
-    texto += NuloDefecto(c, campo, listaPK);
+    texto += Clausula(c, campo, listaPK, nombreTipo, false);
     if (EsTexto(campo.Type)) texto += c.R.SufijoCase;
     return texto;
 }
 
-std::string TextoColumna(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK)
+std::string TextoColumna(const Contexto& c, std::string_view tabla, const NombresTabla& n, std::size_t i,
+                         const Field& campo, std::string_view listaPK, bool aTexto)
 {
-    std::string texto = Identificador(c.Cual, campo.Name);
-    if (!FilaDeTipo(campo.Type))
+    std::string texto = Identificador(c.Cual, n.Columnas[i]);
+    const auto fila = FilaActual(campo);
+    if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno))
         texto += " *** Desconocido ***";
     else if (EsAutonumerico(campo))
-        texto += ClausulaAutoIncremento(c, tabla, campo);
+        texto += ClausulaAutoIncremento(c, campo, n.Secuencias[i].empty() ? NombreSecuencia(n.Tabla, n.Columnas[i])
+                                                                   : n.Secuencias[i]);
     else
-        texto += TipoYClausula(c, tabla, campo, listaPK);
+        texto += TipoYClausula(c, tabla, campo, listaPK, aTexto);
     return texto;
 }
 
@@ -120,12 +138,15 @@ std::string CierreColumnas(const Contexto& c)
 void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tabla, const TableDef& tdf,
                      std::string_view listaCamposPK)
 {
-    Linea(datos, "CREATE TABLE " + NombreTabla(c, tabla) + "(");
+    const NombresTabla& nombres = c.Nombres.De(tdf, tabla);
+    const bool recrea = c.R.Recrea && c.Opciones.Drop;
+    Linea(datos, (recrea ? "RECREATE TABLE " : "CREATE TABLE ") + NombreObjeto(c, nombres.Tabla) + "(");
     const bool conClave = TienePrimaria(tdf);
     const std::size_t n = tdf.Fields.size();
+    const std::vector<bool> aTexto = ColumnasATexto(c, tdf);
     for (std::size_t i = 0; i < n; ++i) {
         datos += Sangria;
-        datos += TextoColumna(c, tabla, tdf.Fields[i], listaCamposPK);
+        datos += TextoColumna(c, tabla, nombres, i, tdf.Fields[i], listaCamposPK, aTexto[i]);
         const bool ultima = i + 1 == n;
         if (!ultima || (c.R.ComaTrasUltimaColumna && conClave))
             Linea(datos, ",");
@@ -141,20 +162,42 @@ void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tab
 
 std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK)
 {
+    const auto fila = FilaActual(Campo);
+    if (!fila) return Clausula(c, Campo, listaCamposPK, "", false);
+    const bool actual = UsaTipoActual(c, *fila);
+    const std::string tipo = actual ? TipoActual(c, Campo, *fila) : c.Config.Equivalencias.Actual(c.Cual, *fila);
+    return Clausula(c, Campo, listaCamposPK, tipo, actual && Campo.Type == tipo::Memo);
+}
+
+namespace {
+
+std::string Clausula(const Contexto& c, const Field& Campo, std::string_view listaCamposPK, std::string_view tipo,
+                     bool textoLargo)
+{
     const bool noNulo = (c.Opciones.NotNull && EsNumerico(Campo.Type)) || EsClave(Campo, listaCamposPK) ||
                         Campo.Required;
+    // MySQL takes a default for a large text column only as an expression.
+    const bool entreParentesis = textoLargo && c.R.DefectoTextoLargoEntreParentesis;
+    const auto valor = [&](std::string v) { return entreParentesis ? "(" + v + ")" : v; };
     std::string defecto;
-    if (!Recortar(Campo.DefaultValue).empty())
-        defecto = std::string(c.R.PalabraDefault) + ValorDefaultValue(c.Cual, Campo);
-    else if (c.Cual == 2 && Campo.Type == tipo::Memo &&
-             c.Config.Equivalencias.Actual(2, *FilaDeTipo(tipo::Memo)) == "CLOB")
+    if (!Recortar(Campo.DefaultValue).empty()) {
+        if (!c.R.Moderno) {
+            defecto = std::string(c.R.PalabraDefault) + ValorDefaultValue(c.Cual, Campo);
+        } else if (const DefectoTraducido d = TraduzcoDefecto(c, Campo, tipo); !d.Valor.empty()) {
+            defecto = std::string(c.R.PalabraDefault) + valor(d.Valor);
+        }
+    } else if (c.Cual == 2 && Campo.Type == tipo::Memo &&
+               c.Config.Equivalencias.Actual(2, *FilaDeTipo(tipo::Memo)) == "CLOB") {
         defecto = " DEFAULT EMPTY_CLOB()";
-    else if (c.Opciones.Default && EsTexto(Campo.Type))
-        defecto = std::string(c.R.PalabraDefault) + "''";
+    } else if (c.Opciones.Default && EsTexto(Campo.Type)) {
+        defecto = std::string(c.R.PalabraDefault) + valor("''");
+    }
 
     const std::string nulo = noNulo ? " NOT NULL" : std::string(c.R.NuloPermitido);
     return c.R.DefaultAntesQueNulo ? defecto + nulo : nulo + defecto;
 }
+
+}  // namespace
 
 std::string ValorDefaultValue(int Cual, const Field& Campo)
 {
@@ -165,9 +208,7 @@ std::string ValorDefaultValue(int Cual, const Field& Campo)
         // Apostrophes already around the value delimit it; any inside are doubled.
         if (EmpiezaCon(valor, "'")) valor.remove_prefix(1);
         if (!valor.empty() && valor.back() == '\'') valor.remove_suffix(1);
-        std::string cuerpo = DentroDeLiteral(valor);
-        if (Rasgos(Cual).DuplicaBarraInvertida) cuerpo = Duplicar(cuerpo, '\\');
-        return "'" + cuerpo + "'";
+        return "'" + DentroDeLiteral(Cual, valor) + "'";
     }
     if (Campo.Type == tipo::DateTime && valor == "Now()") return std::string(Rasgos(Cual).Ahora);
     return std::string(valor);

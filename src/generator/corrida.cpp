@@ -86,7 +86,7 @@ bool EscriboScrip(int cual, const ParametrosCorrida& p, const Configuracion& con
     EscriboCabecera(cual, "Script para la creación de Bases de Datos ", archivos.Datos, interfaz);
     if (archivos.Separado) EscriboCabecera(cual, "Script para la creación de Indices ", archivos.IndicesPropio, interfaz);
 
-    const Contexto c(cual, p.Opciones, config);
+    const Contexto c(cual, p.Opciones, config, p.List1);
     std::string datos;
     std::string indicesPropios;
     Destino destino{datos, archivos.Separado ? indicesPropios : datos};

@@ -20,6 +20,8 @@ struct OpcionesScript {
     bool NotNull = false;
     bool Permisos = false;
     std::string UsrPermisos;
+    // "Adaptar a las versiones actuales": scripts for each engine's current release.
+    bool Modernas = false;
 };
 
 struct EntradaLista {

@@ -4,24 +4,35 @@
 
 #include "equivalences/equivalencias.h"
 #include "generator/corrida.h"
+#include "generator/nombres.h"
 #include "generator/rasgos.h"
 #include "model/esquema.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvilo {
 
-// What every writer reads besides the table.
+// What every writer reads besides the table. One Contexto serves one
+// engine's whole run: it carries the names that the engine's script has
+// already used, which the writers consult and extend as they go.
 struct Contexto {
     int Cual;
-    const OpcionesScript& Opciones;
+    const OpcionesScript Opciones;  // a copy: callers pass temporaries
     const Configuracion& Config;
     const RasgosMotor& R;
+    mutable RegistroNombres Nombres;
 
-    Contexto(int cual, const OpcionesScript& opciones, const Configuracion& config)
-        : Cual(cual), Opciones(opciones), Config(config), R(Rasgos(cual)) {}
+    // `lista`: the run's tables, whose names no index or sequence may take.
+    Contexto(int cual, const OpcionesScript& opciones, const Configuracion& config,
+             const std::vector<EntradaLista>& lista = {})
+        : Cual(cual), Opciones(opciones), Config(config), R(Rasgos(cual, opciones.Modernas)), Nombres(cual)
+    {
+        for (const EntradaLista& e : lista)
+            if (e.Seleccionada) Nombres.ConozcoTabla(e.Nombre);
+    }
 };
 
 // A table's text on its way to the files: the data file's and the index
@@ -46,9 +57,11 @@ void Comentario(std::string& s, int Scrip, std::string_view Comen);
 // Oracle names under a schema: "schema"."NAME".
 bool UsaEsquema(const Contexto& c);
 std::string ConEsquema(const Contexto& c, std::string_view nombre);
-// A table or sequence name: under the schema when there is one, else the safe form.
-std::string NombreTabla(const Contexto& c, std::string_view nombre);
-// A name in Oracle's key and index statements: under the schema, else quoted.
+// A table, given by its list name: under the schema when there is one, else the safe form.
+std::string NombreTabla(const Contexto& c, std::string_view nombreLista);
+// A name already settled (NombresTabla): under the schema, else the safe form.
+std::string NombreObjeto(const Contexto& c, std::string_view nombre);
+// A settled name in Oracle's key and index statements: under the schema, else quoted.
 std::string Calificado(const Contexto& c, std::string_view nombre);
 
 // "+A;+B;" for a key on A and B; ";" without a primary index.
@@ -65,10 +78,43 @@ std::string ValorDefaultValue(int Cual, const Field& Campo);
 // The key columns of a Fields text, each through the safe form, joined by
 // ", "; with `descendentes`, a "-" column is followed by " DESC".
 std::string ListaCamposIndice(int cual, std::string_view fields, bool descendentes);
+// The same with the table's settled column names.
+std::string ListaCamposIndice(const Contexto& c, const TableDef& tdf, const NombresTabla& n, std::string_view fields,
+                              bool descendentes);
+
+// "+A;-B" as its entries. Only a ";" before an order mark separates entries,
+// so a name may hold ";" or "+" and still be one name.
+struct ColumnaClave {
+    char Orden;  // '+' or '-'
+    std::string_view Nombre;
+};
+std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
 
 void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos);
 void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d);
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
+
+// The current releases (OpcionesScript::Modernas).
+// The type row of a field, Decimal and Replication ID included.
+std::optional<int> FilaActual(const Field& campo);
+// Whether the current releases' type replaces the equivalence's name: not
+// where the user chose the name.
+bool UsaTipoActual(const Contexto& c, int fila);
+std::string TipoActual(const Contexto& c, const Field& campo, int fila);
+// An Access default expression for the column's type; an empty Valor says
+// why it is left out.
+struct DefectoTraducido {
+    std::string Valor;
+    std::string Motivo;
+};
+DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito);
+// MySQL: the text columns that become TEXT so that the row fits in InnoDB.
+std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf);
+// The columns written with a large text or binary type (per field).
+std::vector<bool> ColumnasLargas(const Contexto& c, const TableDef& tdf);
+// The comment lines a table gets before its statements: defaults left out,
+// precisions reduced, columns moved out of the row.
+std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, const NombresTabla& n);
 
 // Every stage of one table, from its comment to the end of its statements.
 void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d);

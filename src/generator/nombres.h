@@ -1,26 +1,93 @@
 // Names from the database on their way into SQL. Anyone may have written the
-// file, so a name that is not a plain identifier is quoted.
+// file, so a name that is not a plain identifier of the engine is quoted; a
+// name the engine would refuse as too long or already taken is replaced by
+// one it accepts, the same way every time.
 #pragma once
 
+#include "generator/rasgos.h"
+#include "model/esquema.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace tarvilo {
 
 // The name upper-cased; bare when plain, else in the engine's quotes with the
-// closing quote doubled inside.
+// closing quote doubled inside. Plain: letters, digits and "_" (ASCII only
+// where the engine says so), not starting with a digit, not a reserved word.
 std::string Identificador(int cual, std::string_view nombre);
 
 // The name upper-cased and always in the engine's quotes.
 std::string Citado(int cual, std::string_view nombre);
+
+// True for a reserved word of the engine (the word given in upper case).
+bool EsReservada(int cual, std::string_view mayusculas);
 
 // Doubles every occurrence of `c`.
 std::string Duplicar(std::string_view texto, char c);
 
 // Text that stands inside a '...' literal: apostrophes doubled.
 inline std::string DentroDeLiteral(std::string_view texto) { return Duplicar(texto, '\''); }
+// The same for engine Cual, whose literals may read a backslash as an escape.
+std::string DentroDeLiteral(int cual, std::string_view texto);
 
 // The sequence or generator name of an autonumber field: table "_" field.
 std::string NombreSecuencia(std::string_view tabla, std::string_view campo);
+
+// Length of a name as the engine counts it against its limit.
+std::size_t LargoNombre(int cual, std::string_view nombre);
+
+// `nombre` cut to fit `limite` with room for a short hash of `semilla`:
+// a prefix, "_" and six hexadecimal digits.
+std::string AcortoNombre(int cual, std::string_view nombre, std::size_t limite, std::string_view semilla);
+
+// The names of one table as the script writes them, upper-cased, shortened
+// and made unique, but not yet quoted (Identificador quotes them).
+struct NombresTabla {
+    std::string Tabla;
+    std::vector<std::string> Columnas;    // per field
+    std::vector<std::string> Indices;     // per index
+    std::vector<std::string> Secuencias;  // per field; empty for all but autonumbers
+    // Each shortened name beside the name it stands for.
+    std::vector<std::pair<std::string, std::string>> Acortados;
+
+    // The written name of a key column given by its Access name.
+    std::string Columna(const TableDef& tdf, std::string_view nombreAccess) const;
+};
+
+// What one engine's script has already used, for the whole script: data file
+// and index file alike, since both load into one database. Only the schema-
+// wide names are kept, as 64-bit hashes.
+class RegistroNombres {
+public:
+    explicit RegistroNombres(int cual) : cual_(cual) {}
+
+    // Takes the run's table names before any of them is written, so that no
+    // index or sequence takes the name of a table that comes later.
+    void ConozcoTabla(std::string_view nombreLista);
+
+    // The table's name alone, the same wherever it is written.
+    std::string Tabla(std::string_view nombreLista) const;
+
+    // All names of one table. The first call for a table settles them and
+    // notes them as used; later calls for the same table give the same.
+    const NombresTabla& De(const TableDef& tdf, std::string_view nombreLista);
+
+private:
+    std::string Unico(ClaseNombre clase, std::string_view tabla, std::string mayus, NombresTabla& n,
+                      std::unordered_set<std::string>& locales, std::string_view original);
+    bool Tomado(ClaseNombre clase, std::string_view nombre, const std::unordered_set<std::string>& locales) const;
+    void Anoto(ClaseNombre clase, std::string_view nombre, std::unordered_set<std::string>& locales);
+
+    int cual_;
+    std::unordered_set<std::uint64_t> usados_;
+    const TableDef* tablaActual_ = nullptr;
+    std::string listaActual_;
+    NombresTabla actual_;
+};
 
 }  // namespace tarvilo

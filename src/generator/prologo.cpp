@@ -17,12 +17,12 @@ void Autonumeradores(const Contexto& c, const TableDef& TDSx, std::string& Nfile
                      bool& HayAutonumerico)
 {
     const RasgosMotor& r = c.R;
-    for (const Field& campo : TDSx.Fields) {
-        if (!EsAutonumerico(campo)) continue;
+    const NombresTabla& nombres = c.Nombres.De(TDSx, Tabla);
+    for (std::size_t i = 0; i < TDSx.Fields.size(); ++i) {
+        if (!EsAutonumerico(TDSx.Fields[i])) continue;
         HayAutonumerico = true;
         if (r.SecuenciaCrea.empty()) continue;
-        const std::string secuencia = NombreSecuencia(Mayusculas(Tabla), Mayusculas(campo.Name));
-        const std::string nombre = NombreTabla(c, secuencia);
+        const std::string nombre = NombreObjeto(c, nombres.Secuencias[i]);
         const std::string fin = std::string(r.Terminador);
         Linea(Nfile, "");
         Comentario(Nfile, c.Cual, "Autonumerador");
@@ -37,10 +37,10 @@ void Autonumeradores(const Contexto& c, const TableDef& TDSx, std::string& Nfile
 
 void EscriboDropTabla(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico)
 {
-    if (!c.Opciones.Drop) return;
+    if (!c.Opciones.Drop || c.R.Recrea) return;
     if (c.R.BorraTablaEnSecuencia && HayAutonumerico) return;
     if (c.Cual == 0 || c.Cual == 1) {
-        const std::string nombre = Identificador(c.Cual, tabla);
+        const std::string nombre = NombreTabla(c, tabla);
         Linea(datos, "IF OBJECT_ID('" + DentroDeLiteral(nombre) + "') IS NOT NULL");
         Linea(datos, "    DROP TABLE " + nombre);
         Linea(datos, "GO");

@@ -6,6 +6,8 @@
 #include "model/motores.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tarvilo {
@@ -27,6 +29,9 @@ struct RasgosMotor {
     std::string_view Terminador;
     // "DROP TABLE IF EXISTS" rather than "DROP TABLE".
     bool DropSiExiste;
+    // With Drop: no DROP statement, the table is created by RECREATE TABLE,
+    // which drops it only when it exists (Firebird).
+    bool Recrea;
 
     // Sequences or generators for autonumber fields (empty Crea: none).
     std::string_view SecuenciaBorra;
@@ -43,7 +48,9 @@ struct RasgosMotor {
     std::string_view Ahora;         // what Now() becomes as a default
     std::string_view NuloPermitido; // clause when NOT NULL is not needed
     std::string_view PalabraDefault;
-    bool DuplicaBarraInvertida;     // text literals treat "\\" as an escape
+    // What a backslash inside a '...' literal becomes: where literals treat
+    // it as an escape it may neither end nor change the literal.
+    std::string_view BarraInvertida;
     bool DefaultAntesQueNulo;
     std::string_view SufijoCase;    // after Text and Memo clauses
     bool TimestampAuditoria;        // audit Date/Time columns become TIMESTAMP
@@ -62,8 +69,56 @@ struct RasgosMotor {
     bool LineaTrasIndice;
     // Indexes as lines inside the CREATE TABLE statement.
     bool IndicesEnLinea;
+    // Descending order belongs to the whole index (CREATE DESCENDING INDEX),
+    // not to each column.
+    bool IndiceDescendente;
+    // What closes a statement that holds its indexes (MySQL).
+    std::string_view FinTablaEnLinea;
+
+    // Only for the current releases: the type table of TipoModerno, and the
+    // translation of Access default expressions. An empty expression has no
+    // safe translation on the engine.
+    bool Moderno;
+    std::string_view Hoy, HoraActual;   // Date() and Time()
+    // Text defaults of large-text columns go between parentheses (MySQL 8).
+    bool DefectoTextoLargoEntreParentesis;
+    // How an index takes a large text or binary column: as any other, by a
+    // prefix written after the column, or not at all (empty Prefijo).
+    bool IndexaLargas;
+    std::string_view PrefijoLarga;
 };
 
-const RasgosMotor& Rasgos(int cual);
+// The traits of engine Cual, for its current release when `modernas`.
+const RasgosMotor& Rasgos(int cual, bool modernas = false);
+
+// The kinds of names a script writes.
+enum class ClaseNombre : std::uint8_t { Tabla, Columna, Indice, Restriccion, Secuencia };
+inline constexpr int CantidadClases = 5;
+
+// How the engine keeps a kind of name.
+enum class Ambito : std::uint8_t {
+    Tabla,     // unique only among the names of its kind in one table
+    Anota,     // unique in a schema-wide namespace, but the engine never
+               // refuses it (it renames what it builds behind it): only noted
+    Esquema,   // unique in a schema-wide namespace: renamed when taken
+};
+
+// The rules a name must meet on one engine.
+struct ReglasNombres {
+    // Bare identifiers may hold only ASCII letters, digits and "_".
+    bool SoloAscii;
+    // Limits count UTF-8 bytes rather than characters.
+    bool EnBytes;
+    std::array<std::uint16_t, CantidadClases> Limite;
+    std::array<Ambito, CantidadClases> Alcance;
+    // The namespace of each schema-wide kind: kinds with the same number
+    // share one. Unused for kinds of Ambito::Tabla.
+    std::array<std::uint8_t, CantidadClases> Espacio;
+    // How the primary key's name is kept: as a constraint, as an index, or
+    // not at all (the key is written without a name).
+    std::optional<ClaseNombre> ClavePrimaria;
+};
+
+const ReglasNombres& Reglas(int cual);
 
 }  // namespace tarvilo

@@ -38,9 +38,14 @@ std::string ConEsquema(const Contexto& c, std::string_view nombre)
     return "\"" + c.Config.Esquema + "\"." + Citado(c.Cual, nombre);
 }
 
-std::string NombreTabla(const Contexto& c, std::string_view nombre)
+std::string NombreObjeto(const Contexto& c, std::string_view nombre)
 {
     return UsaEsquema(c) ? ConEsquema(c, nombre) : Identificador(c.Cual, nombre);
+}
+
+std::string NombreTabla(const Contexto& c, std::string_view nombreLista)
+{
+    return NombreObjeto(c, c.Nombres.Tabla(nombreLista));
 }
 
 std::string Calificado(const Contexto& c, std::string_view nombre)
@@ -59,6 +64,10 @@ std::string ConstruyoListaCamposPK(const TableDef& tabla)
 void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d)
 {
     Comentario(d.Datos, c.Cual, std::string("Tabla ") + std::string(nombreLista));
+    const NombresTabla& nombres = c.Nombres.De(tdf, nombreLista);
+    for (const auto& [escrito, original] : nombres.Acortados)
+        Comentario(d.Datos, c.Cual, "Nombre acortado: " + escrito + " (en Access: " + original + ")");
+    for (const std::string& nota : NotasActuales(c, tdf, nombres)) Comentario(d.Datos, c.Cual, nota);
     const std::string listaCamposPK = ConstruyoListaCamposPK(tdf);
     bool HayAutonumerico = false;
     Autonumeradores(c, tdf, d.Datos, nombreLista, HayAutonumerico);

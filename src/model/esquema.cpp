@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include <memory>
 
 namespace tarvilo {
 
@@ -31,12 +30,6 @@ std::string NombreLista(std::string_view name)
     return std::string(name.substr(punto + 1));
 }
 
-namespace {
-struct LiberaG {
-    void operator()(gchar* p) const { g_free(p); }
-};
-}  // namespace
-
 std::string Mayusculas(std::string_view texto)
 {
     bool ascii = true;
@@ -47,8 +40,16 @@ std::string Mayusculas(std::string_view texto)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         return r;
     }
-    std::unique_ptr<gchar, LiberaG> up(g_utf8_strup(texto.data(), static_cast<gssize>(texto.size())));
-    return std::string(up.get());
+    // Character by character, by the simple mapping: a name keeps its number
+    // of characters (ß stays ß instead of growing into SS).
+    std::string r;
+    r.reserve(texto.size());
+    const char* fin = texto.data() + texto.size();
+    for (const char* p = texto.data(); p < fin; p = g_utf8_next_char(p)) {
+        char cod[6];
+        r.append(cod, static_cast<std::size_t>(g_unichar_to_utf8(g_unichar_toupper(g_utf8_get_char(p)), cod)));
+    }
+    return r;
 }
 
 bool EsIdentificadorSimple(std::string_view nombre)

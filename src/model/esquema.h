@@ -99,7 +99,8 @@ bool EsTablaDeSistema(std::int32_t attributes);
 // The name under which a table is listed: the text after the last ".".
 std::string NombreLista(std::string_view name);
 
-// Upper case by Unicode rules, so letters outside basic Latin follow too.
+// Upper case by Unicode rules, so letters outside basic Latin follow too;
+// one character becomes one character.
 std::string Mayusculas(std::string_view texto);
 
 // True for a name made only of letters (any alphabet), digits and "_",

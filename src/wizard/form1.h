@@ -99,6 +99,7 @@ public:
     QCheckBox* CHKIndices = nullptr;
     QCheckBox* CHKDefault = nullptr;
     QCheckBox* CHKNotNull = nullptr;
+    QCheckBox* CHKVersionesActuales = nullptr;
 
     // Page 4.
     QLabel* Label14 = nullptr;

@@ -163,17 +163,18 @@ TEST(Indices, DescendingColumnsAndAnIndexBeforeTheKey)
                {{"Desc", false, false, "-A"}, {"PK", true, true, "-A"}}};
     std::string s;
     Destino d{s, s};
-    const Contexto c(8, {}, Configuracion{});
+    const Configuracion config;
+    const Contexto c(8, {}, config);
     EscriboClavePrimaria(c, t, "T", s);
     EscriboIndices(c, t, "T", d);
     EXPECT_EQ(s, L({"-- Clave Primaria", "             CONSTRAINT PK PRIMARY KEY (A));", "-- Indices",
-                    "CREATE INDEX DESC ON T (A DESC);", ""}));
+                    "CREATE INDEX \"DESC\" ON T (A DESC);", ""}));
     std::string m;
     Destino dm{m, m};
-    const Contexto c5(5, {}, Configuracion{});
+    const Contexto c5(5, {}, config);
     EscriboClavePrimaria(c5, t, "T", m);
     EscriboIndices(c5, t, "T", dm);
-    EXPECT_NE(m.find("             INDEX DESC (A DESC)) ENGINE=InnoDB;"), std::string::npos) << m;
+    EXPECT_NE(m.find("             INDEX `DESC` (A DESC)) ENGINE=InnoDB;"), std::string::npos) << m;
 }
 
 TEST(Indices, OnlyAKeyClosesTheStatement)

@@ -288,10 +288,35 @@ TEST(ValorDefaultValue, TextQuoting)
     }
 }
 
-TEST(ValorDefaultValue, MySqlDoublesBackslashesToo)
+TEST(ValorDefaultValue, ABackslashNeitherEndsNorChangesTheLiteral)
 {
-    EXPECT_EQ(ValorDefaultValue(5, Campo(tipo::Text, false, "\"C:\\tmp\\'x\"")), "'C:\\\\tmp\\\\''x'");
-    EXPECT_EQ(ValorDefaultValue(8, Campo(tipo::Text, false, "\"C:\\tmp\"")), "'C:\\tmp'");
+    struct Caso {
+        int cual;
+        const char* guardado;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {5, "\"C:\\tmp\\'x\"", "'C:\\\\tmp\\\\''x'"},
+        {5, "a\\' PWNED", "'a\\\\'' PWNED'"},
+        // The same value whether the server reads "\" as an escape (7.1) or not.
+        {8, "a\\' PWNED", "'a' || CHR(92) || ''' PWNED'"},
+        {8, "\"C:\\tmp\"", "'C:' || CHR(92) || 'tmp'"},
+        {8, "\\", "'' || CHR(92) || ''"},
+        // Engines whose literals hold a backslash as itself.
+        {0, "a\\b", "'a\\b'"},
+        {2, "a\\b", "'a\\b'"},
+        {6, "a\\b", "'a\\b'"},
+        {10, "a\\b", "'a\\b'"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ValorDefaultValue(c.cual, Campo(tipo::Text, false, c.guardado)), c.valor) << c.cual << " " << c.guardado;
+}
+
+TEST(ValorDefaultValue, ABackslashInASequenceNameInsideNextval)
+{
+    const TableDef t{"a\\b", 0, {{"Id", tipo::Long, 4, 0x10, false, ""}}, {}};
+    const std::string s = prueba::EscriboUna(8, t).datos;
+    EXPECT_NE(s.find("DEFAULT NEXTVAL('\"A' || CHR(92) || 'B_ID\"')"), std::string::npos) << s;
 }
 
 TEST(NombresSeguros, QuotedWithTheEngineQuotes)

@@ -36,6 +36,39 @@ std::vector<TableDef> Tablas()
     return {prueba::ClientesConIndices(), sinClave, soloClave};
 }
 
+// A small schema for the current releases: every Access type, the default
+// expressions they translate or leave out, and indexes they treat apart.
+std::vector<TableDef> TablasActuales()
+{
+    TableDef pedidos{"Pedidos",
+                     0,
+                     {{"Id", tipo::Long, 4, 0x10, false, ""},
+                      {"Cliente", tipo::Long, 4, 0, true, ""},
+                      {"Pagado", tipo::Boolean, 1, 0, false, "=Yes"},
+                      {"Cantidad", tipo::Byte, 1, 0, false, "1"},
+                      {"Orden", tipo::Integer, 2, 0, false, "=No"},
+                      {"Importe", tipo::Currency, 8, 0, false, "0"},
+                      {"Peso", tipo::Single, 4, 0, false, ""},
+                      {"Volumen", tipo::Double, 8, 0, false, "1.5E+3"},
+                      {"Alta", tipo::DateTime, 8, 0, false, "Now()"},
+                      {"Dia", tipo::DateTime, 8, 0, false, "=Date()"},
+                      {"Hora", tipo::DateTime, 8, 0, false, "Time()"},
+                      {"Entrega", tipo::DateTime, 8, 0, false, "=Date()+30"},
+                      {"Firma", tipo::Binary, 16, 0, false, ""},
+                      {"Nota", tipo::Text, 40, 0, false, "\"s/n\""},
+                      {"Detalle", tipo::Memo, 0, 0, false, "\"ninguno\""},
+                      {"Foto", tipo::LongBinary, 0, 0, false, ""},
+                      {"Tasa", tipo::Decimal, 17, 0, false, "0.125"},
+                      {"Clave", tipo::Guid, 16, 0, false, "GenGUID()"}},
+                     {{"PrimaryKey", true, true, "+Id"},
+                      {"Cliente", false, false, "+Cliente;-Alta"},
+                      {"Detalle", false, false, "+Detalle"},
+                      {"Clave", false, true, "+Clave"}}};
+    pedidos.Fields[16].Precision = 12;
+    pedidos.Fields[16].Scale = 3;
+    return {pedidos, prueba::Clientes()};
+}
+
 struct Escenario {
     const char* nombre;
     bool drop, indices, permisos;
@@ -46,9 +79,11 @@ constexpr Escenario Escenarios[] = {
     {"drop, indices y permisos", true, true, true},
 };
 
-std::string Genero(int cual, const fs::path& dir)
+std::string Genero(int cual, const fs::path& dir, std::vector<TableDef> tablas = Tablas(), bool modernas = false)
 {
-    OrigenMemoria origen(Tablas());
+    std::vector<EntradaLista> lista;
+    for (const TableDef& t : tablas) lista.push_back({t.Name, true});
+    OrigenMemoria origen(std::move(tablas));
     std::string todo;
     for (const Escenario& e : Escenarios) {
         fs::remove_all(dir);
@@ -56,7 +91,8 @@ std::string Genero(int cual, const fs::path& dir)
         ParametrosCorrida p;
         p.CHKScript[cual] = true;
         p.TXTArchivo[cual] = (dir / "script.sql").string();
-        p.List1 = {{"Clientes", true}, {"Notas", true}, {"Pais", true}};
+        p.List1 = lista;
+        p.Opciones.Modernas = modernas;
         p.Opciones.Drop = e.drop;
         p.Opciones.Indices = e.indices;
         p.Opciones.Permisos = e.permisos;
@@ -89,6 +125,30 @@ TEST_P(ScriptCompleto, WholeScriptsAsExpected)
     ASSERT_TRUE(fs::exists(esperado)) << esperado;
     EXPECT_EQ(texto, LeoTexto(esperado));
 }
+
+// The same with "Adaptar a las versiones actuales", kept in esperado/actuales/.
+class ScriptActual : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScriptActual, WholeScriptsForTheCurrentReleasesAsExpected)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int cual = GetParam();
+    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "actuales" /
+                              (std::string(Motores[cual].NombreCorto) + ".txt");
+    const prueba::CarpetaTemporal carpeta;
+    const std::string texto = Genero(cual, carpeta / "corrida", TablasActuales(), true);
+    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
+        fs::create_directories(esperado.parent_path());
+        std::ofstream(esperado, std::ios::binary) << texto;
+        GTEST_SKIP() << "reescrito " << esperado;
+    }
+    ASSERT_TRUE(fs::exists(esperado)) << esperado;
+    EXPECT_EQ(texto, LeoTexto(esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Todos, ScriptActual, ::testing::Range(0, CantidadMotores),
+                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptCompleto, ::testing::Range(0, CantidadMotores),
                          [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });

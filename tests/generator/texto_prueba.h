@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvilo::prueba {
 
@@ -40,6 +41,20 @@ inline TextoTabla EscriboUna(int cual, const TableDef& t, const OpcionesScript& 
     TextoTabla r;
     Destino d{r.datos, separado ? r.indices : r.datos};
     EscriboTabla(Contexto(cual, op, config), t, NombreLista(t.Name), d);
+    return r;
+}
+
+// Several tables through one Contexto, as one run writes them: the names of
+// the earlier tables are taken for the later ones.
+inline TextoTabla EscriboVarias(int cual, const std::vector<TableDef>& tablas, const OpcionesScript& op = {},
+                                const Configuracion& config = Configuracion{})
+{
+    std::vector<EntradaLista> lista;
+    for (const TableDef& t : tablas) lista.push_back({NombreLista(t.Name), true});
+    const Contexto c(cual, op, config, lista);
+    TextoTabla r;
+    Destino d{r.datos, r.datos};
+    for (const TableDef& t : tablas) EscriboTabla(c, t, NombreLista(t.Name), d);
     return r;
 }
 

@@ -22,6 +22,7 @@ TEST(Mayusculas, FollowsUnicodeRulesBeyondBasicLatin)
         {"año_2", "AÑO_2"},
         {"ελλάδα", "ΕΛΛΆΔΑ"},
         {"x); drop", "X); DROP"},
+        {"Straße", "STRAßE"},
     };
     for (const auto& [texto, esperado] : casos) EXPECT_EQ(Mayusculas(texto), esperado) << texto;
 }

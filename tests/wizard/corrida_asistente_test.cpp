@@ -65,6 +65,7 @@ protected:
         form->CHKIndices->setChecked(opciones.Indices);
         form->CHKDefault->setChecked(opciones.Default);
         form->CHKNotNull->setChecked(opciones.NotNull);
+        form->CHKVersionesActuales->setChecked(opciones.Modernas);
         form->CHKPermisos->setChecked(opciones.Permisos);
         form->TXTUsrPermisos->setText(QString::fromStdString(opciones.UsrPermisos));
         Siguiente();
@@ -108,6 +109,21 @@ TEST_F(CorridaAsistente, TerminarWritesWhatTheCoreWritesAndShowsTheEnd)
     const auto escritos = Scripts(dir / "asistente");
     EXPECT_EQ(escritos.size(), 13u);  // engine 5 keeps its indexes inline
     EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
+}
+
+TEST_F(CorridaAsistente, TheCurrentReleasesOptionReachesTheRun)
+{
+    OpcionesScript actuales = todas;
+    actuales.Modernas = true;
+    const std::vector<int> motores{5, 8};
+    fs::create_directories(dir / "asistente");
+    CorroComoUsuario(dir / "asistente" / "ventas.mdb", motores, actuales);
+    EXPECT_EQ(form->Paso, 5);
+    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, actuales, dir / "nucleo");
+    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, todas, dir / "clasico");
+    const auto escritos = Scripts(dir / "asistente");
+    EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
+    EXPECT_NE(escritos, Scripts(dir / "clasico"));
 }
 
 TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)

@@ -47,8 +47,15 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
         EXPECT_FALSE(form->CMDEquivalencia[k]->isEnabled());
         EXPECT_EQ(form->CMDEquivalencia[k]->toolTip(), "Equivalencias de tipos de datos");
     }
-    for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull})
+    for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull,
+                              form->CHKVersionesActuales})
         EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
+    EXPECT_EQ(form->CHKVersionesActuales->text(), "Adaptar a las versiones actuales");
+    EXPECT_EQ(form->CHKVersionesActuales->parentWidget(), form->Frame1);
+    // Below the last option, inside the frame, with room for one more row.
+    EXPECT_GE(form->CHKVersionesActuales->y(), form->CHKNotNull->geometry().bottom());
+    EXPECT_GE(form->Frame1->height() - form->CHKVersionesActuales->geometry().bottom(),
+              form->CHKVersionesActuales->height());
     EXPECT_FALSE(form->Label11->isEnabled());
     EXPECT_FALSE(form->TXTUsrPermisos->isEnabled());
     EXPECT_TRUE(form->CMDMarcar->isEnabled());
