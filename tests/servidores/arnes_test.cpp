@@ -1,5 +1,6 @@
 // The harness on each real server: what a failed load reports, what the
-// catalog gives back, and that nothing outlives it.
+// catalog gives back, how failures are named, and that nothing outlives it.
+#include "causas.h"
 #include "comparacion.h"
 #include "copias.h"
 #include "fixtures.h"
@@ -200,6 +201,85 @@ TEST_P(ArnesEnServidor, LeavesNoServerNorFolderWhenItEndsOrIsKilled)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, ArnesEnServidor, ::testing::ValuesIn(ServidoresPrueba),
                          [](const ::testing::TestParamInfo<ServidorPrueba>& i) { return std::string(i.param.Nombre); });
+
+// Failed loads and the cause the suite names for each, on the real servers.
+struct CasoCausa {
+    const char* Servidor;
+    const char* Nombre;
+    std::string Guion;
+    Causa Esperada;
+};
+
+void PrintTo(const CasoCausa& c, std::ostream* os) { *os << c.Servidor << " " << c.Nombre; }
+
+std::string FilaLarga()
+{
+    std::string t = "CREATE TABLE LARGA(\n";
+    for (int i = 0; i < 90; ++i) t += "             C" + std::to_string(i) + " VARCHAR(50) NULL,\n";
+    return t + "             D INT NULL) ENGINE=InnoDB;\n";
+}
+
+const std::string Marca = "CREATE TABLE T(\n             A INTEGER,\n             B *** Desconocido ***,\n"
+                          "             C INTEGER);\n";
+
+std::vector<CasoCausa> CasosCausa()
+{
+    using enum Causa;
+    return {
+        {"postgresql", "reservada", "CREATE TABLE TABLE(\n             A INTEGER);\n", PalabraReservada},
+        {"postgresql", "clave_repetida",
+         "CREATE TABLE T(\n             A INTEGER,\n             CONSTRAINT PRIMARYKEY PRIMARY KEY (A));\n"
+         "CREATE TABLE U(\n             A INTEGER,\n             CONSTRAINT PRIMARYKEY PRIMARY KEY (A));\n",
+         NombreRepetido},
+        {"postgresql", "indice_repetido",
+         "CREATE TABLE T(ID INTEGER);\nCREATE TABLE U(ID INTEGER);\nCREATE INDEX ID ON T (ID);\n"
+         "CREATE INDEX ID ON U (ID);\n",
+         NombreRepetido},
+        {"postgresql", "defecto_igual", "CREATE TABLE T(\n             A BOOLEAN NULL DEFAULT =No);\n", DefectoAccess},
+        {"postgresql", "defecto_no", "CREATE TABLE T(\n             A INTEGER NULL DEFAULT No);\n", DefectoAccess},
+        {"postgresql", "marca", Marca, MarcaDesconocido},
+        {"postgresql", "double", "CREATE TABLE T(\n             A DOUBLE NULL);\n", TipoInexistente},
+        {"mariadb", "reservada", "CREATE TABLE T(\n             A INT NULL,\n             LEAVE INT NULL);\n",
+         PalabraReservada},
+        {"mariadb", "defecto_igual", "CREATE TABLE T(\n             A INT NULL DEFAULT =No);\n", DefectoAccess},
+        {"mariadb", "fila", FilaLarga(), FilaInnoDB},
+        {"mariadb", "marca", Marca, MarcaDesconocido},
+        {"mariadb", "image", "CREATE TABLE T(\n             A IMAGE NULL);\n", TipoInexistente},
+        {"firebird", "desc", "CREATE TABLE T(A INTEGER);\nCREATE INDEX IA ON T (A DESC);\n", DescEnIndice},
+        {"firebird", "varchar", "CREATE TABLE T(\n             A INTEGER,\n             B VARCHAR DEFAULT 0);\n",
+         TipoInexistente},
+        {"firebird", "double", "CREATE TABLE T(\n             A DOUBLE,\n             B INTEGER);\n", TipoInexistente},
+        {"firebird", "image", "CREATE TABLE T(\n             A IMAGE);\n", TipoInexistente},
+        {"firebird", "defecto_igual", "CREATE TABLE T(\n             A INTEGER DEFAULT =No);\n", DefectoAccess},
+        {"firebird", "defecto_now", "CREATE TABLE T(\n             A TIMESTAMP DEFAULT Now());\n", DefectoAccess},
+        {"firebird", "generador_no_ascii", "CREATE GENERATOR UMSÄTZE_ORDERID;\n", NombreNoAscii},
+        {"firebird", "tabla_no_ascii", "CREATE TABLE UMSÄTZE(\n             A INTEGER);\n", NombreNoAscii},
+        {"firebird", "largo", "CREATE TABLE T(\n             ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ INTEGER);\n",
+         NombreLargo},
+        {"firebird", "reservada", "CREATE TABLE T(\n             END INTEGER);\n", PalabraReservada},
+        {"firebird", "indice_repetido",
+         "CREATE TABLE T(ID INTEGER);\nCREATE TABLE U(ID INTEGER);\nCREATE INDEX ID ON T (ID);\n"
+         "CREATE INDEX ID ON U (ID);\n",
+         NombreRepetido},
+        {"firebird", "marca", Marca, MarcaDesconocido},
+    };
+}
+
+class CausaEnServidor : public ::testing::TestWithParam<CasoCausa> {};
+
+TEST_P(CausaEnServidor, IsRecognisedFromTheServersReport)
+{
+    const CasoCausa& caso = GetParam();
+    SERVIDOR(s, caso.Servidor);
+    const Resultado r = s->Ejecuto(s->CreoBase(), Crlf(caso.Guion));
+    ASSERT_FALSE(r.Ok);
+    EXPECT_EQ(DatosDe(Clasifico(s->Motor(), r)).Nombre, DatosDe(caso.Esperada).Nombre) << Describo(r, s->Nombre());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causas, CausaEnServidor, ::testing::ValuesIn(CasosCausa()),
+                         [](const ::testing::TestParamInfo<CasoCausa>& i) {
+                             return std::string(i.param.Servidor) + "_" + i.param.Nombre;
+                         });
 
 }  // namespace
 }  // namespace tarvilo::prueba

@@ -38,6 +38,8 @@ struct Caso {
     }
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.Nombre(); }
+
 std::vector<Caso> Casos()
 {
     std::vector<Caso> casos;

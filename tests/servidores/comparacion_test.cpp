@@ -50,6 +50,8 @@ struct Caso {
     const char* Diferencia;  // a text the report must hold; none when nothing is lost
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.Nombre; }
+
 const Caso Casos[] = {
     {"todo_igual", [](Catalogo&, auto&) {}, true, nullptr},
     {"nombres_plegados_a_minusculas",

@@ -8,6 +8,7 @@
 #include "fixtures.h"
 
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,6 +73,7 @@ struct ServidorPrueba {
     int Motor;
 };
 inline constexpr ServidorPrueba ServidoresPrueba[] = {{"postgresql", 8}, {"mariadb", 5}, {"firebird", 6}};
+inline void PrintTo(const ServidorPrueba& s, std::ostream* os) { *os << s.Nombre; }
 
 }  // namespace tarvilo::prueba
 
