@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <set>
 
 namespace tarvilo::prueba {
 namespace {
@@ -24,7 +26,14 @@ struct Caso {
 
     const ServidorPrueba& Destino() const { return ServidoresPrueba[Servidor]; }
     Causa Prevista() const { return (Moderno ? Fila->Moderno : Fila->Hoy)[Servidor]; }
-    std::string Base() const { return std::string(Fila->Fixture.substr(0, Fila->Fixture.rfind('.'))); }
+    // The file name without ".mdb", in the letters a test name may have.
+    std::string Base() const
+    {
+        std::string b(Fila->Fixture.substr(0, Fila->Fixture.rfind('.')));
+        for (char& c : b)
+            if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
+        return b;
+    }
     std::string Nombre() const
     {
         return std::string(Destino().Nombre) + "_" + Base() + (Indices ? "_indices" : "") + (Moderno ? "_modern" : "");

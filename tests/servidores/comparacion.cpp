@@ -160,7 +160,9 @@ private:
         const bool obligatoria = campo.Required || EnLaClave(campo.Name);
         if (obligatoria && !c.NoNulo)
             Anoto(quien + " admite nulos y en Access es " + (campo.Required ? "obligatoria" : "de la clave primaria"));
-        if (!obligatoria && c.NoNulo && !EsAutonumerico(campo)) Anoto(quien + " no admite nulos y en Access sí");
+        // Access fills autonumbers itself, and Yes/No fields never hold Null.
+        if (!obligatoria && c.NoNulo && !EsAutonumerico(campo) && campo.Type != tipo::Boolean)
+            Anoto(quien + " no admite nulos y en Access sí");
         if (!moderno_) return;
         if (campo.Type == tipo::Currency && c.Escala != 4)
             Anoto(quien + ": Currency con escala " + std::to_string(c.Escala) + " en vez de 4");

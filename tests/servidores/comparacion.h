@@ -14,7 +14,7 @@ namespace tarvilo::prueba {
 std::string MayusculaUno(std::string_view texto);
 
 // One line per loss: a table or column missing or renamed, NOT NULL missing
-// where Access has Required or a key (or present where Access has neither),
+// where Access has Required or a key (or present where Access takes Null),
 // another primary key, a unique index missing; with `moderno`, Currency
 // without scale 4 and Decimal without its precision and scale.
 //

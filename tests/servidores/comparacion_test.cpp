@@ -18,7 +18,8 @@ TableDef Kunden()
                 {"Straße", tipo::Text, 50, 0, true, ""},
                 {"Betrag", tipo::Currency, 8, 0, false, "0"},
                 {"Anteil", tipo::Decimal, 17, 0, false, "", 10, 2},
-                {"Notiz", tipo::Memo, 0, 0, false, ""}};
+                {"Notiz", tipo::Memo, 0, 0, false, ""},
+                {"Activo", tipo::Boolean, 1, 0, false, ""}};
     t.Indexes = {{"PrimaryKey", true, true, "+Straße;+Id"}, {"Eindeutig", false, true, "+Betrag;-Notiz"},
                  {"Notiz", false, false, "+Notiz"}};
     return t;
@@ -32,7 +33,8 @@ Catalogo Cargado()
               {"STRAßE", true, "VARCHAR(50)"},
               {"BETRAG", false, "NUMERIC(19,4)", 19, 4},
               {"ANTEIL", false, "NUMERIC(10,2)", 10, 2},
-              {"NOTIZ", false, "TEXT"}},
+              {"NOTIZ", false, "TEXT"},
+              {"ACTIVO", false, "BOOLEAN"}},
              {{"PK", true, true, {"STRAßE", "ID"}}, {"EINDEUTIG", false, true, {"BETRAG", "NOTIZ"}}}}};
 }
 
@@ -92,6 +94,12 @@ const Caso Casos[] = {
      "admite nulos y en Access es de la clave primaria"},
     {"not_null_de_mas", [](Catalogo& c, auto&) { Columna(c, "NOTIZ").NoNulo = true; }, false,
      "columna «Notiz» (TEXT) no admite nulos y en Access sí"},
+    {"not_null_de_autonumerico_y_si_no",
+     [](Catalogo& c, auto&) {
+         Columna(c, "ACTIVO").NoNulo = true;
+         Columna(c, "ID").NoNulo = true;
+     },
+     false, nullptr},
     {"clave_en_otro_orden", [](Catalogo& c, auto&) { c[0].Indices[0].Columnas = {"ID", "STRAßE"}; }, false,
      "la clave primaria es (Id, Straße) y en Access (Straße, Id)"},
     {"sin_clave", [](Catalogo& c, auto&) { c[0].Indices.erase(c[0].Indices.begin()); }, false,
