@@ -81,6 +81,7 @@ std::vector<char*> Punteros(std::vector<std::string>& textos)
     dup2(salida, STDOUT_FILENO);
     dup2(errores, STDERR_FILENO);
     for (int fd = 3; fd < 1024; ++fd) close(fd);
+    signal(SIGPIPE, SIG_DFL);
     if (orden.Como) {
         if (setgroups(0, nullptr) != 0 || setgid(orden.Como->Gid) != 0 || setuid(orden.Como->Uid) != 0) _exit(126);
     }

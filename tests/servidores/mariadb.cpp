@@ -31,7 +31,9 @@ std::vector<std::string> OpcionesServidor(const fs::path& datos)
                                "--innodb-buffer-pool-size=16M",
                                "--innodb-flush-log-at-trx-commit=0",
                                "--innodb-doublewrite=0",
-                               "--innodb-flush-method=nosync"};
+                               "--innodb-flush-method=nosync",
+                               // Several servers at once could exhaust the kernel's asynchronous I/O contexts.
+                               "--innodb-use-native-aio=0"};
     if (SoyRoot()) o.push_back("--user=root");
     return o;
 }
@@ -79,7 +81,6 @@ public:
         std::smatch m;
         if (!version.empty() && std::regex_search(version[0][0], m, mayor)) version_ = " " + m.str();
     }
-    ~MariaDB() override { Detengo(); }
 
     std::string Nombre() const override { return "MariaDB" + version_; }
     int Motor() const override { return 5; }

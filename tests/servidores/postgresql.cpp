@@ -77,8 +77,6 @@ public:
         Arranco();
     }
 
-    ~Postgres() override { Detengo(); }
-
     std::string Nombre() const override { return "PostgreSQL " + bin_.parent_path().filename().string(); }
     int Motor() const override { return 8; }
 

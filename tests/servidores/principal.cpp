@@ -32,6 +32,8 @@ int Hijo(const std::string& servidor, const std::string& archivo, const std::str
 
 int main(int argc, char** argv)
 {
+    // A watcher that is gone must not take the suite with it.
+    signal(SIGPIPE, SIG_IGN);
     if (argc == 5 && std::string(argv[1]) == "--hijo") return Hijo(argv[2], argv[3], argv[4]);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new Entorno);

@@ -51,6 +51,8 @@ public:
     virtual Filas Consulto(const std::string& base, const std::string& sql) = 0;
     virtual Catalogo LeoCatalogo(const std::string& base) = 0;
 
+    // Stops it and waits until it is gone. One never stopped is stopped by
+    // the watcher once the suite ends.
     virtual void Detengo() = 0;
 
 protected:
