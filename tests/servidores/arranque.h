@@ -3,6 +3,7 @@
 
 #include "servidor.h"
 
+#include <functional>
 #include <memory>
 
 namespace tarvilo::prueba {
@@ -10,6 +11,21 @@ namespace tarvilo::prueba {
 std::unique_ptr<Servidor> ArrancoPostgres();
 std::unique_ptr<Servidor> ArrancoMariaDB();
 std::unique_ptr<Servidor> ArrancoFirebird();
+
+// A server's own process: started until it is ready, asked to stop with
+// `parada`, killed when it does not.
+class ProcesoServidor {
+public:
+    explicit ProcesoServidor(int parada) : parada_(parada) {}
+    // Throws, with the end of the log, when it ends first or is not ready in a minute.
+    void Arranco(const Orden& orden, const std::filesystem::path& registro, const std::function<bool()>& listo,
+                 const std::string& nombre);
+    void Detengo();
+
+private:
+    int parada_;
+    pid_t pid_ = -1;
+};
 
 // The first of the paths that exists; FaltaPaquete naming the package when none does.
 std::filesystem::path Busco(const std::vector<std::filesystem::path>& candidatos, const std::string& paquete);

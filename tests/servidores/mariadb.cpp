@@ -8,15 +8,12 @@
 
 #include <cstring>
 #include <regex>
-#include <thread>
 
 namespace tarvilo::prueba {
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
 // utf8mb4 as Debian's own server configuration sets it; the rest trades
 // durability, worthless here, for a quick start.
 std::vector<std::string> OpcionesServidor(const fs::path& datos)
@@ -122,16 +119,7 @@ public:
                             Consulto(base, ConsultaIndices));
     }
 
-    void Detengo() override
-    {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        if (!Arnes::Uno().Espero(pid_, 30s)) {
-            kill(-pid_, SIGKILL);
-            Arnes::Uno().Espero(pid_, 10s);
-        }
-        pid_ = -1;
-    }
+    void Detengo() override { proceso_.Detengo(); }
 
 private:
     fs::path Socket() const { return carpeta_ / "mariadb.sock"; }
@@ -145,19 +133,7 @@ private:
         o.Argumentos.insert(o.Argumentos.end(), {"--skip-networking", "--socket=" + Socket().string(),
                                                  "--pid-file=" + (carpeta_ / "mariadb.pid").string(),
                                                  "--tmpdir=" + carpeta_.string()});
-        pid_ = Arnes::Uno().Lanzo(o, Registro());
-        const auto fin = std::chrono::steady_clock::now() + 60s;
-        while (!AceptaConexiones(Socket())) {
-            if (!Arnes::Uno().Vive(pid_)) {
-                pid_ = -1;
-                throw std::runtime_error(Nombre() + " no arrancó:\n" + FinDe(Registro()));
-            }
-            if (std::chrono::steady_clock::now() > fin) {
-                Detengo();
-                throw std::runtime_error(Nombre() + " no quedó listo en 60 s:\n" + FinDe(Registro()));
-            }
-            std::this_thread::sleep_for(20ms);
-        }
+        proceso_.Arranco(o, Registro(), [this] { return AceptaConexiones(Socket()); }, Nombre());
     }
 
     Orden Cliente(const std::string& base, std::vector<std::string> args) const
@@ -172,7 +148,7 @@ private:
     fs::path servidor_, instalador_, cliente_;
     fs::path carpeta_;
     std::string version_;
-    pid_t pid_ = -1;
+    ProcesoServidor proceso_{SIGTERM};
 };
 
 }  // namespace

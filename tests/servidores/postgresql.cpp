@@ -8,15 +8,12 @@
 
 #include <regex>
 #include <sstream>
-#include <thread>
 
 namespace tarvilo::prueba {
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
 // Debian's 15 when it is there, else the newest version installed.
 fs::path CarpetaBinarios()
 {
@@ -122,16 +119,7 @@ public:
                             Consulto(base, ConsultaIndices));
     }
 
-    void Detengo() override
-    {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGINT);  // fast shutdown: no waiting for clients
-        if (!Arnes::Uno().Espero(pid_, 30s)) {
-            kill(-pid_, SIGKILL);
-            Arnes::Uno().Espero(pid_, 10s);
-        }
-        pid_ = -1;
-    }
+    void Detengo() override { proceso_.Detengo(); }
 
 private:
     fs::path Datos() const { return carpeta_ / "datos"; }
@@ -154,19 +142,7 @@ private:
                  "full_page_writes=off", "-c", "dynamic_shared_memory_type=mmap", "-c", "max_connections=20"}};
         o.Como = cuenta_;
         o.SenalFinal = SIGQUIT;  // immediate shutdown, children included
-        pid_ = Arnes::Uno().Lanzo(o, Registro());
-        const auto fin = std::chrono::steady_clock::now() + 60s;
-        while (!Listo()) {
-            if (!Arnes::Uno().Vive(pid_)) {
-                pid_ = -1;
-                throw std::runtime_error(Nombre() + " no arrancó:\n" + FinDe(Registro()));
-            }
-            if (std::chrono::steady_clock::now() > fin) {
-                Detengo();
-                throw std::runtime_error(Nombre() + " no quedó listo en 60 s:\n" + FinDe(Registro()));
-            }
-            std::this_thread::sleep_for(20ms);
-        }
+        proceso_.Arranco(o, Registro(), [this] { return Listo(); }, Nombre());
     }
 
     // The eighth line of postmaster.pid says "ready" once it takes connections.
@@ -190,7 +166,7 @@ private:
     fs::path bin_;
     fs::path carpeta_;
     std::optional<Cuenta> cuenta_;
-    pid_t pid_ = -1;
+    ProcesoServidor proceso_{SIGINT};  // fast shutdown: no waiting for clients
 };
 
 }  // namespace

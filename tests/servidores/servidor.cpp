@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace tarvilo::prueba {
 
@@ -110,6 +111,35 @@ void DetengoServidores()
         if (entrada.Instancia) entrada.Instancia->Detengo();
     Registro().clear();
     Arnes::Termino();
+}
+
+void ProcesoServidor::Arranco(const Orden& orden, const fs::path& registro, const std::function<bool()>& listo,
+                              const std::string& nombre)
+{
+    pid_ = Arnes::Uno().Lanzo(orden, registro);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!listo()) {
+        if (!Arnes::Uno().Vive(pid_)) {
+            pid_ = -1;
+            throw std::runtime_error(nombre + " no arrancó:\n" + FinDe(registro));
+        }
+        if (std::chrono::steady_clock::now() > fin) {
+            Detengo();
+            throw std::runtime_error(nombre + " no quedó listo en 60 s:\n" + FinDe(registro));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void ProcesoServidor::Detengo()
+{
+    if (pid_ <= 0) return;
+    kill(pid_, parada_);
+    if (!Arnes::Uno().Espero(pid_, std::chrono::seconds(30))) {
+        kill(-pid_, SIGKILL);
+        Arnes::Uno().Espero(pid_, std::chrono::seconds(10));
+    }
+    pid_ = -1;
 }
 
 fs::path Busco(const std::vector<fs::path>& candidatos, const std::string& paquete)
