@@ -1,0 +1,28 @@
+#include "esperados.h"
+
+namespace tarvilo::prueba {
+
+namespace {
+
+using enum Causa;
+
+// With --modern every fixture must load everywhere; without it, only the
+// causes that DatosDe marks as owed to the default tables may remain.
+constexpr Esperado Tabla[] = {
+    {"adox_jet4.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
+    {"compIndexTestV2000.mdb", "", {Carga, Carga, DescEnIndice}, {Carga, Carga, Carga}},
+    {"delColTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
+    {"fixedNumericTestV2000.mdb", "", {MarcaDesconocido, MarcaDesconocido, MarcaDesconocido}, {Carga, Carga, Carga}},
+    {"indexTestV2000.mdb", "", {NombreRepetido, Carga, NombreRepetido}, {Carga, Carga, Carga}},
+    {"linked.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
+    {"nwind.mdb", "", {NombreRepetido, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
+    {"password.mdb", "ucanaccess", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
+    {"testV1997.mdb", "", {NombreRepetido, FilaInnoDB, TipoInexistente}, {Carga, Carga, Carga}},
+    {"weirdObjectNames.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
+};
+
+}  // namespace
+
+std::span<const Esperado> Esperados() { return Tabla; }
+
+}  // namespace tarvilo::prueba

@@ -1,0 +1,25 @@
+// What each shared fixture's scripts do on each server today: they load, or
+// they fail for a named cause. Update a row when a change to the scripts
+// changes what a server does with them.
+#pragma once
+
+#include "causas.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace tarvilo::prueba {
+
+struct Esperado {
+    std::string_view Fixture;
+    std::string_view Password;
+    // By server, in the order of ServidoresPrueba: PostgreSQL, MySQL, InterBase.
+    std::array<Causa, 3> Hoy;      // default options
+    std::array<Causa, 3> Moderno;  // with --modern
+};
+
+// One row per shared fixture.
+std::span<const Esperado> Esperados();
+
+}  // namespace tarvilo::prueba

@@ -1,0 +1,30 @@
+// tarvilo-cli as the suite runs it: the scripts of one engine and the schema
+// that `describe` shows, for a fixture.
+#pragma once
+
+#include "model/esquema.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvilo::prueba {
+
+struct Guiones {
+    std::filesystem::path Datos;
+    std::optional<std::filesystem::path> Indices;  // the separate index file, when there is one
+};
+
+// Whether `generate` takes --modern.
+bool AceptaModern();
+
+// The tables of `describe`, named by their list names as the scripts name them.
+std::vector<TableDef> EsquemaDe(const std::filesystem::path& base, const std::string& password);
+
+// `generate` for one engine into the empty folder `carpeta`. Throws with
+// what tarvilo-cli said when it fails.
+Guiones Genero(const std::filesystem::path& base, const std::string& password, int motor,
+               const std::filesystem::path& carpeta, const std::vector<std::string>& opciones);
+
+}  // namespace tarvilo::prueba
