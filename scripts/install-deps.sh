@@ -4,7 +4,7 @@
 set -eu
 
 packages="build-essential g++ cmake pkg-config ninja-build
-mdbtools-dev qt6-base-dev libgl1-mesa-dev
+mdbtools-dev qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev"
 
 if [ "${1:-}" = "--screenshots" ]; then

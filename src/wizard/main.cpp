@@ -3,12 +3,14 @@
 #include "wizard/dialogos.h"
 #include "wizard/editor/abro_editor.h"
 #include "wizard/form1.h"
+#include "wizard/traducciones.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    tarvilo::CargoTraduccionesQt(app);
     tarvilo::OrigenAccess origen;
 
     // Only the README's pictures are made from the command line.
