@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,14 @@ qsizetype LargoCarpeta(const QString& ruta)
         if (c == u':' || c == u'\\' || c == u'/') return i;
     }
     return 0;
+}
+
+// The folder the scripts of the database at `ruta` go to by default: the
+// path's own folder part, or the working folder, where a bare name is found.
+QString CarpetaPropuesta(const QString& ruta)
+{
+    const qsizetype n = LargoCarpeta(ruta);
+    return n > 0 ? ruta.left(n) : QDir::currentPath() + u'/';
 }
 
 }  // namespace
@@ -190,6 +199,9 @@ bool Form1::ControloBase()
     configuracion_.TablespaceTablas.clear();
     configuracion_.TablespaceIndices.clear();
     configuracion_.Esquema.clear();
+    // A typed path has not been through the chooser: the scripts it leaves
+    // unnamed get the names the chooser would give them.
+    if (Ok) PropongoArchivos(CarpetaPropuesta(Recorto(TXTBaseAccess->text())), true);
     return Ok;
 }
 
@@ -299,9 +311,15 @@ void Form1::CMDAccess_Click()
     const QString nombre = dialogos_.ElegirArchivo(this, FiltroAccess, Recorto(TXTBaseAccess->text()), true);
     if (nombre.isEmpty()) return;
     TXTBaseAccess->setText(nombre);
-    if (const qsizetype n = LargoCarpeta(nombre); n > 0)
-        for (int k = 0; k < CantidadMotores; ++k) TXTArchivo[k]->setText(nombre.left(n) + Texto(Motores[k].Archivo));
+    if (const qsizetype n = LargoCarpeta(nombre); n > 0) PropongoArchivos(nombre.left(n), false);
     EnvioTab(*this);
+}
+
+void Form1::PropongoArchivos(const QString& carpeta, bool soloVacios)
+{
+    for (int k = 0; k < CantidadMotores; ++k)
+        if (!soloVacios || Recorto(TXTArchivo[k]->text()).isEmpty())
+            TXTArchivo[k]->setText(carpeta + Texto(Motores[k].Archivo));
 }
 
 void Form1::CMDArchivo_Click(int k)
