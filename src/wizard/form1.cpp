@@ -139,14 +139,22 @@ void Form1::HabilitoPaneles()
 void Form1::Command1_Click()
 {
     --Paso;
+    // The bar shows the last run only until the user turns back from it.
+    ProgressBar1->setValue(ProgressBar1->minimum());
     HabilitoPaneles();
 }
 
 void Form1::Command2_Click()
 {
-    if (!Controles()) return;
-    ++Paso;
-    HabilitoPaneles();
+    const bool corrida = Paso == 4;
+    const bool Ok = Controles();
+    if (Ok) {
+        ++Paso;
+        HabilitoPaneles();
+    }
+    // The run disabled the focused button: the focus goes to the way out
+    // after a success, to "< Atras" after a failure.
+    if (corrida) PongoFoco(Ok ? Command3 : Command1);
 }
 
 // The wizard is the program's only window: closing it ends the program.
