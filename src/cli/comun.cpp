@@ -9,7 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -30,32 +32,52 @@ std::string PrimeraLinea(const std::string& archivo)
     return linea;
 }
 
-// Echo stays off only while the password is typed, whatever happens.
+// The terminal's modes before the prompt, for the signal handler too.
+termios modosTerminal{};
+
+// A signal that ends the program at the prompt must not leave the terminal
+// without echo.
+void RestauroYTermino(int senal)
+{
+    tcsetattr(STDIN_FILENO, TCSANOW, &modosTerminal);
+    std::signal(senal, SIG_DFL);
+    std::raise(senal);
+}
+
+// Echo stays off only while the password is typed, whatever happens. The
+// modes change at once (TCSANOW), so what was typed ahead is kept.
 class SinEco {
 public:
-    SinEco() : activo_(tcgetattr(STDIN_FILENO, &antes_) == 0)
+    SinEco() : activo_(tcgetattr(STDIN_FILENO, &modosTerminal) == 0)
     {
         if (!activo_) return;
-        termios sinEco = antes_;
+        for (std::size_t i = 0; i < Senales.size(); ++i) anteriores_[i] = std::signal(Senales[i], RestauroYTermino);
+        termios sinEco = modosTerminal;
         sinEco.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
     }
     ~SinEco()
     {
-        if (activo_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes_);
+        if (!activo_) return;
+        tcsetattr(STDIN_FILENO, TCSANOW, &modosTerminal);
+        for (std::size_t i = 0; i < Senales.size(); ++i) std::signal(Senales[i], anteriores_[i]);
     }
+    SinEco(const SinEco&) = delete;
+    SinEco& operator=(const SinEco&) = delete;
 
 private:
-    termios antes_{};
+    static constexpr std::array<int, 4> Senales{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    std::array<void (*)(int), Senales.size()> anteriores_{};
     bool activo_;
 };
 
 std::string PidoPassword()
 {
-    std::cerr << "Contraseña de la base de datos: " << std::flush;
     std::string password;
     {
+        // Echo goes off before the prompt shows: nothing typed after it is seen.
         SinEco sinEco;
+        std::cerr << "Contraseña de la base de datos: " << std::flush;
         std::getline(std::cin, password);
     }
     std::cerr << '\n';

@@ -78,13 +78,27 @@ TEST(Password, AMissingPasswordFileIsAFailure)
     EXPECT_EQ(r.Err, Fallo(3024, "No se encuentra el archivo '/no/existe'."));
 }
 
-TEST(Password, IsAskedForWithoutEchoOnATerminal)
+TEST(Password, IsAskedForWithoutEchoOnATerminalAndKeepsWhatWasTypedAhead)
 {
     RUTA_FIXTURE(ruta, "password.mdb");
-    const auto r = prueba::EjecutoEnTerminal({"tables", ruta.string()}, "Contraseña de la base de datos: ", "ucanaccess\n");
-    EXPECT_EQ(r.Salida, 0) << r.Out;
-    EXPECT_NE(r.Out.find("Contraseña de la base de datos: "), std::string::npos);
-    EXPECT_EQ(r.Out.find("ucanaccess"), std::string::npos) << r.Out;
+    const std::string pregunta = "Contraseña de la base de datos: ";
+    const struct {
+        const char* caso;
+        std::string espero;  // empty: typed before the program prints anything
+        bool sinEco;         // what is typed once the prompt is shown is never shown
+    } casos[] = {
+        {"tras la pregunta", pregunta, true},
+        {"antes de la pregunta", "", false},
+    };
+    for (const auto& c : casos) {
+        const auto r = prueba::EjecutoEnTerminal({"tables", ruta.string()}, c.espero, "ucanaccess\n");
+        EXPECT_EQ(r.Salida, 0) << c.caso << r.Out;
+        EXPECT_NE(r.Out.find(pregunta), std::string::npos) << c.caso << r.Out;
+        if (c.sinEco) {
+            EXPECT_EQ(r.Out.find("ucanaccess"), std::string::npos) << c.caso << r.Out;
+        }
+        EXPECT_TRUE(r.EcoAlFinal) << c.caso;
+    }
 
     RUTA_FIXTURE(sin, "nwind.mdb");
     const auto n = prueba::EjecutoEnTerminal({"tables", sin.string()}, "", "");

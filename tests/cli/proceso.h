@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ namespace tarvilo::prueba {
 struct Resultado {
     int Salida = -1;  // the exit status; -1 when a signal ended it
     std::string Out, Err;
+    bool EcoAlFinal = false;  // on a terminal: whether it echoes again once the program has ended
 };
 
 // Seconds after which a hung run is killed, so that a hang fails instead of stalling.
@@ -82,8 +84,9 @@ inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::stri
     return r;
 }
 
-// Runs it on a terminal; `escribo` is typed once `espero` has appeared. All
-// that the terminal shows comes back in Out.
+// Runs it on a terminal; `escribo` is typed once `espero` has appeared, or
+// at once, before the program has printed anything, when `espero` is empty.
+// All that the terminal shows comes back in Out.
 inline Resultado EjecutoEnTerminal(std::vector<std::string> args, const std::string& espero, const std::string& escribo)
 {
     args.insert(args.begin(), TARVILO_CLI);
@@ -97,6 +100,7 @@ inline Resultado EjecutoEnTerminal(std::vector<std::string> args, const std::str
     }
     Resultado r;
     bool escrito = espero.empty();
+    if (escrito) (void)!write(maestro, escribo.data(), escribo.size());
     char buf[256];
     for (;;) {
         const ssize_t n = read(maestro, buf, sizeof buf);
@@ -107,8 +111,10 @@ inline Resultado EjecutoEnTerminal(std::vector<std::string> args, const std::str
             escrito = true;
         }
     }
-    close(maestro);
     r.Salida = Estado(pid);
+    termios modos{};
+    r.EcoAlFinal = tcgetattr(maestro, &modos) == 0 && (modos.c_lflag & ECHO) != 0;
+    close(maestro);
     return r;
 }
 
