@@ -97,9 +97,20 @@ CLI::App* AgregoSubcomando(CLI::App& app, const std::string& nombre, const std::
 
 void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones)
 {
-    sub.add_option("DATABASE", opciones.Base, "Base de datos de Access (.mdb)")->required();
+    sub.add_option("BASE", opciones.Base, "Base de datos de Access (.mdb), o esquema JSON de describe")
+        ->required()
+        ->type_name("");
     sub.add_option("--password-file", opciones.ArchivoPassword,
-                   "Archivo cuya primera línea es la contraseña de la base de datos");
+                   "Archivo cuya primera línea es la contraseña de la base de datos")
+        ->type_name("ARCHIVO");
+}
+
+int ErrorDeUso(const CLI::App& app, const std::string& motivo)
+{
+    const CLI::App* raiz = &app;
+    while (raiz->get_parent() != nullptr) raiz = raiz->get_parent();
+    std::cerr << "Uso incorrecto: " << motivo << "\n\n" << (raiz == &app ? app.help() : app.help(raiz->get_name()));
+    return SalidaUso;
 }
 
 std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta)
@@ -116,6 +127,12 @@ std::string PasswordPara(const std::string& ruta, const std::string& archivoPass
     if (const char* variable = std::getenv("TARVILO_PASSWORD")) return variable;
     if (isatty(STDIN_FILENO) && TienePassword(ruta)) return PidoPassword();
     return {};
+}
+
+void AvisoSinTablas(const std::string& ruta, const std::string& consecuencia)
+{
+    std::cerr << "La base de datos '" << ruta << "' no tiene tablas de usuario"
+              << (consecuencia.empty() ? "" : ": " + consecuencia) << ".\n";
 }
 
 void MuestroError(const ErrorJet& e)
