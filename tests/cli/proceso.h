@@ -34,9 +34,11 @@ inline std::vector<char*> Argumentos(std::vector<std::string>& args)
     return argv;
 }
 
-inline void PreparoEntorno(const std::map<std::string, std::string>& entorno)
+inline void PreparoEntorno(const std::map<std::string, std::string>& entorno,
+                           const std::vector<std::string>& sinVariables = {})
 {
     unsetenv("TARVILO_PASSWORD");
+    for (const std::string& variable : sinVariables) unsetenv(variable.c_str());
     for (const auto& [clave, valor] : entorno) setenv(clave.c_str(), valor.c_str(), 1);
     alarm(Limite);
 }
@@ -54,10 +56,13 @@ inline std::string Contenido(const std::string& ruta)
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Standard input is /dev/null, so never a terminal.
-inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::string, std::string>& entorno = {})
+// Runs `programa` with the environment changed by `entorno` and without the
+// variables `sinVariables`. Standard input is /dev/null, so never a terminal.
+inline Resultado EjecutoPrograma(const std::string& programa, std::vector<std::string> args,
+                                 const std::map<std::string, std::string>& entorno,
+                                 const std::vector<std::string>& sinVariables = {})
 {
-    args.insert(args.begin(), TARVILO_CLI);
+    args.insert(args.begin(), programa);
     char salida[] = "/tmp/tarvilo_out_XXXXXX";
     char errores[] = "/tmp/tarvilo_err_XXXXXX";
     const int out = mkstemp(salida);
@@ -68,7 +73,7 @@ inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::stri
         dup2(nulo, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        PreparoEntorno(entorno);
+        PreparoEntorno(entorno, sinVariables);
         auto argv = Argumentos(args);
         execv(argv[0], argv.data());
         _exit(127);
@@ -82,6 +87,12 @@ inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::stri
     unlink(salida);
     unlink(errores);
     return r;
+}
+
+// tarvilo-cli, as Ejecuto(args) in a test reads.
+inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::string, std::string>& entorno = {})
+{
+    return EjecutoPrograma(TARVILO_CLI, std::move(args), entorno);
 }
 
 // Runs it on a terminal; `escribo` is typed once `espero` has appeared, or
