@@ -14,13 +14,14 @@ fixtures=$(sed -n 's/^TARVILO_FIXTURES:PATH=//p' build/CMakeCache.txt)
 fixtures=$(realpath -m "$fixtures")
 # Each skipped test is sorted by the reason its own message gives.
 [ -f build/pruebas.xml ] && awk -v fixtures="$fixtures" '
-    /<testcase / { total++; omitida = ($0 ~ /status="notrun"/); motivo = ""; siguiente = 0 }
+    /<testcase / { total++; omitida = ($0 ~ /status="notrun"/); motivo = ""; primera = ""; siguiente = 0 }
     omitida && siguiente && motivo == "" { motivo = $0 }
+    omitida && /<system-out>/ { primera = $0; sub(/.*<system-out>/, "", primera) }
     omitida { siguiente = ($0 ~ /: Skipped$/) }
     omitida && /Sin archivos de prueba/ { tipo = "fixtures" }
     omitida && /root lee cualquier archivo/ { tipo = "root" }
     /<\/testcase>/ && omitida {
-        if (tipo == "") { otras++; gsub(/&quot;/, "\"", motivo); gsub(/&lt;/, "<", motivo); gsub(/&gt;/, ">", motivo);
+        if (tipo == "") { otras++; if (motivo == "") motivo = primera; gsub(/&quot;/, "\"", motivo); gsub(/&lt;/, "<", motivo); gsub(/&gt;/, ">", motivo);
                           gsub(/&amp;/, "\\&", motivo); lista = lista (lista == "" ? "" : ", ") motivo }
         else cuenta[tipo]++
         omitidas++; tipo = ""; omitida = 0

@@ -3,9 +3,11 @@
 #include "wizard/dialogos.h"
 #include "wizard/editor/abro_editor.h"
 #include "wizard/form1.h"
+#include "wizard/logo.h"
 #include "wizard/traducciones.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,11 @@ int main(int argc, char* argv[])
     arrancando = false;
     for (const QString& r : retenidos) std::fputs(r.toLocal8Bit().constData(), stderr);
     tarvilo::CargoTraduccionesQt(app);
+    // The desktop entry's name, which ties the window to its icon under Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvilo"));
+    QIcon icono;
+    for (const int lado : tarvilo::LadosIcono) icono.addPixmap(tarvilo::DibujoLogo(lado));
+    QApplication::setWindowIcon(icono);
     tarvilo::OrigenAccess origen;
 
     // Only the README's pictures are made from the command line.
