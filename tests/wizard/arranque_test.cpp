@@ -8,8 +8,9 @@ namespace {
 
 TEST(Arranque, WithoutAGraphicalSessionTheWizardSaysWhatToDoInsteadOfAborting)
 {
-    const std::string aviso = "tarvilo: el asistente necesita una sesión gráfica y no ha podido abrirla; sin ella use "
-                              "tarvilo-cli, por ejemplo: tarvilo-cli tables base.mdb (tarvilo-cli --help da la ayuda)\n";
+    const std::string aviso =
+        "tarvilo: el asistente necesita una sesión gráfica y no ha podido abrirla; sin ella use tarvilo-cli, por "
+        "ejemplo: tarvilo-cli tables base.mdb (tarvilo-cli --help da la ayuda)\n";
     const std::vector<std::string> sinSesion{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     const struct {
         const char* caso;

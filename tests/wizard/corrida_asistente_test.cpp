@@ -243,9 +243,9 @@ TEST_P(FinDeCorrida, LeavesTheFocusOnAButtonAndGoingBackEmptiesTheBar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, FinDeCorrida,
-                         ::testing::Values(CasoFinal{"Success", ".", 5}, CasoFinal{"FailedEngine", "falta", 4}),
-                         [](const ::testing::TestParamInfo<CasoFinal>& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FinDeCorrida, ::testing::Values(CasoFinal{"Success", ".", 5}, CasoFinal{"FailedEngine", "falta", 4}),
+    [](const ::testing::TestParamInfo<CasoFinal>& info) { return std::string(info.param.nombre); });
 
 TEST_F(CorridaAsistente, ClosingTheWindowDuringTheRunStopsCleanlyAndThenCloses)
 {

@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cajas, CajaQt,
     ::testing::Values(
         CasoCaja{"PageCheck", [](Dialogos& d) { d.Informar(nullptr, Titulo, QStringLiteral("Aviso")); return false; },
-                 QMessageBox::Ok, {Titulo, QStringLiteral("Aviso"), QMessageBox::Information, QMessageBox::Ok, {"Aceptar"}}, false},
+                 QMessageBox::Ok,
+                 {Titulo, QStringLiteral("Aviso"), QMessageBox::Information, QMessageBox::Ok, {"Aceptar"}},
+                 false},
         CasoCaja{"QuestionYes", [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?")); },
                  QMessageBox::Yes,
                  {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
