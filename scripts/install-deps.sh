@@ -6,7 +6,7 @@ set -eu
 packages="build-essential g++ cmake pkg-config ninja-build file
 mdbtools-dev qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-desktop-file-utils"
+desktop-file-utils groff-base"
 
 if [ "${1:-}" = "--screenshots" ]; then
     packages="$packages xvfb xauth fonts-dejavu-core"

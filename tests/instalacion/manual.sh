@@ -6,7 +6,7 @@ set -eu
 pagina=$1
 cli=$2
 if ! command -v groff >/dev/null 2>&1; then
-    echo "Omitida: falta groff"
+    echo "Omitida: falta groff (scripts/install-deps.sh lo instala)"
     exit 77
 fi
 avisos=$(LC_ALL=C.UTF-8 groff -man -t -k -Tutf8 -ww -z "$pagina" 2>&1)
