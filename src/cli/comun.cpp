@@ -51,7 +51,10 @@ public:
     SinEco() : activo_(tcgetattr(STDIN_FILENO, &modosTerminal) == 0)
     {
         if (!activo_) return;
-        for (std::size_t i = 0; i < Senales.size(); ++i) anteriores_[i] = std::signal(Senales[i], RestauroYTermino);
+        for (std::size_t i = 0; i < Senales.size(); ++i) {
+            anteriores_[i] = std::signal(Senales[i], RestauroYTermino);
+            if (anteriores_[i] == SIG_IGN) std::signal(Senales[i], SIG_IGN);  // as under nohup
+        }
         termios sinEco = modosTerminal;
         sinEco.c_lflag &= static_cast<tcflag_t>(~ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);

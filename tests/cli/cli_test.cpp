@@ -86,14 +86,17 @@ TEST(Password, IsAskedForWithoutEchoOnATerminalAndKeepsWhatWasTypedAhead)
     const struct {
         const char* caso;
         std::string espero;  // empty: typed before the program prints anything
-        bool sinEco;         // what is typed once the prompt is shown is never shown
+        std::string escribo;
+        bool sinEco;  // what is typed once the prompt is shown is never shown
+        int salida;   // -1: ended by the signal
     } casos[] = {
-        {"tras la pregunta", pregunta, true},
-        {"antes de la pregunta", "", false},
+        {"tras la pregunta", pregunta, "ucanaccess\n", true, 0},
+        {"antes de la pregunta", "", "ucanaccess\n", false, 0},
+        {"Ctrl-C en la pregunta", pregunta, "\x03", true, -1},
     };
     for (const auto& c : casos) {
-        const auto r = prueba::EjecutoEnTerminal({"tables", ruta.string()}, c.espero, "ucanaccess\n");
-        EXPECT_EQ(r.Salida, 0) << c.caso << r.Out;
+        const auto r = prueba::EjecutoEnTerminal({"tables", ruta.string()}, c.espero, c.escribo);
+        EXPECT_EQ(r.Salida, c.salida) << c.caso << r.Out;
         EXPECT_NE(r.Out.find(pregunta), std::string::npos) << c.caso << r.Out;
         if (c.sinEco) {
             EXPECT_EQ(r.Out.find("ucanaccess"), std::string::npos) << c.caso << r.Out;
