@@ -1,12 +1,13 @@
 #!/bin/sh
-# Makes the README's pictures of the wizard: its first page and its engines
-# page, drawn by the program itself in a virtual X server.
+# Makes the README's pictures of the wizard: its first page, its engines
+# page, the equivalence editor and the question before a script that already
+# exists is overwritten, drawn by the program itself in a virtual X server.
 # Usage: scripts/capturas.sh [database.mdb]   (default: the sample nwind.mdb)
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --screenshots
 cmake -S . -B build -G Ninja
-cmake --build build --target tarvilo
+cmake --build build -j "$(nproc)" --target tarvilo
 
 base="${1:-../shared/fixtures/nwind.mdb}"
 # A fixed folder, so that the file names the pictures show stay the same.

@@ -4,9 +4,10 @@
 # --bench for benchmarks/contra-mdb-schema.sh (the peer tool and the timers).
 set -eu
 
-packages="build-essential g++ cmake pkg-config ninja-build
-mdbtools-dev qt6-base-dev libgl1-mesa-dev
+packages="build-essential g++ cmake pkg-config ninja-build file
+mdbtools-dev qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+desktop-file-utils groff-base
 postgresql-15 mariadb-server firebird3.0-server firebird3.0-utils"
 
 for extra in "$@"; do
@@ -22,8 +23,18 @@ for p in $packages; do
 done
 [ -z "$missing" ] && exit 0
 
+# What to run by hand when this script cannot install them itself.
+sin_permiso() {
+    echo "install-deps.sh: faltan paquetes y $1:$missing" >&2
+    echo "Instálelos como root con: apt-get install --no-install-recommends$missing" >&2
+    exit 1
+}
+
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || sin_permiso "no hay root ni sudo para instalarlos"
+    sudo="sudo"
+fi
 
 # The tests start database servers of their own. Without systemd (as in a
 # container) the packages' attempts to start theirs are refused, so that
@@ -37,6 +48,8 @@ fi
 # Through sudo too, so that no package asks anything (Firebird's SYSDBA
 # password is then a random one, which the tests do not use).
 apt="$sudo env DEBIAN_FRONTEND=noninteractive apt-get"
-$apt update -qq
 # shellcheck disable=SC2086
-$apt install -y -qq --no-install-recommends $missing
+if ! { $apt update -qq && $apt install -y -qq --no-install-recommends $missing; }; then
+    [ -n "$sudo" ] && sin_permiso "sudo no pudo instalarlos"
+    exit 1
+fi

@@ -9,7 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -30,32 +32,55 @@ std::string PrimeraLinea(const std::string& archivo)
     return linea;
 }
 
-// Echo stays off only while the password is typed, whatever happens.
+// The terminal's modes before the prompt, for the signal handler too.
+termios modosTerminal{};
+
+// A signal that ends the program at the prompt must not leave the terminal
+// without echo.
+void RestauroYTermino(int senal)
+{
+    tcsetattr(STDIN_FILENO, TCSANOW, &modosTerminal);
+    std::signal(senal, SIG_DFL);
+    std::raise(senal);
+}
+
+// Echo stays off only while the password is typed, whatever happens. The
+// modes change at once (TCSANOW), so what was typed ahead is kept.
 class SinEco {
 public:
-    SinEco() : activo_(tcgetattr(STDIN_FILENO, &antes_) == 0)
+    SinEco() : activo_(tcgetattr(STDIN_FILENO, &modosTerminal) == 0)
     {
         if (!activo_) return;
-        termios sinEco = antes_;
+        for (std::size_t i = 0; i < Senales.size(); ++i) {
+            anteriores_[i] = std::signal(Senales[i], RestauroYTermino);
+            if (anteriores_[i] == SIG_IGN) std::signal(Senales[i], SIG_IGN);  // as under nohup
+        }
+        termios sinEco = modosTerminal;
         sinEco.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
     }
     ~SinEco()
     {
-        if (activo_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes_);
+        if (!activo_) return;
+        tcsetattr(STDIN_FILENO, TCSANOW, &modosTerminal);
+        for (std::size_t i = 0; i < Senales.size(); ++i) std::signal(Senales[i], anteriores_[i]);
     }
+    SinEco(const SinEco&) = delete;
+    SinEco& operator=(const SinEco&) = delete;
 
 private:
-    termios antes_{};
+    static constexpr std::array<int, 4> Senales{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    std::array<void (*)(int), Senales.size()> anteriores_{};
     bool activo_;
 };
 
 std::string PidoPassword()
 {
-    std::cerr << "Contraseña de la base de datos: " << std::flush;
     std::string password;
     {
+        // Echo goes off before the prompt shows: nothing typed after it is seen.
         SinEco sinEco;
+        std::cerr << "Contraseña de la base de datos: " << std::flush;
         std::getline(std::cin, password);
     }
     std::cerr << '\n';
@@ -75,9 +100,20 @@ CLI::App* AgregoSubcomando(CLI::App& app, const std::string& nombre, const std::
 
 void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones)
 {
-    sub.add_option("DATABASE", opciones.Base, "Base de datos de Access (.mdb)")->required();
+    sub.add_option("BASE", opciones.Base, "Base de datos de Access (.mdb), o esquema JSON de describe")
+        ->required()
+        ->type_name("");
     sub.add_option("--password-file", opciones.ArchivoPassword,
-                   "Archivo cuya primera línea es la contraseña de la base de datos");
+                   "Archivo cuya primera línea es la contraseña de la base de datos")
+        ->type_name("ARCHIVO");
+}
+
+int ErrorDeUso(const CLI::App& app, const std::string& motivo)
+{
+    const CLI::App* raiz = &app;
+    while (raiz->get_parent() != nullptr) raiz = raiz->get_parent();
+    std::cerr << "Uso incorrecto: " << motivo << "\n\n" << (raiz == &app ? app.help() : app.help(raiz->get_name()));
+    return SalidaUso;
 }
 
 std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta)
@@ -94,6 +130,12 @@ std::string PasswordPara(const std::string& ruta, const std::string& archivoPass
     if (const char* variable = std::getenv("TARVILO_PASSWORD")) return variable;
     if (isatty(STDIN_FILENO) && TienePassword(ruta)) return PidoPassword();
     return {};
+}
+
+void AvisoSinTablas(const std::string& ruta, const std::string& consecuencia)
+{
+    std::cerr << "La base de datos '" << ruta << "' no tiene tablas de usuario"
+              << (consecuencia.empty() ? "" : ": " + consecuencia) << ".\n";
 }
 
 void MuestroError(const ErrorJet& e)

@@ -31,8 +31,13 @@ struct OpcionesBase {
 // A subcommand of `app`, with its help worded in Spanish like the rest.
 CLI::App* AgregoSubcomando(CLI::App& app, const std::string& nombre, const std::string& descripcion);
 
-// Adds the DATABASE operand and --password-file to `sub`.
+// Adds the BASE operand and --password-file to `sub`.
 void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones);
+
+// "Uso incorrecto: " + `motivo` and the help of `app`, or of its subcommand
+// that was given, under the program's name, on standard error. Returns
+// SalidaUso.
+int ErrorDeUso(const CLI::App& app, const std::string& motivo);
 
 // The reader for the file at `ruta`.
 std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta);
@@ -41,6 +46,10 @@ std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta);
 // else, when the database has one and standard input is a terminal, asked
 // for without echo; else empty.
 std::string PasswordPara(const std::string& ruta, const std::string& archivoPassword);
+
+// Says on standard error that the database at `ruta` has no tables besides
+// the system ones, followed by `consecuencia` when it is not empty.
+void AvisoSinTablas(const std::string& ruta, const std::string& consecuencia);
 
 // "Error Nro.: " + number, an empty line and the description, on standard error.
 void MuestroError(const ErrorJet& e);

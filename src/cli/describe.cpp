@@ -245,8 +245,10 @@ Subcomando RegistroDescribe(CLI::App& app)
     auto opciones = std::make_shared<OpcionesDescribe>();
     CLI::App* sub = AgregoSubcomando(app, "describe", "Muestra en JSON los campos e índices de las tablas");
     AgregoOpcionesBase(*sub, *opciones);
-    sub->add_option("TABLE", opciones->Tablas,
-                    "Nombres de lista de las tablas a describir; sin ellos, todas las que no son de sistema");
+    sub->add_option("TABLA", opciones->Tablas,
+                    "Nombres de lista de las tablas a describir, sin distinguir mayúsculas; sin ellos, todas las "
+                    "que no son de sistema")
+        ->type_name("");
     return {sub, [opciones] { return Ejecuto([&] { Describo(*opciones); }); }};
 }
 

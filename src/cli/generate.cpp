@@ -3,6 +3,7 @@
 #include "access/cargo_tablas.h"
 #include "generator/corrida.h"
 #include "generator/salida.h"
+#include "model/esquema.h"
 #include "model/texto.h"
 
 #include <unistd.h>
@@ -36,7 +37,7 @@ struct ErrorUso {
 int MotorDe(const std::string& texto)
 {
     const auto cual = MotorPorNombre(texto);
-    if (!cual) throw ErrorUso{"Motor desconocido: '" + texto + "' (0 a 10 o sqlserver65, ..., db2)"};
+    if (!cual) throw ErrorUso{"motor desconocido: '" + texto + "' (0 a 10 o sqlserver65, ..., db2)"};
     return *cual;
 }
 
@@ -52,11 +53,11 @@ void LeoMotores(const OpcionesGenerate& o, ParametrosCorrida& p)
     for (const std::string& pedido : o.Motores) {
         const auto igual = pedido.find('=');
         const int cual = MotorDe(pedido.substr(0, igual));
-        if (p.CHKScript[cual]) throw ErrorUso{"Motor repetido: '" + pedido + "'"};
+        if (p.CHKScript[cual]) throw ErrorUso{"motor repetido: '" + pedido + "'"};
         p.CHKScript[cual] = true;
         p.TXTArchivo[cual] =
             igual == std::string::npos ? carpeta + std::string(Motores[cual].Archivo) : pedido.substr(igual + 1);
-        if (p.TXTArchivo[cual].empty()) throw ErrorUso{"Falta el archivo del motor: '" + pedido + "'"};
+        if (p.TXTArchivo[cual].empty()) throw ErrorUso{"falta el archivo del motor: '" + pedido + "'"};
     }
 }
 
@@ -69,10 +70,22 @@ void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
             throw ErrorUso{"--type espera MOTOR:TIPOACCESS=NOMBRE: '" + pedido + "'"};
         const int cual = MotorDe(pedido.substr(0, dos));
         const int fila = FilaPorNombreAccess(pedido.substr(dos + 1, igual - dos - 1));
-        if (fila < 0) throw ErrorUso{"Tipo de Access desconocido en '" + pedido + "' (Boolean, Byte, ..., Memo)"};
+        if (fila < 0) throw ErrorUso{"tipo de Access desconocido en '" + pedido + "' (Boolean, Byte, ..., Memo)"};
         config.Equivalencias(cual, fila, 1) = pedido.substr(igual + 1);
         config.Equivalencias.MarcoPropia(cual, fila);
     }
+}
+
+// A table is found as Access finds it, whatever the case of its letters; a
+// name written exactly as listed wins over one that differs only in case.
+EntradaLista* BuscoTabla(std::vector<EntradaLista>& lista, const std::string& pedida)
+{
+    for (EntradaLista& e : lista)
+        if (e.Nombre == pedida) return &e;
+    const std::string buscada = Mayusculas(pedida);
+    for (EntradaLista& e : lista)
+        if (Mayusculas(e.Nombre) == buscada) return &e;
+    return nullptr;
 }
 
 std::vector<EntradaLista> LeoTablas(const OpcionesGenerate& o, const std::vector<std::string>& nombres)
@@ -80,10 +93,9 @@ std::vector<EntradaLista> LeoTablas(const OpcionesGenerate& o, const std::vector
     std::vector<EntradaLista> lista;
     for (const std::string& nombre : nombres) lista.push_back({nombre, o.Tablas.empty()});
     for (const std::string& pedida : o.Tablas) {
-        bool hallada = false;
-        for (EntradaLista& e : lista)
-            if (e.Nombre == pedida) hallada = e.Seleccionada = true;
-        if (!hallada) throw ErrorUso{"La base de datos no tiene la tabla '" + pedida + "'"};
+        EntradaLista* tabla = BuscoTabla(lista, pedida);
+        if (tabla == nullptr) throw ErrorUso{"la base de datos no tiene la tabla '" + pedida + "'"};
+        tabla->Seleccionada = true;
     }
     return lista;
 }
@@ -106,7 +118,7 @@ void CompruebaSinPregunta(const ParametrosCorrida& p)
         for (const std::string& ruta : propias) {
             const std::string clave = fs::absolute(ruta).lexically_normal().string();
             if (ConContenido(ruta) || !rutas.insert(clave).second)
-                throw ErrorUso{"El archivo " + ruta +
+                throw ErrorUso{"el archivo " + ruta +
                                " ya existe o lo escribe otro motor, y no hay terminal para preguntar si se borra: "
                                "use --overwrite o --append"};
         }
@@ -177,6 +189,7 @@ int Genero(const OpcionesGenerate& o)
     const auto origen = AbroOrigen(ruta);
     p.TXTPassword = PasswordPara(ruta, o.ArchivoPassword);
     p.List1 = LeoTablas(o, CargoTablas(*origen, p.TXTBaseAccess, p.TXTPassword));
+    if (p.List1.empty()) AvisoSinTablas(ruta, "los scripts solo llevan la cabecera");
 
     using R = InterfazTerminal::Respuesta;
     const R respuesta = o.Sobrescribir ? R::Si : o.Agregar ? R::No : R::Preguntar;
@@ -190,26 +203,33 @@ int Genero(const OpcionesGenerate& o)
 Subcomando RegistroGenerate(CLI::App& app)
 {
     auto o = std::make_shared<OpcionesGenerate>();
-    CLI::App* sub = app.add_subcommand("generate", "Escribe los scripts de creación de las tablas para cada motor");
+    CLI::App* sub = AgregoSubcomando(app, "generate", "Escribe los scripts de creación de las tablas para cada motor");
     AgregoOpcionesBase(*sub, *o);
     sub->add_option("--engine", o->Motores,
                     "Motor (0 a 10 o sqlserver65, sqlserver70, oracle8, sqlbase, sybase, mysql, interbase, pervasive, "
-                    "postgresql, progress, db2) y, tras '=', su archivo; sin él, el nombre predeterminado en la "
-                    "carpeta de la base")
+                    "postgresql, progress, db2, sin distinguir mayúsculas) y, tras '=', su archivo; sin él, el nombre "
+                    "predeterminado en la carpeta de la base")
+        ->type_name("MOTOR[=ARCHIVO]")
         ->required()
         ->take_all();
-    sub->add_option("--table", o->Tablas, "Tabla a incluir, por su nombre de lista; sin ninguna, todas")->take_all();
+    sub->add_option("--table", o->Tablas,
+                    "Tabla a incluir, por su nombre de lista, sin distinguir mayúsculas; sin ninguna, todas")
+        ->type_name("TABLA")
+        ->take_all();
     sub->add_flag("--drop", o->Drop, "Generar DROP antes de crear cada tabla");
     sub->add_flag("--indices", o->Indices, "Crear el script de índices en un archivo independiente");
     sub->add_flag("--default", o->Default, "Forzar DEFAULT '' en los campos de texto");
     sub->add_flag("--not-null", o->NotNull, "Forzar NOT NULL en los campos numéricos");
     sub->add_flag("--modern", o->Modernas,
                   "Adaptar a las versiones actuales de cada motor (tipos, valores predeterminados, autonuméricos)");
-    sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario");
-    sub->add_option("--schema", o->Esquema, "Esquema de Oracle");
-    sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas");
-    sub->add_option("--tablespace-indexes", o->TablespaceIndices, "TableSpace de Oracle para los índices");
-    sub->add_option("--type", o->Tipos, "Cambia una equivalencia: MOTOR:TIPOACCESS=NOMBRE (por ejemplo 8:Memo=TEXT)")
+    sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario")->type_name("USUARIO");
+    sub->add_option("--schema", o->Esquema, "Esquema de Oracle")->type_name("ESQUEMA");
+    sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas")
+        ->type_name("TABLESPACE");
+    sub->add_option("--tablespace-indexes", o->TablespaceIndices, "TableSpace de Oracle para los índices")
+        ->type_name("TABLESPACE");
+    sub->add_option("--type", o->Tipos, "Cambia una equivalencia (por ejemplo 8:Memo=TEXT)")
+        ->type_name("MOTOR:TIPOACCESS=NOMBRE")
         ->take_all();
     auto* si = sub->add_flag("--overwrite", o->Sobrescribir, "Borrar sin preguntar los archivos que ya existen");
     auto* no = sub->add_flag("--append", o->Agregar, "Agregar sin preguntar a los archivos que ya existen");
@@ -220,8 +240,7 @@ Subcomando RegistroGenerate(CLI::App& app)
                     const int r = Ejecuto([&] { salida = Genero(*o); });
                     return r != 0 ? r : salida;
                 } catch (const ErrorUso& e) {
-                    std::cerr << e.Mensaje << "\n\n" << sub->help();
-                    return SalidaUso;
+                    return ErrorDeUso(*sub, e.Mensaje);
                 }
             }};
 }

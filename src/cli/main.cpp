@@ -11,35 +11,58 @@ namespace {
 void TraduzcoAyuda(CLI::App& app)
 {
     const auto formato = app.get_formatter();
-    for (const auto& [ingles, espanol] : {std::pair{"Usage", "Uso"}, {"Positionals", "Argumentos"},
-                                          {"Subcommands", "Subcomandos"}, {"OPTIONS", "OPCIONES"},
-                                          {"SUBCOMMAND", "SUBCOMANDO"}, {"REQUIRED", "OBLIGATORIO"},
-                                          {"TEXT", "TEXTO"}})
+    for (const auto& [ingles, espanol] :
+         {std::pair{"Usage", "Uso"}, {"Positionals", "Argumentos"}, {"Subcommands", "Subcomandos"},
+          {"OPTIONS", "OPCIONES"}, {"SUBCOMMAND", "SUBCOMANDO"}, {"REQUIRED", "OBLIGATORIO"}, {"TEXT", "TEXTO"},
+          {"Excludes", "Excluye"}, {"Needs", "Requiere"}, {"Env", "Variable"}})
         formato->label(ingles, espanol);
     app.option_defaults()->group("Opciones");
     app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
 }
 
+// The option or operand a CLI11 message names, from its known wordings.
+std::string NombreEn(const std::string& texto)
+{
+    const std::string permitido = " is not an allowed value for ";
+    if (const auto p = texto.rfind(permitido); p != std::string::npos) return texto.substr(p + permitido.size());
+    const std::string convertir = "Could not convert: ";
+    if (texto.starts_with(convertir)) return texto.substr(convertir.size(), texto.find(" = ") - convertir.size());
+    if (const auto dos = texto.find(':'); dos != std::string::npos) return texto.substr(0, dos);
+    return {};
+}
+
+// CLI11's English reasons in Spanish. Values given on the command line are
+// never repeated: one may be a password typed where it does not belong.
 std::string Motivo(const CLI::ParseError& e)
 {
-    // Arguments left over are not repeated: one may be a password typed where it does not belong.
-    if (dynamic_cast<const CLI::ExtrasError*>(&e)) return "sobran argumentos";
     const std::string texto = e.what();
-    if (texto == "A subcommand is required") return "falta el subcomando";
-    const std::string requerido = " is required";
-    if (texto.size() > requerido.size() && texto.ends_with(requerido))
-        return "falta " + texto.substr(0, texto.size() - requerido.size());
-    return texto;
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) return "sobran argumentos";
+    if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+        const std::string requerido = " is required";
+        if (texto.starts_with("A subcommand")) return "falta el subcomando";
+        if (texto.ends_with(requerido)) return "falta " + texto.substr(0, texto.size() - requerido.size());
+    }
+    if (dynamic_cast<const CLI::ExcludesError*>(&e)) {
+        const std::string excluye = " excludes ";
+        if (const auto p = texto.find(excluye); p != std::string::npos)
+            return texto.substr(0, p) + " y " + texto.substr(p + excluye.size()) + " no pueden ir juntas";
+    }
+    const std::string nombre = NombreEn(texto);
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && !nombre.empty()) {
+        if (texto.ends_with(" missing")) return "falta el valor de " + nombre;
+        return "cantidad de valores no válida para " + nombre;
+    }
+    if ((dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e)) &&
+        !nombre.empty())
+        return "valor no válido para " + nombre;
+    return "argumentos no válidos";
 }
 
 int ErrorDeUso(CLI::App& app, const CLI::ParseError& e)
 {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
-    const std::string motivo = Motivo(e);
-    const auto usados = app.get_subcommands();
-    std::cerr << "Uso incorrecto: " << motivo << "\n\n"
-              << (usados.empty() ? app.help() : usados.front()->help(app.get_name()));
-    return tarvilo::cli::SalidaUso;
+    // The help of the subcommand given, if any, under its full name.
+    return tarvilo::cli::ErrorDeUso(app, Motivo(e));
 }
 
 }  // namespace
@@ -47,7 +70,8 @@ int ErrorDeUso(CLI::App& app, const CLI::ParseError& e)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    CLI::App app{"Lee el esquema de bases de datos de Access y escribe los scripts SQL para crearlo en otros motores.", "tarvilo-cli"};
+    CLI::App app{"Lee el esquema de bases de datos de Access y escribe los scripts SQL para crearlo en otros motores.",
+                 "tarvilo-cli"};
     TraduzcoAyuda(app);
     app.require_subcommand(1);
     const tarvilo::cli::Subcomando subcomandos[] = {tarvilo::cli::RegistroTables(app),

@@ -16,9 +16,9 @@ Subcomando RegistroTables(CLI::App& app)
                 return Ejecuto([&] {
                     const std::string ruta(Recortar(opciones->Base));
                     const auto origen = AbroOrigen(ruta);
-                    for (const std::string& nombre :
-                         CargoTablas(*origen, ruta, PasswordPara(ruta, opciones->ArchivoPassword)))
-                        std::cout << nombre << '\n';
+                    const auto nombres = CargoTablas(*origen, ruta, PasswordPara(ruta, opciones->ArchivoPassword));
+                    for (const std::string& nombre : nombres) std::cout << nombre << '\n';
+                    if (nombres.empty()) AvisoSinTablas(ruta, "");
                 });
             }};
 }

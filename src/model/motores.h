@@ -30,7 +30,7 @@ inline constexpr std::array<Motor, CantidadMotores> Motores{{
     {10, "IBM DB2 8.2", "SQLDB2-82.sql", "db2"},
 }};
 
-// Accepts the index as decimal text or the short name.
+// Accepts the index as decimal text or the short name in any case (MYSQL).
 std::optional<int> MotorPorNombre(std::string_view texto);
 
 }  // namespace tarvilo

@@ -7,35 +7,81 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tarvilo {
 
 namespace {
 
-// Answers the file dialog with the database; any message box means the
-// pictures would not show what the README says.
+// The box drawn where it stands over the window, inside a thin border as a
+// window manager would frame it.
+bool GuardoSobreVentana(QWidget& ventana, QWidget& caja, const QString& ruta)
+{
+    QPixmap foto = ventana.grab();
+    QPainter pintor(&foto);
+    const QPoint lugar = caja.mapToGlobal(QPoint(0, 0)) - ventana.mapToGlobal(QPoint(0, 0));
+    pintor.drawPixmap(lugar, caja.grab());
+    pintor.setPen(QColor(0x40, 0x40, 0x40));
+    pintor.drawRect(QRect(lugar, caja.size()).adjusted(-1, -1, 0, 0));
+    pintor.end();
+    if (!foto.save(ruta)) {
+        QTextStream(stderr) << "No se pudo guardar " << ruta << '\n';
+        return false;
+    }
+    QTextStream(stdout) << ruta << '\n';
+    return true;
+}
+
+// Answers the file dialog with the database. A message box means the
+// pictures would not show what the README says, except the one question a
+// picture is taken of: that one is shown for real, photographed over the
+// window, and answered "Sí".
 class DialogosCaptura : public Dialogos {
 public:
     explicit DialogosCaptura(QString base) : base_(std::move(base)) {}
     QString ElegirArchivo(QWidget*, const QString&, const QString&, bool) override { return base_; }
     void Informar(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
-    bool PreguntarSiNo(QWidget*, const QString&, const QString& texto) override
+    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto) override
     {
-        Fallo(texto);
-        return false;
+        if (pregunta.isEmpty() || padre == nullptr) {
+            Fallo(texto);
+            return false;
+        }
+        FotografioAlAbrirse(*padre->window(), pregunta);
+        pregunta.clear();
+        return DialogosQt().PreguntarSiNo(padre, titulo, texto);
     }
     void MostrarError(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
     bool fallo = false;
+    QString pregunta;  // the picture of the next question, when one is expected
 
 private:
     void Fallo(const QString& texto)
     {
         QTextStream(stderr) << texto << '\n';
         fallo = true;
+    }
+    void FotografioAlAbrirse(QWidget& ventana, const QString& ruta)
+    {
+        auto* espera = new QTimer;
+        QObject::connect(espera, &QTimer::timeout, [this, espera, &ventana, ruta] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (caja == nullptr) return;
+            espera->stop();
+            espera->deleteLater();
+            QApplication::processEvents();
+            if (!GuardoSobreVentana(ventana, *caja, ruta)) fallo = true;
+            caja->button(QMessageBox::Yes)->click();
+        });
+        espera->start(20);
     }
     QString base_;
 };
@@ -76,7 +122,18 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     const QString editor = destino.filePath(QStringLiteral("editor-oracle.png"));
     if (!CapturoEditorEquivalencias(2, editor)) return 1;
     QTextStream(stdout) << editor << '\n';
-    return 0;
+
+    // On to the run, with the script of SQL Server 7.0 already there: the
+    // question whether to delete it.
+    form.Command2->click();
+    form.Command2->click();
+    if (dialogos.fallo || form.Paso != 4) return 1;
+    QFile anterior(form.TXTArchivo[1]->text());
+    if (!anterior.open(QIODevice::WriteOnly) || anterior.write("-- anterior\r\n") < 0) return 1;
+    anterior.close();
+    dialogos.pregunta = destino.filePath(QStringLiteral("pregunta.png"));
+    form.Command2->click();
+    return dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != 5 ? 1 : 0;
 }
 
 }  // namespace tarvilo

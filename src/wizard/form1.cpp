@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,14 @@ qsizetype LargoCarpeta(const QString& ruta)
         if (c == u':' || c == u'\\' || c == u'/') return i;
     }
     return 0;
+}
+
+// The folder the scripts of the database at `ruta` go to by default: the
+// path's own folder part, or the working folder, where a bare name is found.
+QString CarpetaPropuesta(const QString& ruta)
+{
+    const qsizetype n = LargoCarpeta(ruta);
+    return n > 0 ? ruta.left(n) : QDir::currentPath() + u'/';
 }
 
 }  // namespace
@@ -130,14 +139,22 @@ void Form1::HabilitoPaneles()
 void Form1::Command1_Click()
 {
     --Paso;
+    // The bar shows the last run only until the user turns back from it.
+    ProgressBar1->setValue(ProgressBar1->minimum());
     HabilitoPaneles();
 }
 
 void Form1::Command2_Click()
 {
-    if (!Controles()) return;
-    ++Paso;
-    HabilitoPaneles();
+    const bool corrida = Paso == 4;
+    const bool Ok = Controles();
+    if (Ok) {
+        ++Paso;
+        HabilitoPaneles();
+    }
+    // The run disabled the focused button: the focus goes to the way out
+    // after a success, to "< Atras" after a failure.
+    if (corrida) PongoFoco(Ok ? Command3 : Command1);
 }
 
 // The wizard is the program's only window: closing it ends the program.
@@ -190,6 +207,9 @@ bool Form1::ControloBase()
     configuracion_.TablespaceTablas.clear();
     configuracion_.TablespaceIndices.clear();
     configuracion_.Esquema.clear();
+    // A typed path has not been through the chooser: the scripts it leaves
+    // unnamed get the names the chooser would give them.
+    if (Ok) PropongoArchivos(CarpetaPropuesta(Recorto(TXTBaseAccess->text())), true);
     return Ok;
 }
 
@@ -300,9 +320,15 @@ void Form1::CMDAccess_Click()
     const QString nombre = dialogos_.ElegirArchivo(this, FiltroAccess, Recorto(TXTBaseAccess->text()), true);
     if (nombre.isEmpty()) return;
     TXTBaseAccess->setText(nombre);
-    if (const qsizetype n = LargoCarpeta(nombre); n > 0)
-        for (int k = 0; k < CantidadMotores; ++k) TXTArchivo[k]->setText(nombre.left(n) + Texto(Motores[k].Archivo));
+    if (const qsizetype n = LargoCarpeta(nombre); n > 0) PropongoArchivos(nombre.left(n), false);
     EnvioTab(*this);
+}
+
+void Form1::PropongoArchivos(const QString& carpeta, bool soloVacios)
+{
+    for (int k = 0; k < CantidadMotores; ++k)
+        if (!soloVacios || Recorto(TXTArchivo[k]->text()).isEmpty())
+            TXTArchivo[k]->setText(carpeta + Texto(Motores[k].Archivo));
 }
 
 void Form1::CMDArchivo_Click(int k)

@@ -144,6 +144,9 @@ private:
     bool ControloMotores();
     bool ControloOpciones();
     bool CargoTablas();
+    // Each engine's default file name in `carpeta` (which ends in its
+    // separator), in every file box or only in those still empty.
+    void PropongoArchivos(const QString& carpeta, bool soloVacios);
     bool CorroScripts();
     void Informo(const QString& texto, QWidget* foco);
 

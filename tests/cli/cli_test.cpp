@@ -29,6 +29,7 @@ TEST(Tables, PrintsTheListNamesOneALine)
         const auto v = Ejecuto({"tables", ruta.string()});
         EXPECT_EQ(v.Salida, 0) << vacia << v.Err;
         EXPECT_EQ(v.Out, "") << vacia;
+        EXPECT_EQ(v.Err, "La base de datos '" + ruta.string() + "' no tiene tablas de usuario.\n") << vacia;
     }
 }
 
@@ -78,13 +79,30 @@ TEST(Password, AMissingPasswordFileIsAFailure)
     EXPECT_EQ(r.Err, Fallo(3024, "No se encuentra el archivo '/no/existe'."));
 }
 
-TEST(Password, IsAskedForWithoutEchoOnATerminal)
+TEST(Password, IsAskedForWithoutEchoOnATerminalAndKeepsWhatWasTypedAhead)
 {
     RUTA_FIXTURE(ruta, "password.mdb");
-    const auto r = prueba::EjecutoEnTerminal({"tables", ruta.string()}, "Contraseña de la base de datos: ", "ucanaccess\n");
-    EXPECT_EQ(r.Salida, 0) << r.Out;
-    EXPECT_NE(r.Out.find("Contraseña de la base de datos: "), std::string::npos);
-    EXPECT_EQ(r.Out.find("ucanaccess"), std::string::npos) << r.Out;
+    const std::string pregunta = "Contraseña de la base de datos: ";
+    const struct {
+        const char* caso;
+        std::string espero;  // empty: typed before the program prints anything
+        std::string escribo;
+        bool sinEco;  // what is typed once the prompt is shown is never shown
+        int salida;   // -1: ended by the signal
+    } casos[] = {
+        {"tras la pregunta", pregunta, "ucanaccess\n", true, 0},
+        {"antes de la pregunta", "", "ucanaccess\n", false, 0},
+        {"Ctrl-C en la pregunta", pregunta, "\x03", true, -1},
+    };
+    for (const auto& c : casos) {
+        const auto r = prueba::EjecutoEnTerminal({"tables", ruta.string()}, c.espero, c.escribo);
+        EXPECT_EQ(r.Salida, c.salida) << c.caso << r.Out;
+        EXPECT_NE(r.Out.find(pregunta), std::string::npos) << c.caso << r.Out;
+        if (c.sinEco) {
+            EXPECT_EQ(r.Out.find("ucanaccess"), std::string::npos) << c.caso << r.Out;
+        }
+        EXPECT_TRUE(r.EcoAlFinal) << c.caso;
+    }
 
     RUTA_FIXTURE(sin, "nwind.mdb");
     const auto n = prueba::EjecutoEnTerminal({"tables", sin.string()}, "", "");
@@ -158,25 +176,61 @@ TEST(Fallos, EachBadFileGivesOneFailure)
         }
 }
 
-TEST(Uso, BadUsageExitsTwoWithTheUsage)
+// Words of CLI11's own English that must never reach the user.
+const char* const Ingles[] = {"Usage", "Options", "Subcommands", "Positionals", "required", "missing",
+                              "excludes", "expected", " TEXT", "REQUIRED", "DATABASE", "not "};
+
+void EsperoSoloEspanol(const std::string& texto, const std::string& caso)
 {
-    const std::vector<std::string> casos[] = {
-        {},
-        {"tables"},
-        {"listar", "x.mdb"},
-        {"tables", "x.mdb", "--password", "clave"},
-        {"describe", "--password-file"},
+    for (const char* palabra : Ingles) EXPECT_EQ(texto.find(palabra), std::string::npos) << caso << ": " << texto;
+}
+
+TEST(Uso, BadUsageSaysWhyInSpanishAndShowsTheUsageUnderTheProgramsName)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string motivo;
+        std::string uso;
+    } casos[] = {
+        {{}, "falta el subcomando", "Uso: tarvilo-cli [OPCIONES] SUBCOMANDO"},
+        {{"tables"}, "falta BASE", "Uso: tarvilo-cli tables [OPCIONES] BASE"},
+        {{"listar", "x.mdb"}, "falta el subcomando", "Uso: tarvilo-cli [OPCIONES] SUBCOMANDO"},
+        {{"tables", "x.mdb", "--password", "clave"}, "sobran argumentos", "Uso: tarvilo-cli tables"},
+        {{"describe", "--password-file"}, "falta el valor de --password-file", "Uso: tarvilo-cli describe"},
+        {{"generate", "x.mdb"}, "falta --engine", "Uso: tarvilo-cli generate [OPCIONES] BASE"},
+        {{"generate", "x.mdb", "--engine"}, "falta el valor de --engine", "Uso: tarvilo-cli generate"},
+        {{"generate", "x.mdb", "--engine", "0", "--overwrite", "--append"},
+         "--overwrite y --append no pueden ir juntas", "Uso: tarvilo-cli generate"},
+        {{"generate", "x.mdb", "--engine", "0", "--drop=clave"}, "valor no válido para --drop",
+         "Uso: tarvilo-cli generate"},
+        {{"generate", "x.mdb", "--engine", "oracle9"}, "motor desconocido: 'oracle9'", "Uso: tarvilo-cli generate"},
     };
-    for (const auto& args : casos) {
+    for (const auto& c : casos) {
+        const std::string caso = testing::PrintToString(c.args);
+        const auto r = Ejecuto(c.args);
+        EXPECT_EQ(r.Salida, 2) << caso;
+        EXPECT_EQ(r.Out, "") << caso;
+        EXPECT_TRUE(r.Err.starts_with("Uso incorrecto: " + c.motivo)) << caso << ": " << r.Err;
+        EXPECT_NE(r.Err.find("\n" + c.uso), std::string::npos) << caso << ": " << r.Err;
+        EXPECT_EQ(r.Err.find("clave"), std::string::npos) << caso << ": " << r.Err;
+        EsperoSoloEspanol(r.Err, caso);
+    }
+}
+
+TEST(Uso, TheHelpOfEverySubcommandIsSpanish)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"tables", "--help"},
+                                                 {"describe", "--help"}, {"generate", "--help"}}) {
+        const std::string caso = testing::PrintToString(args);
         const auto r = Ejecuto(args);
-        EXPECT_EQ(r.Salida, 2) << testing::PrintToString(args);
-        EXPECT_EQ(r.Out, "");
-        EXPECT_NE(r.Err.find("tarvilo-cli"), std::string::npos) << r.Err;
-        EXPECT_EQ(r.Err.find("clave"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Salida, 0) << caso;
+        EXPECT_EQ(r.Err, "") << caso;
+        EXPECT_NE(r.Out.find("Uso: tarvilo-cli"), std::string::npos) << caso << ": " << r.Out;
+        EsperoSoloEspanol(r.Out, caso);
     }
     const auto ayuda = Ejecuto({"--help"});
-    EXPECT_EQ(ayuda.Salida, 0);
-    EXPECT_NE(ayuda.Out.find("describe"), std::string::npos);
+    for (const char* sub : {"tables", "describe", "generate"})
+        EXPECT_NE(ayuda.Out.find("\n  " + std::string(sub) + " "), std::string::npos) << sub << ": " << ayuda.Out;
 }
 
 }  // namespace

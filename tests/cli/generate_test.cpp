@@ -140,6 +140,37 @@ TEST_F(Generate, TablesChosenByListNameInListOrder)
     EXPECT_EQ(texto.find("-- Tabla Orders"), std::string::npos);
 }
 
+TEST_F(Generate, EnginesAndTablesAreFoundWhateverTheCaseOfTheirNames)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    const auto r = Ejecuto({"generate", nwind.string(), "--engine", "MYSQL=" + (dir / "my.sql").string(), "--engine",
+                            "PostgreSQL=" + (dir / "pg.sql").string(), "--type", "POSTGRESQL:Memo=TEXTO",
+                            "--table", "shippers", "--table", "ORDER DETAILS", "--table", "umsätze", "--table",
+                            "CATEGORIES"},
+                           Reloj);
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    for (const char* archivo : {"my.sql", "pg.sql"}) {
+        const std::string texto = LeoTexto(dir / archivo);
+        std::vector<std::string> tablas;
+        const std::regex comentario(R"((?:--|/\*) Tabla ([^\r]*?)(?: \*/)?\r)");
+        for (auto m = std::sregex_iterator(texto.begin(), texto.end(), comentario); m != std::sregex_iterator(); ++m)
+            tablas.push_back((*m)[1]);
+        EXPECT_EQ(tablas, (std::vector<std::string>{"Order Details", "Shippers", "Categories", "Umsätze"})) << archivo;
+    }
+    EXPECT_NE(LeoTexto(dir / "pg.sql").find(" TEXTO NULL"), std::string::npos);
+}
+
+TEST_F(Generate, ADatabaseWithoutUserTablesSaysSoAndWritesOnlyTheHeader)
+{
+    RUTA_FIXTURE(vacia, "adox_jet4.mdb");
+    const auto r = Ejecuto({"generate", vacia.string(), "--engine", "8=" + (dir / "pg.sql").string()}, Reloj);
+    EXPECT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_EQ(r.Err, "La base de datos '" + vacia.string() +
+                         "' no tiene tablas de usuario: los scripts solo llevan la cabecera.\n");
+    EXPECT_EQ(LeoTexto(dir / "pg.sql").find("Tabla"), std::string::npos);
+}
+
 TEST_F(Generate, DefaultFileInTheDatabaseFolder)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
@@ -195,7 +226,8 @@ TEST_F(Generate, UsageErrors)
     for (const auto& args : casos) {
         const auto r = Ejecuto(args, Reloj);
         EXPECT_EQ(r.Salida, 2) << args.back() << "\n" << r.Err;
-        EXPECT_NE(r.Err.find("generate"), std::string::npos) << "usage text expected: " << r.Err;
+        EXPECT_TRUE(r.Err.starts_with("Uso incorrecto: ")) << r.Err;
+        EXPECT_NE(r.Err.find("\nUso: tarvilo-cli generate [OPCIONES] BASE\n"), std::string::npos) << r.Err;
     }
     EXPECT_FALSE(fs::exists(dir / "SQLServer65.sql"));
 }

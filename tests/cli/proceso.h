@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ namespace tarvilo::prueba {
 struct Resultado {
     int Salida = -1;  // the exit status; -1 when a signal ended it
     std::string Out, Err;
+    bool EcoAlFinal = false;  // on a terminal: whether it echoes again once the program has ended
 };
 
 // Seconds after which a hung run is killed, so that a hang fails instead of stalling.
@@ -32,9 +34,11 @@ inline std::vector<char*> Argumentos(std::vector<std::string>& args)
     return argv;
 }
 
-inline void PreparoEntorno(const std::map<std::string, std::string>& entorno)
+inline void PreparoEntorno(const std::map<std::string, std::string>& entorno,
+                           const std::vector<std::string>& sinVariables = {})
 {
     unsetenv("TARVILO_PASSWORD");
+    for (const std::string& variable : sinVariables) unsetenv(variable.c_str());
     for (const auto& [clave, valor] : entorno) setenv(clave.c_str(), valor.c_str(), 1);
     alarm(Limite);
 }
@@ -52,10 +56,13 @@ inline std::string Contenido(const std::string& ruta)
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Standard input is /dev/null, so never a terminal.
-inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::string, std::string>& entorno = {})
+// Runs `programa` with the environment changed by `entorno` and without the
+// variables `sinVariables`. Standard input is /dev/null, so never a terminal.
+inline Resultado EjecutoPrograma(const std::string& programa, std::vector<std::string> args,
+                                 const std::map<std::string, std::string>& entorno,
+                                 const std::vector<std::string>& sinVariables = {})
 {
-    args.insert(args.begin(), TARVILO_CLI);
+    args.insert(args.begin(), programa);
     char salida[] = "/tmp/tarvilo_out_XXXXXX";
     char errores[] = "/tmp/tarvilo_err_XXXXXX";
     const int out = mkstemp(salida);
@@ -66,7 +73,7 @@ inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::stri
         dup2(nulo, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        PreparoEntorno(entorno);
+        PreparoEntorno(entorno, sinVariables);
         auto argv = Argumentos(args);
         execv(argv[0], argv.data());
         _exit(127);
@@ -82,8 +89,15 @@ inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::stri
     return r;
 }
 
-// Runs it on a terminal; `escribo` is typed once `espero` has appeared. All
-// that the terminal shows comes back in Out.
+// tarvilo-cli, as Ejecuto(args) in a test reads.
+inline Resultado Ejecuto(std::vector<std::string> args, const std::map<std::string, std::string>& entorno = {})
+{
+    return EjecutoPrograma(TARVILO_CLI, std::move(args), entorno);
+}
+
+// Runs it on a terminal; `escribo` is typed once `espero` has appeared, or
+// at once, before the program has printed anything, when `espero` is empty.
+// All that the terminal shows comes back in Out.
 inline Resultado EjecutoEnTerminal(std::vector<std::string> args, const std::string& espero, const std::string& escribo)
 {
     args.insert(args.begin(), TARVILO_CLI);
@@ -97,6 +111,7 @@ inline Resultado EjecutoEnTerminal(std::vector<std::string> args, const std::str
     }
     Resultado r;
     bool escrito = espero.empty();
+    if (escrito) (void)!write(maestro, escribo.data(), escribo.size());
     char buf[256];
     for (;;) {
         const ssize_t n = read(maestro, buf, sizeof buf);
@@ -107,8 +122,10 @@ inline Resultado EjecutoEnTerminal(std::vector<std::string> args, const std::str
             escrito = true;
         }
     }
-    close(maestro);
     r.Salida = Estado(pid);
+    termios modos{};
+    r.EcoAlFinal = tcgetattr(maestro, &modos) == 0 && (modos.c_lflag & ECHO) != 0;
+    close(maestro);
     return r;
 }
 

@@ -75,7 +75,11 @@ TEST(Motores, ShortNamesAndIndexesBothName)
     EXPECT_EQ(MotorPorNombre("0"), 0);
     EXPECT_EQ(MotorPorNombre("11"), std::nullopt);
     EXPECT_EQ(MotorPorNombre("-1"), std::nullopt);
-    EXPECT_EQ(MotorPorNombre("PostgreSQL"), std::nullopt);
+    EXPECT_EQ(MotorPorNombre("PostgreSQL"), 8);
+    EXPECT_EQ(MotorPorNombre("MYSQL"), 5);
+    EXPECT_EQ(MotorPorNombre("mysq"), std::nullopt);
+    EXPECT_EQ(MotorPorNombre("mysqlx"), std::nullopt);
+    EXPECT_EQ(MotorPorNombre(""), std::nullopt);
     EXPECT_EQ(Motores[10].Archivo, "SQLDB2-82.sql");
 }
 

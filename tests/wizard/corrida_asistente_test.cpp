@@ -229,6 +229,40 @@ TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine
     EXPECT_EQ(valores, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
+struct CasoFinal {
+    const char* nombre;
+    const char* carpeta;  // of engine 1's script, under the test folder
+    int paso;             // where the run leaves the wizard
+};
+
+void PrintTo(const CasoFinal& caso, std::ostream* os) { *os << caso.nombre; }
+
+class FinDeCorrida : public CorridaAsistente, public ::testing::WithParamInterface<CasoFinal> {};
+
+TEST_P(FinDeCorrida, LeavesTheFocusOnAButtonAndGoingBackEmptiesTheBar)
+{
+    const CasoFinal& caso = GetParam();
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(3);
+    form->TXTArchivo[1]->setText(Q(dir / caso.carpeta / "SQLServer70.sql"));
+    LlegoA(4);
+    Siguiente();
+    ASSERT_EQ(form->Paso, caso.paso);
+    EXPECT_EQ(QApplication::focusWidget(), caso.paso == 5 ? form->Command3 : form->Command1);
+
+    Atras();
+    EXPECT_EQ(form->ProgressBar1->value(), form->ProgressBar1->minimum());
+    if (form->Paso == 4) {
+        EXPECT_TRUE(form->PANEL[4]->isVisible());
+        EXPECT_EQ(form->ProgressBar1->text(), "0%");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FinDeCorrida, ::testing::Values(CasoFinal{"Success", ".", 5}, CasoFinal{"FailedEngine", "falta", 4}),
+    [](const ::testing::TestParamInfo<CasoFinal>& info) { return std::string(info.param.nombre); });
+
 TEST_F(CorridaAsistente, ClosingTheWindowDuringTheRunStopsCleanlyAndThenCloses)
 {
     LlegoA(1);

@@ -1,6 +1,7 @@
 #include "asistente.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -27,7 +28,17 @@ struct Vista {
     QString texto;
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QMessageBox::StandardButtons botones;
+    QStringList textos;  // of the buttons, in the order of the standard-button values
 };
+
+// Qt's own captions, which the Spanish catalogue translates.
+QStringList TextosBotones(QMessageBox& caja)
+{
+    QStringList textos;
+    for (const QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No})
+        if (caja.standardButtons().testFlag(b)) textos << caja.button(b)->text();
+    return textos;
+}
 
 struct CasoCaja {
     const char* nombre;
@@ -46,7 +57,7 @@ TEST_P(CajaQt, ShowsTheTitleIconAndButtonsItNames)
     const CasoCaja& caso = GetParam();
     Vista vista;
     AlAbrirse<QMessageBox>([&](QMessageBox& caja) {
-        vista = {caja.windowTitle(), caja.text(), caja.icon(), caja.standardButtons()};
+        vista = {caja.windowTitle(), caja.text(), caja.icon(), caja.standardButtons(), TextosBotones(caja)};
         caja.button(caso.pulso)->click();
     });
     DialogosQt dialogos;
@@ -55,6 +66,7 @@ TEST_P(CajaQt, ShowsTheTitleIconAndButtonsItNames)
     EXPECT_EQ(vista.texto, caso.esperada.texto);
     EXPECT_EQ(vista.icono, caso.esperada.icono);
     EXPECT_EQ(vista.botones, caso.esperada.botones);
+    EXPECT_EQ(vista.textos, caso.esperada.textos);
 }
 
 const QString Titulo = Caption(5);
@@ -63,13 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cajas, CajaQt,
     ::testing::Values(
         CasoCaja{"PageCheck", [](Dialogos& d) { d.Informar(nullptr, Titulo, QStringLiteral("Aviso")); return false; },
-                 QMessageBox::Ok, {Titulo, QStringLiteral("Aviso"), QMessageBox::Information, QMessageBox::Ok}, false},
+                 QMessageBox::Ok,
+                 {Titulo, QStringLiteral("Aviso"), QMessageBox::Information, QMessageBox::Ok, {"Aceptar"}},
+                 false},
         CasoCaja{"QuestionYes", [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?")); },
                  QMessageBox::Yes,
-                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No}, true},
+                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
+                  {"&Sí", "&No"}},
+                 true},
         CasoCaja{"QuestionNo", [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?")); },
                  QMessageBox::No,
-                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No},
+                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
+                  {"&Sí", "&No"}},
                  false},
         CasoCaja{"ErrorWithItsLineBreaks",
                  [](Dialogos& d) {
@@ -78,9 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  QMessageBox::Ok,
                  {Titulo, QStringLiteral("Error Nro.: 76\n\nNo se ha encontrado"), QMessageBox::Critical,
-                  QMessageBox::Ok},
+                  QMessageBox::Ok, {"Aceptar"}},
                  false}),
     [](const ::testing::TestParamInfo<CasoCaja>& info) { return std::string(info.param.nombre); });
+
+// The captions of the labels and buttons of Qt's own file dialog.
+QStringList TextosDialogo(QFileDialog& dialogo)
+{
+    QStringList textos;
+    for (const QLabel* etiqueta : dialogo.findChildren<QLabel*>()) textos << etiqueta->text();
+    for (const QAbstractButton* boton : dialogo.findChildren<QPushButton*>()) textos << boton->text();
+    return textos;
+}
 
 class DialogoArchivoQt : public Asistente {};
 
@@ -91,10 +117,12 @@ TEST_F(DialogoArchivoQt, OffersTheFiltersAndTheInitialNameAndReturnsTheChoice)
     QStringList filtros;
     QFileDialog::FileMode modo{};
     QStringList inicial;
+    QStringList textos;
     AlAbrirse<QFileDialog>([&](QFileDialog& d) {
         filtros = d.nameFilters();
         modo = d.fileMode();
         inicial = d.selectedFiles();
+        textos = TextosDialogo(d);
         static_cast<QDialog&>(d).accept();  // the dialog's own accept is protected
     });
     EXPECT_EQ(real.ElegirArchivo(form.get(), QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)"),
@@ -103,6 +131,8 @@ TEST_F(DialogoArchivoQt, OffersTheFiltersAndTheInitialNameAndReturnsTheChoice)
     EXPECT_EQ(filtros, (QStringList{"Base de datos MSAccess (*.mdb)", "Todos los archivos (*.*)"}));
     EXPECT_EQ(modo, QFileDialog::ExistingFile);
     EXPECT_EQ(inicial, QStringList{Q(dir / "ventas.mdb")});
+    for (const char* texto : {"Ver en:", "&Nombre de fichero:", "Ficheros de tipo:", "&Abrir", "Cancelar"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << " en " << textos.join(u'|').toStdString();
 
     // A script may be a new file; cancelling gives no name.
     AlAbrirse<QFileDialog>([&](QFileDialog& d) { static_cast<QDialog&>(d).accept(); });

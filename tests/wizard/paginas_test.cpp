@@ -1,6 +1,7 @@
 #include "asistente.h"
 #include "wizard/foco.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -164,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControl{"TwoTickedEnginesWithoutFiles", 2,
                     [](Form1& f) {
                         f.CHKScript[3]->setChecked(true);
+                        f.TXTArchivo[3]->clear();
                         f.CHKScript[7]->setChecked(true);
+                        f.TXTArchivo[7]->clear();
                     },
                     SinArchivo, [](Form1& f) { return f.Command2; }},
         CasoControl{"PermissionsWithoutAUser", 3,
@@ -291,6 +294,51 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoBase{"NoSeparator", QStringLiteral("Ventas.mdb"), std::nullopt},
                       CasoBase{"Cancelled", QString(), std::nullopt}),
     [](const ::testing::TestParamInfo<CasoBase>& info) { return std::string(info.param.nombre); });
+
+struct CasoEscrita {
+    const char* nombre;
+    QString escrita;
+    QString carpeta;
+};
+
+void PrintTo(const CasoEscrita& caso, std::ostream* os) { *os << caso.nombre; }
+
+class BaseEscrita : public Asistente, public ::testing::WithParamInterface<CasoEscrita> {};
+
+TEST_P(BaseEscrita, FillsOnlyTheFileBoxesStillEmptyOnceThePageIsAccepted)
+{
+    const CasoEscrita& caso = GetParam();
+    form->TXTBaseAccess->setText(caso.escrita);
+    form->TXTArchivo[3]->setText(QStringLiteral("a mano.sql"));
+    form->TXTArchivo[5]->setText(QStringLiteral("   "));
+    Siguiente();
+
+    ASSERT_EQ(form->Paso, 1);
+    for (int k = 0; k < CantidadMotores; ++k)
+        EXPECT_EQ(form->TXTArchivo[k]->text(),
+                  k == 3 ? QStringLiteral("a mano.sql") : caso.carpeta + Nombre(Motores[k].Archivo))
+            << k;
+    EXPECT_TRUE(dialogos.cajas.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BaseEscrita,
+    ::testing::Values(CasoEscrita{"HostFolder", QStringLiteral("/home/u/Ventas.mdb"), QStringLiteral("/home/u/")},
+                      CasoEscrita{"WindowsFolderWithBlanks", QStringLiteral("  C:\\Datos\\Ventas.mdb "),
+                                  QStringLiteral("C:\\Datos\\")},
+                      CasoEscrita{"RelativeFolder", QStringLiteral("datos/Ventas.mdb"), QStringLiteral("datos/")},
+                      CasoEscrita{"BareNameInTheWorkingFolder", QStringLiteral("Ventas.mdb"),
+                                  QDir::currentPath() + u'/'}),
+    [](const ::testing::TestParamInfo<CasoEscrita>& info) { return std::string(info.param.nombre); });
+
+TEST_F(Asistente, ATypedPathThatDoesNotOpenLeavesTheFileBoxesEmpty)
+{
+    origen.fallo = ErrorJet(error::ArchivoNoEncontrado, "No se encuentra el archivo.");
+    form->TXTBaseAccess->setText(QStringLiteral("/datos/falta.mdb"));
+    Siguiente();
+    EXPECT_EQ(form->Paso, 0);
+    for (int k = 0; k < CantidadMotores; ++k) EXPECT_TRUE(form->TXTArchivo[k]->text().isEmpty()) << k;
+}
 
 TEST_F(Asistente, TheScriptFileChooserFillsItsRowAndMovesOn)
 {

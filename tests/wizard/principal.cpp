@@ -1,6 +1,8 @@
 // Test entry point: the widgets need an application object, and the
 // offscreen platform unless the caller chose one (test discovery runs the
 // binary at build time, without the environment of ctest).
+#include "wizard/traducciones.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,5 +12,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // As the program does, so that the real dialogs speak Spanish here too.
+    tarvilo::CargoTraduccionesQt(app);
     return RUN_ALL_TESTS();
 }
