@@ -10,14 +10,14 @@ using enum Causa;
 // causes that DatosDe marks as owed to the default tables may remain.
 constexpr Esperado Tabla[] = {
     {"adox_jet4.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
-    {"compIndexTestV2000.mdb", "", {Carga, Carga, DescEnIndice}, {Carga, Carga, Carga}},
+    {"compIndexTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"delColTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"fixedNumericTestV2000.mdb", "", {MarcaDesconocido, MarcaDesconocido, MarcaDesconocido}, {Carga, Carga, Carga}},
-    {"indexTestV2000.mdb", "", {NombreRepetido, Carga, NombreRepetido}, {Carga, Carga, Carga}},
+    {"indexTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"linked.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
-    {"nwind.mdb", "", {NombreRepetido, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
+    {"nwind.mdb", "", {DefectoAccess, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
     {"password.mdb", "ucanaccess", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
-    {"testV1997.mdb", "", {NombreRepetido, FilaInnoDB, TipoInexistente}, {Carga, Carga, Carga}},
+    {"testV1997.mdb", "", {MarcaDesconocido, FilaInnoDB, TipoInexistente}, {Carga, Carga, Carga}},
     {"weirdObjectNames.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
 };
 
