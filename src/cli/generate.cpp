@@ -180,7 +180,8 @@ int Genero(const OpcionesGenerate& o)
     const R respuesta = o.Sobrescribir ? R::Si : o.Agregar ? R::No : R::Preguntar;
     if (respuesta == R::Preguntar && !isatty(STDIN_FILENO)) CompruebaSinPregunta(p);
     InterfazTerminal interfaz(respuesta);
-    return GenerarTodos(p, config, *origen, interfaz) ? 0 : SalidaFallo;
+    const ProtejoSenales senales;
+    return TodosEscritos(GenerarMotores(p, config, *origen, interfaz)) ? 0 : SalidaFallo;
 }
 
 }  // namespace
