@@ -48,37 +48,6 @@ void AgregoValido(std::string& destino, std::string_view utf8)
     }
 }
 
-// Valid UTF-8 into the output set through one converter kept for the process.
-void AgregoConvertido(std::string& destino, std::string_view valido)
-{
-    static const GIConv conversor = g_iconv_open(CharsetSalida().c_str(), "UTF-8");
-    if (conversor == reinterpret_cast<GIConv>(-1)) {
-        destino += valido;
-        return;
-    }
-    g_iconv(conversor, nullptr, nullptr, nullptr, nullptr);
-    gchar* entrada = const_cast<gchar*>(valido.data());
-    gsize quedan = valido.size();
-    char trozo[4096];
-    while (quedan > 0) {
-        gchar* salida = trozo;
-        gsize libre = sizeof trozo;
-        const gsize r = g_iconv(conversor, &entrada, &quedan, &salida, &libre);
-        destino.append(trozo, salida);
-        if (r != static_cast<gsize>(-1) || errno == E2BIG) continue;
-        if (errno != EILSEQ) break;
-        // A character the set cannot hold.
-        destino += '?';
-        const gchar* siguiente = g_utf8_next_char(entrada);
-        quedan -= static_cast<gsize>(siguiente - entrada);
-        entrada = const_cast<gchar*>(siguiente);
-    }
-    gchar* salida = trozo;
-    gsize libre = sizeof trozo;
-    g_iconv(conversor, nullptr, nullptr, &salida, &libre);
-    destino.append(trozo, salida);
-}
-
 // A path that names a device or the kernel's own files: written, never replaced.
 bool EsDelSistema(const fs::path& ruta)
 {
@@ -210,20 +179,56 @@ const std::string& CharsetSalida()
     return charset;
 }
 
-void AgregoCodificado(std::string& destino, std::string_view utf8)
+Conversor::Conversor(const std::string& charset)
+    : utf8_(EsUtf8(charset)), iconv_(utf8_ ? nullptr : g_iconv_open(charset.c_str(), "UTF-8"))
 {
-    static const bool utf8Salida = EsUtf8(CharsetSalida());
+}
+
+Conversor::~Conversor()
+{
+    if (iconv_ != nullptr && iconv_ != reinterpret_cast<GIConv>(-1)) g_iconv_close(static_cast<GIConv>(iconv_));
+}
+
+void Conversor::Agrego(std::string& destino, std::string_view utf8) const
+{
     if (EsAscii(utf8)) {
         destino += utf8;
         return;
     }
-    if (utf8Salida) {
+    if (utf8_ || iconv_ == reinterpret_cast<GIConv>(-1)) {
         AgregoValido(destino, utf8);
         return;
     }
     std::string valido;
     AgregoValido(valido, utf8);
-    AgregoConvertido(destino, valido);
+    const auto conversor = static_cast<GIConv>(iconv_);
+    g_iconv(conversor, nullptr, nullptr, nullptr, nullptr);
+    gchar* entrada = valido.data();
+    gsize quedan = valido.size();
+    char trozo[4096];
+    while (quedan > 0) {
+        gchar* salida = trozo;
+        gsize libre = sizeof trozo;
+        const gsize r = g_iconv(conversor, &entrada, &quedan, &salida, &libre);
+        destino.append(trozo, salida);
+        if (r != static_cast<gsize>(-1) || errno == E2BIG) continue;
+        if (errno != EILSEQ) break;
+        // A character the set cannot hold.
+        destino += '?';
+        const gchar* siguiente = g_utf8_next_char(entrada);
+        quedan -= static_cast<gsize>(siguiente - entrada);
+        entrada = const_cast<gchar*>(siguiente);
+    }
+    gchar* salida = trozo;
+    gsize libre = sizeof trozo;
+    g_iconv(conversor, nullptr, nullptr, &salida, &libre);
+    destino.append(trozo, salida);
+}
+
+void AgregoCodificado(std::string& destino, std::string_view utf8)
+{
+    static const Conversor conversor(CharsetSalida());
+    conversor.Agrego(destino, utf8);
 }
 
 std::string Codifico(std::string_view utf8)

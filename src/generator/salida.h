@@ -17,7 +17,22 @@ namespace tarvilo {
 // locale is the plain C one, whose ASCII would lose every accent.
 const std::string& CharsetSalida();
 
-// UTF-8 text in the output character set; what the set cannot hold becomes "?".
+// From UTF-8 text to one character set, with one converter for all texts:
+// bytes that are not UTF-8 and characters the set cannot hold become "?".
+class Conversor {
+public:
+    explicit Conversor(const std::string& charset);
+    ~Conversor();
+    Conversor(const Conversor&) = delete;
+    Conversor& operator=(const Conversor&) = delete;
+    void Agrego(std::string& destino, std::string_view utf8) const;
+
+private:
+    bool utf8_;
+    void* iconv_;
+};
+
+// UTF-8 text in the output character set.
 std::string Codifico(std::string_view utf8);
 // The same, appended to `destino`.
 void AgregoCodificado(std::string& destino, std::string_view utf8);
