@@ -154,6 +154,24 @@ TEST_F(Generate, DefaultFileInTheDatabaseFolder)
     EXPECT_FALSE(fs::exists(dir / "SQLMySQLidx.sql"));
 }
 
+TEST_F(Generate, TheIndexFileStaysInTheFolderOfItsDataFile)
+{
+    const fs::path json = dir / "s.json";
+    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[
+        {"name":"A","type":4,"size":4,"attributes":0,"required":false,"defaultValue":""}],
+        "indexes":[{"name":"AIdx","primary":false,"unique":false,"fields":"+A"}]}]})";
+    // A folder with a dot in its name, and the folder the dot would have led to.
+    fs::create_directories(dir / "a.b");
+    fs::create_directories(dir / "aidx.b");
+    const auto r = Ejecuto({"generate", json.string(), "--engine", "postgresql=" + (dir / "a.b" / "pg.sql").string(),
+                            "--engine", "db2=" + (dir / "a.b" / "script").string(), "--indices"},
+                           Reloj);
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_NE(LeoTexto(dir / "a.b" / "pgidx.sql").find("CREATE INDEX AIDX ON T (A);"), std::string::npos);
+    EXPECT_NE(LeoTexto(dir / "a.b" / "scriptIdx").find("CREATE INDEX AIDX ON T (A);"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(dir / "aidx.b"));
+}
+
 TEST_F(Generate, TypeAndOracleOptions)
 {
     const fs::path json = dir / "s.json";
