@@ -70,7 +70,10 @@ void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
         const int cual = MotorDe(pedido.substr(0, dos));
         const int fila = FilaPorNombreAccess(pedido.substr(dos + 1, igual - dos - 1));
         if (fila < 0) throw ErrorUso{"Tipo de Access desconocido en '" + pedido + "' (Boolean, Byte, ..., Memo)"};
-        config.Equivalencias(cual, fila, 1) = pedido.substr(igual + 1);
+        const std::string nombre = pedido.substr(igual + 1);
+        // A column without a type would make the whole statement fail on the server.
+        if (Recortar(nombre).empty()) throw ErrorUso{"--type necesita un nombre de tipo tras '=': '" + pedido + "'"};
+        config.Equivalencias(cual, fila, 1) = nombre;
     }
 }
 

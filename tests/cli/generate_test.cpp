@@ -206,6 +206,8 @@ TEST_F(Generate, UsageErrors)
         {"generate", json.string(), "--engine", "0", "--grant", "   "},
         {"generate", json.string(), "--engine", "0", "--type", "0:OLE=BLOB"},
         {"generate", json.string(), "--engine", "0", "--type", "Memo=TEXT"},
+        {"generate", json.string(), "--engine", "0", "--type", "5:Memo="},
+        {"generate", json.string(), "--engine", "0", "--type", "mysql:Text=   "},
         {"generate", json.string(), "--engine", "0", "--overwrite", "--append"},
         {"generate", json.string(), "--engine", "0", "--engine", "sqlserver65"},
         {"generate", json.string(), "--engine", "0", "--password", "x"},
