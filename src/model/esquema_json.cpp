@@ -2,6 +2,7 @@
 
 #include "model/base_memoria.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,11 @@ namespace tarvilo {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
+
+namespace {
+// Jet's Decimal holds up to 28 digits.
+constexpr int MaximaPrecision = 28;
+}  // namespace
 
 nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones)
 {
@@ -57,6 +63,23 @@ nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const s
 
 namespace {
 
+bool EsDeControl(std::string_view texto)
+{
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        // C0, DEL, and C1 (U+0080 to U+009F, after 0xC2 in UTF-8).
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < texto.size() && static_cast<unsigned char>(texto[i + 1]) <= 0x9F) return true;
+    }
+    return false;
+}
+
+void ComprueboNombre(std::string_view nombre, const std::string& lugar)
+{
+    if (nombre.empty()) throw ErrorEsquemaJson(lugar + ": nombre vacío");
+    if (EsDeControl(nombre)) throw ErrorEsquemaJson(lugar + ": nombre con un carácter de control");
+}
+
 // Reads one key of an object, naming the place on failure.
 class Lector {
 public:
@@ -93,6 +116,39 @@ public:
             throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango");
         return static_cast<Entero>(s);
     }
+    template <typename Entero>
+    Entero NumeroEntre(const char* clave, Entero minimo, Entero maximo) const
+    {
+        const Entero n = Numero<Entero>(clave);
+        if (n < minimo || n > maximo)
+            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango (" + std::to_string(minimo) + " a " +
+                                   std::to_string(maximo) + ")");
+        return n;
+    }
+    // A name goes into statements and comments: never empty, never with a
+    // control character that would break a line or a quoted name.
+    std::string Nombre(const char* clave) const
+    {
+        std::string nombre = Texto(clave);
+        ComprueboNombre(nombre, lugar_ + "." + clave);
+        return nombre;
+    }
+    // "+A;-B": each column with its direction.
+    std::string Columnas(const char* clave) const
+    {
+        std::string columnas = Texto(clave);
+        const std::string donde = lugar_ + "." + clave;
+        std::size_t inicio = 0;
+        for (;;) {
+            const std::size_t fin = std::min(columnas.find(';', inicio), columnas.size());
+            const std::string_view columna = std::string_view(columnas).substr(inicio, fin - inicio);
+            if (columna.empty() || (columna[0] != '+' && columna[0] != '-'))
+                throw ErrorEsquemaJson(donde + ": se esperaba +COLUMNA o -COLUMNA, separadas por ';'");
+            ComprueboNombre(columna.substr(1), donde);
+            if (fin == columnas.size()) return columnas;
+            inicio = fin + 1;
+        }
+    }
     const json& Lista(const char* clave) const { return Clave(clave, json::value_t::array, "una lista"); }
     bool Tiene(const char* clave) const { return o_.contains(clave); }
     const std::string& Lugar() const { return lugar_; }
@@ -106,14 +162,15 @@ Field CampoDesdeJson(const json& j, std::string lugar)
 {
     const Lector l(j, std::move(lugar));
     Field f;
-    f.Name = l.Texto("name");
+    f.Name = l.Nombre("name");
     f.Type = l.Numero<std::int16_t>("type");
-    f.Size = l.Numero<std::int32_t>("size");
+    // Jet's longest field is a Text of 255 characters.
+    f.Size = l.NumeroEntre<std::int32_t>("size", 0, 255);
     f.Attributes = l.Numero<std::int32_t>("attributes");
     f.Required = l.Logico("required");
     f.DefaultValue = l.Texto("defaultValue");
-    if (l.Tiene("precision")) f.Precision = l.Numero<std::uint8_t>("precision");
-    if (l.Tiene("scale")) f.Scale = l.Numero<std::uint8_t>("scale");
+    if (l.Tiene("precision")) f.Precision = l.NumeroEntre<int>("precision", 0, MaximaPrecision);
+    if (l.Tiene("scale")) f.Scale = l.NumeroEntre<int>("scale", 0, f.Precision);
     return f;
 }
 
@@ -121,10 +178,10 @@ Index IndiceDesdeJson(const json& j, std::string lugar)
 {
     const Lector l(j, std::move(lugar));
     Index i;
-    i.Name = l.Texto("name");
+    i.Name = l.Nombre("name");
     i.Primary = l.Logico("primary");
     i.Unique = l.Logico("unique");
-    i.Fields = l.Texto("fields");
+    i.Fields = l.Columnas("fields");
     return i;
 }
 
@@ -132,7 +189,7 @@ TableDef TablaDesdeJson(const json& j, std::string lugar)
 {
     const Lector l(j, std::move(lugar));
     TableDef t;
-    t.Name = l.Texto("name");
+    t.Name = l.Nombre("name");
     t.Attributes = l.Numero<std::int32_t>("attributes");
     const json& campos = l.Lista("fields");
     for (std::size_t k = 0; k < campos.size(); ++k)
@@ -146,21 +203,56 @@ TableDef TablaDesdeJson(const json& j, std::string lugar)
 RelationField ColumnaRelacionDesdeJson(const json& j, std::string lugar)
 {
     const Lector l(j, std::move(lugar));
-    return {l.Texto("name"), l.Texto("foreignName")};
+    return {l.Nombre("name"), l.Nombre("foreignName")};
 }
 
 Relation RelacionDesdeJson(const json& j, std::string lugar)
 {
     const Lector l(j, std::move(lugar));
     Relation r;
-    r.Name = l.Texto("name");
-    r.Table = l.Texto("table");
-    r.ForeignTable = l.Texto("foreignTable");
+    r.Name = l.Nombre("name");
+    r.Table = l.Nombre("table");
+    r.ForeignTable = l.Nombre("foreignTable");
     r.Attributes = l.Numero<std::int32_t>("attributes");
     const json& columnas = l.Lista("fields");
     for (std::size_t k = 0; k < columnas.size(); ++k)
         r.Fields.push_back(ColumnaRelacionDesdeJson(columnas[k], l.Lugar() + ".fields[" + std::to_string(k) + "]"));
     return r;
+}
+
+// Where a document stops being JSON, for the failures whose message does
+// not say it (a number too large for a double).
+class PosicionDelError : public json::json_sax_t {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t posicion, const std::string&, const nlohmann::detail::exception&) override
+    {
+        byte = posicion;
+        return false;
+    }
+    std::size_t byte = 0;
+};
+
+std::string LineaYColumna(const std::string& texto)
+{
+    PosicionDelError sax;
+    json::sax_parse(texto, &sax);
+    const std::size_t hasta = std::min(sax.byte, texto.size());
+    const auto linea = std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(hasta), '\n') + 1;
+    const auto inicio = texto.rfind('\n', hasta == 0 ? 0 : hasta - 1);
+    const std::size_t columna = inicio == std::string::npos || hasta == 0 ? hasta : hasta - inicio - 1;
+    return "línea " + std::to_string(linea) + ", columna " + std::to_string(columna);
 }
 
 }  // namespace
@@ -172,6 +264,8 @@ EsquemaBase EsquemaDesdeJson(const std::string& texto)
         documento = json::parse(texto);
     } catch (const json::parse_error& e) {
         throw ErrorEsquemaJson(std::string("JSON mal formado: ") + e.what());
+    } catch (const json::exception& e) {
+        throw ErrorEsquemaJson(std::string("JSON mal formado (") + LineaYColumna(texto) + "): " + e.what());
     }
     const Lector raiz(documento, "$");
     const json& tablas = raiz.Lista("tables");

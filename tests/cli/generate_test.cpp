@@ -262,11 +262,22 @@ TEST_F(Generate, AFailedEngineIsReportedAndTheOthersRun)
 TEST_F(Generate, MalformedJsonNamesThePlace)
 {
     const fs::path json = dir / "s.json";
-    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"A"}],"indexes":[]}]})";
-    const auto r = Ejecuto({"generate", json.string(), "--engine", "0=" + (dir / "a.sql").string()}, Reloj);
-    EXPECT_EQ(r.Salida, 1);
-    EXPECT_NE(r.Err.find("Error Nro.: 3343"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("$.tables[0].fields[0]: falta la clave \"type\""), std::string::npos) << r.Err;
+    const std::pair<const char*, const char*> casos[] = {
+        {R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"A"}],"indexes":[]}]})",
+         "$.tables[0].fields[0]: falta la clave \"type\""},
+        // A number no double can hold once aborted the program.
+        {R"({"tables":[{"name":"T","attributes":1e400,"fields":[],"indexes":[]}]})", "number overflow parsing '1e400'"},
+        {R"({"tables":[{"name":"T\nDROP TABLE X","attributes":0,"fields":[],"indexes":[]}]})",
+         "$.tables[0].name: nombre con un carácter de control"},
+    };
+    for (const auto& [texto, mensaje] : casos) {
+        std::ofstream(json, std::ios::binary | std::ios::trunc) << texto;
+        const auto r = Ejecuto({"generate", json.string(), "--engine", "0=" + (dir / "a.sql").string()}, Reloj);
+        EXPECT_EQ(r.Salida, 1) << r.Err;
+        EXPECT_TRUE(r.Err.starts_with("Error Nro.: 3343\n\n")) << r.Err;
+        EXPECT_NE(r.Err.find(mensaje), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(dir / "a.sql"));
+    }
 }
 
 }  // namespace
