@@ -1,6 +1,5 @@
 #include "cli/generate.h"
 
-#include "access/cargo_tablas.h"
 #include "generator/corrida.h"
 #include "generator/rasgos.h"
 #include "generator/salida.h"
@@ -145,6 +144,21 @@ void CompruebaSinPregunta(const std::vector<Salida>& salidas)
                            " ya existe, y no hay terminal para preguntar si se borra: use --overwrite o --append"};
 }
 
+// The database the table list came from, handed on to the run: the command
+// reads the database once.
+class OrigenAbierto : public OrigenDatos {
+public:
+    explicit OrigenAbierto(std::unique_ptr<BaseDatos> base) : base_(std::move(base)) {}
+    std::unique_ptr<BaseDatos> Abrir(const std::string&, const std::string&) override
+    {
+        if (!base_) throw ErrorJet(error::NoSePuedeAbrir, "La base de datos ya fue leída.");
+        return std::move(base_);
+    }
+
+private:
+    std::unique_ptr<BaseDatos> base_;
+};
+
 class InterfazTerminal : public InterfazUsuario {
 public:
     enum class Respuesta { Preguntar, Si, No };
@@ -210,12 +224,13 @@ int Genero(const OpcionesGenerate& o)
 
     p.TXTBaseAccess = o.Base;
     const std::string ruta(Recortar(o.Base));
-    const auto origen = AbroOrigen(ruta);
     p.TXTPassword = PasswordPara(ruta, o.ArchivoPassword);
-    p.List1 = LeoTablas(o, CargoTablas(*origen, p.TXTBaseAccess, p.TXTPassword));
+    auto base = AbroOrigen(ruta)->Abrir(ruta, std::string(Recortar(p.TXTPassword)));
+    p.List1 = LeoTablas(o, NombresListables(*base));
+    OrigenAbierto origen(std::move(base));
     InterfazTerminal interfaz(respuesta);
     const ProtejoSenales senales;
-    return TodosEscritos(GenerarMotores(p, config, *origen, interfaz)) ? 0 : SalidaFallo;
+    return TodosEscritos(GenerarMotores(p, config, origen, interfaz)) ? 0 : SalidaFallo;
 }
 
 }  // namespace

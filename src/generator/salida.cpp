@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -27,10 +28,18 @@ bool EsUtf8(const std::string& nombre)
     return g_ascii_strcasecmp(nombre.c_str(), "UTF-8") == 0 || g_ascii_strcasecmp(nombre.c_str(), "UTF8") == 0;
 }
 
+// Eight bytes at a time: nearly every script is ASCII from end to end.
 bool EsAscii(std::string_view texto)
 {
-    for (unsigned char ch : texto)
-        if (ch >= 0x80) return false;
+    constexpr std::uint64_t BitsAltos = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, texto.data() + i, 8);
+        if ((ocho & BitsAltos) != 0) return false;
+    }
+    for (; i < texto.size(); ++i)
+        if (static_cast<unsigned char>(texto[i]) >= 0x80) return false;
     return true;
 }
 

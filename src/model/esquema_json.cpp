@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <iterator>
 #include <system_error>
 
 namespace tarvilo {
@@ -63,6 +62,25 @@ nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const s
 
 namespace {
 
+// Where a value sits in the document, spelt out only for a failure:
+// "$.tables[3].fields[0]". A place refers to its parent's, which outlives it.
+class Lugar {
+public:
+    Lugar() = default;
+    Lugar(const Lugar& padre, const char* lista, std::size_t indice) : padre_(&padre), lista_(lista), indice_(indice) {}
+    std::string Texto() const
+    {
+        if (padre_ == nullptr) return "$";
+        return padre_->Texto() + "." + lista_ + "[" + std::to_string(indice_) + "]";
+    }
+    std::string Texto(const char* clave) const { return Texto() + "." + clave; }
+
+private:
+    const Lugar* padre_ = nullptr;
+    const char* lista_ = nullptr;
+    std::size_t indice_ = 0;
+};
+
 bool EsDeControl(std::string_view texto)
 {
     for (std::size_t i = 0; i < texto.size(); ++i) {
@@ -74,31 +92,34 @@ bool EsDeControl(std::string_view texto)
     return false;
 }
 
-void ComprueboNombre(std::string_view nombre, const std::string& lugar)
+void ComprueboNombre(std::string_view nombre, const Lugar& lugar, const char* clave)
 {
-    if (nombre.empty()) throw ErrorEsquemaJson(lugar + ": nombre vacío");
-    if (EsDeControl(nombre)) throw ErrorEsquemaJson(lugar + ": nombre con un carácter de control");
+    if (nombre.empty()) throw ErrorEsquemaJson(lugar.Texto(clave) + ": nombre vacío");
+    if (EsDeControl(nombre)) throw ErrorEsquemaJson(lugar.Texto(clave) + ": nombre con un carácter de control");
 }
 
 // Reads one key of an object, naming the place on failure.
 class Lector {
 public:
-    Lector(const json& objeto, std::string lugar) : o_(objeto), lugar_(std::move(lugar))
+    Lector(const json& objeto, const Lugar& lugar) : o_(objeto), lugar_(lugar)
     {
-        if (!o_.is_object()) throw ErrorEsquemaJson(lugar_ + ": se esperaba un objeto");
+        if (!o_.is_object()) throw ErrorEsquemaJson(lugar_.Texto() + ": se esperaba un objeto");
     }
 
     const json& Clave(const char* clave, json::value_t tipo, const char* nombreTipo) const
     {
         const auto it = o_.find(clave);
-        if (it == o_.end()) throw ErrorEsquemaJson(lugar_ + ": falta la clave \"" + clave + "\"");
+        if (it == o_.end()) throw ErrorEsquemaJson(lugar_.Texto() + ": falta la clave \"" + clave + "\"");
         const bool numero = tipo == json::value_t::number_integer &&
                             (it->is_number_integer() || it->is_number_unsigned());
         if (!numero && it->type() != tipo)
-            throw ErrorEsquemaJson(lugar_ + "." + clave + ": se esperaba " + nombreTipo);
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": se esperaba " + nombreTipo);
         return *it;
     }
-    std::string Texto(const char* clave) const { return Clave(clave, json::value_t::string, "un texto").get<std::string>(); }
+    const std::string& Texto(const char* clave) const
+    {
+        return Clave(clave, json::value_t::string, "un texto").get_ref<const std::string&>();
+    }
     bool Logico(const char* clave) const { return Clave(clave, json::value_t::boolean, "true o false").get<bool>(); }
     template <typename Entero>
     Entero Numero(const char* clave) const
@@ -109,11 +130,11 @@ public:
             if (u <= static_cast<std::uint64_t>(std::numeric_limits<Entero>::max())) return static_cast<Entero>(u);
             // A flags word above 0x7FFFFFFF may be written unsigned.
             if (sizeof(Entero) == 4 && u <= 0xFFFFFFFFull) return static_cast<Entero>(static_cast<std::uint32_t>(u));
-            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango");
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": número fuera de rango");
         }
         const auto s = v.get<std::int64_t>();
         if (s < std::numeric_limits<Entero>::min() || s > std::numeric_limits<Entero>::max())
-            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango");
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": número fuera de rango");
         return static_cast<Entero>(s);
     }
     template <typename Entero>
@@ -121,46 +142,45 @@ public:
     {
         const Entero n = Numero<Entero>(clave);
         if (n < minimo || n > maximo)
-            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango (" + std::to_string(minimo) + " a " +
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": número fuera de rango (" + std::to_string(minimo) + " a " +
                                    std::to_string(maximo) + ")");
         return n;
     }
     // A name goes into statements and comments: never empty, never with a
     // control character that would break a line or a quoted name.
-    std::string Nombre(const char* clave) const
+    const std::string& Nombre(const char* clave) const
     {
-        std::string nombre = Texto(clave);
-        ComprueboNombre(nombre, lugar_ + "." + clave);
+        const std::string& nombre = Texto(clave);
+        ComprueboNombre(nombre, lugar_, clave);
         return nombre;
     }
     // "+A;-B": each column with its direction.
-    std::string Columnas(const char* clave) const
+    const std::string& Columnas(const char* clave) const
     {
-        std::string columnas = Texto(clave);
-        const std::string donde = lugar_ + "." + clave;
+        const std::string& columnas = Texto(clave);
         std::size_t inicio = 0;
         for (;;) {
             const std::size_t fin = std::min(columnas.find(';', inicio), columnas.size());
             const std::string_view columna = std::string_view(columnas).substr(inicio, fin - inicio);
             if (columna.empty() || (columna[0] != '+' && columna[0] != '-'))
-                throw ErrorEsquemaJson(donde + ": se esperaba +COLUMNA o -COLUMNA, separadas por ';'");
-            ComprueboNombre(columna.substr(1), donde);
+                throw ErrorEsquemaJson(lugar_.Texto(clave) + ": se esperaba +COLUMNA o -COLUMNA, separadas por ';'");
+            ComprueboNombre(columna.substr(1), lugar_, clave);
             if (fin == columnas.size()) return columnas;
             inicio = fin + 1;
         }
     }
     const json& Lista(const char* clave) const { return Clave(clave, json::value_t::array, "una lista"); }
     bool Tiene(const char* clave) const { return o_.contains(clave); }
-    const std::string& Lugar() const { return lugar_; }
+    const Lugar& Donde() const { return lugar_; }
 
 private:
     const json& o_;
-    std::string lugar_;
+    Lugar lugar_;
 };
 
-Field CampoDesdeJson(const json& j, std::string lugar)
+Field CampoDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     Field f;
     f.Name = l.Nombre("name");
     f.Type = l.Numero<std::int16_t>("type");
@@ -174,9 +194,9 @@ Field CampoDesdeJson(const json& j, std::string lugar)
     return f;
 }
 
-Index IndiceDesdeJson(const json& j, std::string lugar)
+Index IndiceDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     Index i;
     i.Name = l.Nombre("name");
     i.Primary = l.Logico("primary");
@@ -185,30 +205,31 @@ Index IndiceDesdeJson(const json& j, std::string lugar)
     return i;
 }
 
-TableDef TablaDesdeJson(const json& j, std::string lugar)
+TableDef TablaDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     TableDef t;
     t.Name = l.Nombre("name");
     t.Attributes = l.Numero<std::int32_t>("attributes");
     const json& campos = l.Lista("fields");
-    for (std::size_t k = 0; k < campos.size(); ++k)
-        t.Fields.push_back(CampoDesdeJson(campos[k], l.Lugar() + ".fields[" + std::to_string(k) + "]"));
+    t.Fields.reserve(campos.size());
+    for (std::size_t k = 0; k < campos.size(); ++k) t.Fields.push_back(CampoDesdeJson(campos[k], Lugar(lugar, "fields", k)));
     const json& indices = l.Lista("indexes");
+    t.Indexes.reserve(indices.size());
     for (std::size_t k = 0; k < indices.size(); ++k)
-        t.Indexes.push_back(IndiceDesdeJson(indices[k], l.Lugar() + ".indexes[" + std::to_string(k) + "]"));
+        t.Indexes.push_back(IndiceDesdeJson(indices[k], Lugar(lugar, "indexes", k)));
     return t;
 }
 
-RelationField ColumnaRelacionDesdeJson(const json& j, std::string lugar)
+RelationField ColumnaRelacionDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     return {l.Nombre("name"), l.Nombre("foreignName")};
 }
 
-Relation RelacionDesdeJson(const json& j, std::string lugar)
+Relation RelacionDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     Relation r;
     r.Name = l.Nombre("name");
     r.Table = l.Nombre("table");
@@ -216,7 +237,7 @@ Relation RelacionDesdeJson(const json& j, std::string lugar)
     r.Attributes = l.Numero<std::int32_t>("attributes");
     const json& columnas = l.Lista("fields");
     for (std::size_t k = 0; k < columnas.size(); ++k)
-        r.Fields.push_back(ColumnaRelacionDesdeJson(columnas[k], l.Lugar() + ".fields[" + std::to_string(k) + "]"));
+        r.Fields.push_back(ColumnaRelacionDesdeJson(columnas[k], Lugar(lugar, "fields", k)));
     return r;
 }
 
@@ -244,10 +265,10 @@ public:
     std::size_t byte = 0;
 };
 
-std::string LineaYColumna(const std::string& texto)
+std::string LineaYColumna(std::string_view texto)
 {
     PosicionDelError sax;
-    json::sax_parse(texto, &sax);
+    json::sax_parse(texto.data(), texto.data() + texto.size(), &sax);
     const std::size_t hasta = std::min(sax.byte, texto.size());
     const auto linea = std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(hasta), '\n') + 1;
     const auto inicio = texto.rfind('\n', hasta == 0 ? 0 : hasta - 1);
@@ -255,28 +276,55 @@ std::string LineaYColumna(const std::string& texto)
     return "línea " + std::to_string(linea) + ", columna " + std::to_string(columna);
 }
 
+// Each table and each relationship becomes its record as soon as the parser
+// has read it and is then dropped, so that the whole document never stands
+// in memory as JSON values.
+class Recolector {
+public:
+    explicit Recolector(EsquemaBase& esquema) : esquema_(esquema) {}
+
+    bool operator()(int profundidad, json::parse_event_t evento, json& leido)
+    {
+        if (profundidad == 1 && evento == json::parse_event_t::key) lista_ = leido.get<std::string>();
+        const bool elemento = profundidad == 2 && (evento == json::parse_event_t::object_end ||
+                                                   evento == json::parse_event_t::array_end ||
+                                                   evento == json::parse_event_t::value);
+        if (!elemento) return true;
+        if (lista_ == "tables") {
+            esquema_.Tablas.push_back(TablaDesdeJson(leido, Lugar(raiz_, "tables", esquema_.Tablas.size())));
+            return false;
+        }
+        if (lista_ == "relations") {
+            esquema_.Relaciones.push_back(RelacionDesdeJson(leido, Lugar(raiz_, "relations", esquema_.Relaciones.size())));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    EsquemaBase& esquema_;
+    const Lugar raiz_;
+    std::string lista_;
+};
+
 }  // namespace
 
-EsquemaBase EsquemaDesdeJson(const std::string& texto)
+EsquemaBase EsquemaDesdeJson(std::string_view texto)
 {
+    EsquemaBase resultado;
     json documento;
     try {
-        documento = json::parse(texto);
+        Recolector recolector(resultado);
+        documento = json::parse(texto.data(), texto.data() + texto.size(), std::ref(recolector));
     } catch (const json::parse_error& e) {
         throw ErrorEsquemaJson(std::string("JSON mal formado: ") + e.what());
     } catch (const json::exception& e) {
         throw ErrorEsquemaJson(std::string("JSON mal formado (") + LineaYColumna(texto) + "): " + e.what());
     }
-    const Lector raiz(documento, "$");
-    const json& tablas = raiz.Lista("tables");
-    EsquemaBase resultado;
-    for (std::size_t k = 0; k < tablas.size(); ++k)
-        resultado.Tablas.push_back(TablaDesdeJson(tablas[k], "$.tables[" + std::to_string(k) + "]"));
-    if (raiz.Tiene("relations")) {
-        const json& relaciones = raiz.Lista("relations");
-        for (std::size_t k = 0; k < relaciones.size(); ++k)
-            resultado.Relaciones.push_back(RelacionDesdeJson(relaciones[k], "$.relations[" + std::to_string(k) + "]"));
-    }
+    // What is left: the root and the empty lists that held the records.
+    const Lector raiz(documento, Lugar());
+    raiz.Lista("tables");
+    if (raiz.Tiene("relations")) raiz.Lista("relations");
     return resultado;
 }
 
@@ -288,7 +336,11 @@ std::unique_ptr<BaseDatos> OrigenJson::Abrir(const std::string& ruta, const std:
     std::ifstream archivo(ruta, std::ios::binary);
     if (!archivo || std::filesystem::is_directory(ruta, ec))
         throw ErrorJet(error::NoSePuedeAbrir, "No se puede abrir el archivo '" + ruta + "'.");
-    const std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+    std::string texto;
+    const auto largo = std::filesystem::file_size(ruta, ec);
+    if (!ec) texto.reserve(largo);
+    char trozo[1 << 16];
+    while (archivo.read(trozo, sizeof trozo) || archivo.gcount() > 0) texto.append(trozo, static_cast<std::size_t>(archivo.gcount()));
     if (archivo.bad()) throw ErrorJet(error::NoSePuedeAbrir, "No se puede leer el archivo '" + ruta + "'.");
     try {
         EsquemaBase esquema = EsquemaDesdeJson(texto);
