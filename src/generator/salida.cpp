@@ -112,6 +112,10 @@ bool EscriboTodo(int fd, const char* datos, std::size_t n)
     return true;
 }
 
+// To disk before the file takes its place; a file system that cannot sync
+// (EINVAL) has nothing more to say.
+bool Sincronizo(int fd) { return fsync(fd) == 0 || errno == EINVAL; }
+
 std::string Azar()
 {
     static constexpr char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -301,6 +305,9 @@ void ArchivoScrip::Abrir(const std::string& ruta, bool alColocar)
     real_ = SigoEnlaces(ruta, sistema).string();
     struct stat st {};
     const bool existe = stat(ruta.c_str(), &st) == 0;
+    // A missing folder is reported when the temporary file cannot be made;
+    // a loop of links or a folder we may not enter, here.
+    if (!existe && errno != ENOENT) throw ErrorDeArchivo(errno, ruta_);
     if (sistema || (existe && !S_ISREG(st.st_mode))) {
         // The kernel follows the path as given: /dev/stdout is not /proc/self/fd/1 of ours.
         real_ = ruta;
@@ -401,7 +408,7 @@ void ArchivoScrip::Coloco()
     }
     struct stat st {};
     const bool regular = stat(real_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const int vaciar = modo_ == Colocacion::Agregado || !regular ? O_APPEND : O_TRUNC;
+    const int vaciar = (modo_ == Colocacion::Agregado || !regular) ? O_APPEND : O_TRUNC;
     const int destino = open(real_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | vaciar, 0666);
     if (destino < 0) throw ErrorDeArchivo(errno, ruta_);
     Agrego(destino, regular);
@@ -423,7 +430,7 @@ void ArchivoScrip::Agrego(int destino, bool regular)
         }
         bien = EscriboTodo(destino, trozo, static_cast<std::size_t>(leidos));
     }
-    if (bien && regular) bien = fsync(destino) == 0;
+    if (bien && regular) bien = Sincronizo(destino);
     const int fallo = errno;
     if (!bien && regular) (void)!ftruncate(destino, largo);
     if (close(destino) != 0 && bien) throw ErrorDeArchivo(errno, ruta_);
@@ -440,7 +447,7 @@ void ArchivoScrip::Renombro()
             fchmod(fd_, viejo.st_mode & 07777);
         }
     }
-    if (fsync(fd_) != 0) throw ErrorDeArchivo(errno, ruta_);
+    if (!Sincronizo(fd_)) throw ErrorDeArchivo(errno, ruta_);
     if (rename(temporal_.c_str(), real_.c_str()) != 0) throw ErrorDeArchivo(errno, ruta_);
     Olvido(ranura_);
     temporal_.clear();
