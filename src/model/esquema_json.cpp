@@ -286,7 +286,9 @@ public:
     bool operator()(int profundidad, json::parse_event_t evento, json& leido)
     {
         if (profundidad == 1 && evento == json::parse_event_t::key) lista_ = leido.get<std::string>();
-        const bool elemento = profundidad == 2 && (evento == json::parse_event_t::object_end ||
+        // Only the elements of a list; any other value is refused by its type later.
+        if (profundidad == 1 && evento == json::parse_event_t::object_start) lista_.clear();
+        const bool elemento = profundidad == 2 && !lista_.empty() && (evento == json::parse_event_t::object_end ||
                                                    evento == json::parse_event_t::array_end ||
                                                    evento == json::parse_event_t::value);
         if (!elemento) return true;

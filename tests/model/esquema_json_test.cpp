@@ -124,6 +124,7 @@ TEST(EsquemaJson, HostileDocumentsFailNamingThePlace)
         {Cambio(R"("name":"R")", R"("name":"\t")"), "$.relations[0].name: nombre con un carácter de control"},
         {Cambio(R"("foreignTable":"T")", R"("foreignTable":"")"), "$.relations[0].foreignTable: nombre vacío"},
         {Cambio(R"("foreignName":"a")", R"("foreignName":"\u0000")"), "$.relations[0].fields[0].foreignName: nombre con un carácter de control"},
+        {R"({"tables":{"T":{"name":"T"}}})", "$.tables: se esperaba una lista"},
         {R"({"tables":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "$.tables[0]: se esperaba un objeto"},
     };
     const prueba::CarpetaTemporal carpeta;
