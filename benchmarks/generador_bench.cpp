@@ -69,8 +69,8 @@ private:
     fs::path ruta_;
 };
 
-ParametrosCorrida TodosLosMotores(const fs::path& carpeta, const std::string& base, const std::vector<std::string>& tablas,
-                                  bool opciones)
+ParametrosCorrida TodosLosMotores(const fs::path& carpeta, const std::string& base,
+                                  const std::vector<std::string>& tablas, bool opciones)
 {
     ParametrosCorrida p;
     p.TXTBaseAccess = base;

@@ -102,15 +102,16 @@ std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
     for (int cual = 0; cual < CantidadMotores; ++cual) {
         if (!p.CHKScript[cual]) continue;
         salidas.push_back({cual, false, p.TXTArchivo[cual]});
-        if (p.Opciones.Indices && !Rasgos(cual).IndicesEnLinea) salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual])});
+        if (p.Opciones.Indices && !Rasgos(cual).IndicesEnLinea)
+            salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual])});
     }
     return salidas;
 }
 
 std::string Describo(const Salida& s)
 {
-    return std::string("el script de ") + (s.Indices ? "índices" : "datos") + " de " + std::string(Motores[s.Cual].Caption) +
-           " ('" + s.Ruta + "')";
+    return std::string("el script de ") + (s.Indices ? "índices" : "datos") + " de " +
+           std::string(Motores[s.Cual].Caption) + " ('" + s.Ruta + "')";
 }
 
 // Two scripts that would end in one file (whatever the paths that lead

@@ -143,7 +143,8 @@ private:
         std::set<std::string> claves;
         for (auto& m : motores_) {
             const std::string& ruta = p_.TXTArchivo[m->Cual];
-            if (const auto e = AbroArchivoScrip(m->Cual, "D", ruta, m->Datos, ui_, !claves.insert(ClaveArchivo(ruta)).second)) {
+            const bool compartidoDatos = !claves.insert(ClaveArchivo(ruta)).second;
+            if (const auto e = AbroArchivoScrip(m->Cual, "D", ruta, m->Datos, ui_, compartidoDatos)) {
                 m->Termino(EstadoMotor::Fallido, &*e);
                 continue;
             }

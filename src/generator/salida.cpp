@@ -338,10 +338,10 @@ void ArchivoScrip::CreoTemporal(bool alLado, bool existe)
     for (const bool enCarpeta : {true, false}) {
         if (enCarpeta && !alLado) continue;
         if (!enCarpeta && !existe) break;
-        const std::string base = enCarpeta ? (real.parent_path() / ("." + real.filename().string().substr(0, 200))).string()
-                                           : (fs::path(g_get_tmp_dir()) / "tarvilo").string();
+        const fs::path base = enCarpeta ? real.parent_path() / ("." + real.filename().string().substr(0, 200))
+                                        : fs::path(g_get_tmp_dir()) / "tarvilo";
         for (int intento = 0; intento < 100; ++intento) {
-            temporal_ = base + ".tarvilo-" + Azar();
+            temporal_ = base.string() + ".tarvilo-" + Azar();
             ranura_ = Anoto(temporal_);
             // Created as a plain creation would be: the umask and the folder's default ACL apply.
             fd_ = open(temporal_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -213,7 +213,8 @@ TableDef TablaDesdeJson(const json& j, const Lugar& lugar)
     t.Attributes = l.Numero<std::int32_t>("attributes");
     const json& campos = l.Lista("fields");
     t.Fields.reserve(campos.size());
-    for (std::size_t k = 0; k < campos.size(); ++k) t.Fields.push_back(CampoDesdeJson(campos[k], Lugar(lugar, "fields", k)));
+    for (std::size_t k = 0; k < campos.size(); ++k)
+        t.Fields.push_back(CampoDesdeJson(campos[k], Lugar(lugar, "fields", k)));
     const json& indices = l.Lista("indexes");
     t.Indexes.reserve(indices.size());
     for (std::size_t k = 0; k < indices.size(); ++k)
@@ -297,7 +298,8 @@ public:
             return false;
         }
         if (lista_ == "relations") {
-            esquema_.Relaciones.push_back(RelacionDesdeJson(leido, Lugar(raiz_, "relations", esquema_.Relaciones.size())));
+            const Lugar donde(raiz_, "relations", esquema_.Relaciones.size());
+            esquema_.Relaciones.push_back(RelacionDesdeJson(leido, donde));
             return false;
         }
         return true;
@@ -342,7 +344,8 @@ std::unique_ptr<BaseDatos> OrigenJson::Abrir(const std::string& ruta, const std:
     const auto largo = std::filesystem::file_size(ruta, ec);
     if (!ec) texto.reserve(largo);
     char trozo[1 << 16];
-    while (archivo.read(trozo, sizeof trozo) || archivo.gcount() > 0) texto.append(trozo, static_cast<std::size_t>(archivo.gcount()));
+    while (archivo.read(trozo, sizeof trozo) || archivo.gcount() > 0)
+        texto.append(trozo, static_cast<std::size_t>(archivo.gcount()));
     if (archivo.bad()) throw ErrorJet(error::NoSePuedeAbrir, "No se puede leer el archivo '" + ruta + "'.");
     try {
         EsquemaBase esquema = EsquemaDesdeJson(texto);
