@@ -18,25 +18,38 @@ namespace {
 using namespace tarvilo;
 namespace fs = std::filesystem;
 
-std::vector<TableDef> EsquemaGrande(int tablas, int campos)
+TableDef TablaGrande(int t, int campos)
 {
     static const int tipos[] = {tipo::Long,    tipo::Text,   tipo::Memo,   tipo::DateTime, tipo::Currency,
                                 tipo::Boolean, tipo::Double, tipo::Integer, tipo::Byte,     tipo::LongBinary};
-    std::vector<TableDef> esquema;
-    esquema.reserve(static_cast<std::size_t>(tablas));
-    for (int t = 0; t < tablas; ++t) {
-        TableDef tabla{"Tabla" + std::to_string(t), 0, {}, {}};
-        for (int c = 0; c < campos; ++c) {
-            const int type = tipos[c % std::size(tipos)];
-            tabla.Fields.push_back({"Campo" + std::to_string(c), static_cast<std::int16_t>(type), 50,
-                                    c == 0 ? 0x10 : 0, c % 3 == 0, c % 5 == 1 ? "\"x\"" : ""});
-        }
-        tabla.Indexes = {{"PrimaryKey", true, true, "+Campo0"},
-                         {"Indice1", false, true, "+Campo1"},
-                         {"Indice2", false, false, "+Campo3;+Campo4"}};
-        esquema.push_back(std::move(tabla));
+    TableDef tabla{"Tabla" + std::to_string(t), 0, {}, {}};
+    for (int c = 0; c < campos; ++c) {
+        const int type = tipos[c % std::size(tipos)];
+        tabla.Fields.push_back({"Campo" + std::to_string(c), static_cast<std::int16_t>(type), 50, c == 0 ? 0x10 : 0,
+                                c % 3 == 0, c % 5 == 1 ? "\"x\"" : ""});
     }
+    tabla.Indexes = {{"PrimaryKey", true, true, "+Campo0"},
+                     {"Indice1", false, true, "+Campo1"},
+                     {"Indice2", false, false, "+Campo3;+Campo4"}};
+    return tabla;
+}
+
+std::vector<TableDef> EsquemaGrande(int tablas, int campos)
+{
+    std::vector<TableDef> esquema;
+    for (int t = 0; t < tablas; ++t) esquema.push_back(TablaGrande(t, campos));
     return esquema;
+}
+
+// The schema written table by table, so that the benchmark itself never
+// holds it whole: the run alone decides the memory the timing sees.
+void EscriboEsquemaJson(const fs::path& ruta, int tablas, int campos)
+{
+    std::ofstream json(ruta, std::ios::binary);
+    json << R"({"tables":[)";
+    for (int t = 0; t < tablas; ++t)
+        json << (t > 0 ? "," : "") << EsquemaAJson({TablaGrande(t, campos)})["tables"][0].dump();
+    json << "]}";
 }
 
 class Silenciosa : public InterfazUsuario {
@@ -124,12 +137,9 @@ void BM_EsquemaJson(benchmark::State& state)
     const int tablas = static_cast<int>(state.range(0));
     Carpeta carpeta;
     const fs::path json = carpeta.Ruta() / "esquema.json";
+    EscriboEsquemaJson(json, tablas, 10);
     std::vector<std::string> nombres;
-    {
-        const auto esquema = EsquemaGrande(tablas, 10);
-        for (const TableDef& t : esquema) nombres.push_back(t.Name);
-        std::ofstream(json, std::ios::binary) << EsquemaAJson(esquema).dump();
-    }
+    for (int t = 0; t < tablas; ++t) nombres.push_back("Tabla" + std::to_string(t));
     OrigenJson origen;
     Corro(state, carpeta, TodosLosMotores(carpeta.Ruta(), json.string(), nombres, state.range(1) != 0), origen, tablas);
 }
