@@ -373,6 +373,12 @@ bool ArchivoScrip::ExisteDestino() const
     return stat(real_.c_str(), &st) == 0;
 }
 
+bool ArchivoScrip::DestinoRegular() const
+{
+    struct stat st {};
+    return modo_ != Colocacion::Directo && (stat(real_.c_str(), &st) != 0 || S_ISREG(st.st_mode));
+}
+
 void ArchivoScrip::Escribir(std::string_view utf8)
 {
     const std::size_t antes = buffer_.size();
@@ -393,7 +399,8 @@ void ArchivoScrip::Coloco()
     Vaciar();
     switch (modo_) {
     case Colocacion::Directo:
-        Cierro();
+        // Left open until the run ends: a reader of a FIFO would take the
+        // close for the end, before a later script of the run for it.
         return;
     case Colocacion::AlColocar:
     case Colocacion::Nuevo:
@@ -492,6 +499,12 @@ void ColocoArchivoScrip(ArchivoScrip& Nfile, InterfazUsuario& interfaz)
             Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(Nfile.Ruta())) ? Colocacion::Reemplazo : Colocacion::Agregado);
         else
             Nfile.Decido(Nfile.ExisteDestino() ? Colocacion::Agregado : Colocacion::Nuevo);
+    }
+    if (!Nfile.DestinoRegular()) {
+        // Nothing there can be kept whole, and opening a FIFO may wait for
+        // its reader: a signal must still end the run.
+        Nfile.Coloco();
+        return;
     }
     const SinSenales bloqueo;
     Nfile.Coloco();

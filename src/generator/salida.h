@@ -74,13 +74,16 @@ public:
     // The target's length now when it is a regular file; 0 otherwise.
     long long Largo() const;
     bool ExisteDestino() const;
+    // A regular file, or none yet: what a rename or an append can keep whole.
+    bool DestinoRegular() const;
 
     // Converts and writes; throws ErrorJet on a failed write.
     void Escribir(std::string_view utf8);
     // Pushes what is buffered to the file so that a failure is still reported.
     void Vaciar();
     // Puts the finished script in place as decided; throws ErrorJet. A
-    // failed append leaves the target at its old length.
+    // failed append leaves the target at its old length. A target written
+    // directly stays open until Descarto or the end of the object.
     void Coloco();
     // Removes the temporary file, or closes the direct target; never fails.
     void Descarto();
