@@ -1,7 +1,7 @@
 #include "cli/generate.h"
 
-#include "access/cargo_tablas.h"
 #include "generator/corrida.h"
+#include "generator/rasgos.h"
 #include "generator/salida.h"
 #include "model/esquema.h"
 #include "model/texto.h"
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <set>
 
 namespace tarvilo::cli {
 
@@ -71,7 +70,10 @@ void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
         const int cual = MotorDe(pedido.substr(0, dos));
         const int fila = FilaPorNombreAccess(pedido.substr(dos + 1, igual - dos - 1));
         if (fila < 0) throw ErrorUso{"tipo de Access desconocido en '" + pedido + "' (Boolean, Byte, ..., Memo)"};
-        config.Equivalencias(cual, fila, 1) = pedido.substr(igual + 1);
+        const std::string nombre = pedido.substr(igual + 1);
+        // A column without a type would make the whole statement fail on the server.
+        if (Recortar(nombre).empty()) throw ErrorUso{"--type necesita un nombre de tipo tras '=': '" + pedido + "'"};
+        config.Equivalencias(cual, fila, 1) = nombre;
         config.Equivalencias.MarcoPropia(cual, fila);
     }
 }
@@ -100,6 +102,46 @@ std::vector<EntradaLista> LeoTablas(const OpcionesGenerate& o, const std::vector
     return lista;
 }
 
+// One script file of the run, in the order the run writes them.
+struct Salida {
+    int Cual;
+    bool Indices;
+    std::string Ruta;
+};
+
+std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
+{
+    std::vector<Salida> salidas;
+    for (int cual = 0; cual < CantidadMotores; ++cual) {
+        if (!p.CHKScript[cual]) continue;
+        salidas.push_back({cual, false, p.TXTArchivo[cual]});
+        if (p.Opciones.Indices && !Rasgos(cual).IndicesEnLinea)
+            salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual])});
+    }
+    return salidas;
+}
+
+std::string Describo(const Salida& s)
+{
+    return std::string("el script de ") + (s.Indices ? "índices" : "datos") + " de " +
+           std::string(Motores[s.Cual].Caption) + " ('" + s.Ruta + "')";
+}
+
+// Two scripts that would end in one file (whatever the paths that lead
+// there) are refused: one would silently replace the other. With --append
+// both are kept, one after the other.
+void CompruebaColisiones(const std::vector<Salida>& salidas, bool agregar)
+{
+    if (agregar) return;
+    std::map<std::string, const Salida*> vistas;
+    for (const Salida& s : salidas) {
+        const auto [previa, nueva] = vistas.emplace(ClaveArchivo(s.Ruta), &s);
+        if (!nueva)
+            throw ErrorUso{"dos scripts irían al mismo archivo: " + Describo(*previa->second) + " y " + Describo(s) +
+                           "; use --append para escribirlos en él uno tras otro"};
+    }
+}
+
 bool ConContenido(const std::string& ruta)
 {
     std::error_code ec;
@@ -108,22 +150,28 @@ bool ConContenido(const std::string& ruta)
 
 // Without a terminal nobody can answer the overwrite question: stop before
 // writing anything when it would be asked.
-void CompruebaSinPregunta(const ParametrosCorrida& p)
+void CompruebaSinPregunta(const std::vector<Salida>& salidas)
 {
-    std::set<std::string> rutas;
-    for (int cual = 0; cual < CantidadMotores; ++cual) {
-        if (!p.CHKScript[cual]) continue;
-        std::vector<std::string> propias{p.TXTArchivo[cual]};
-        if (p.Opciones.Indices && cual != 5) propias.push_back(RutaIndice(p.TXTArchivo[cual]));
-        for (const std::string& ruta : propias) {
-            const std::string clave = fs::absolute(ruta).lexically_normal().string();
-            if (ConContenido(ruta) || !rutas.insert(clave).second)
-                throw ErrorUso{"el archivo " + ruta +
-                               " ya existe o lo escribe otro motor, y no hay terminal para preguntar si se borra: "
-                               "use --overwrite o --append"};
-        }
-    }
+    for (const Salida& s : salidas)
+        if (ConContenido(s.Ruta))
+            throw ErrorUso{"el archivo " + s.Ruta +
+                           " ya existe, y no hay terminal para preguntar si se borra: use --overwrite o --append"};
 }
+
+// The database the table list came from, handed on to the run: the command
+// reads the database once.
+class OrigenAbierto : public OrigenDatos {
+public:
+    explicit OrigenAbierto(std::unique_ptr<BaseDatos> base) : base_(std::move(base)) {}
+    std::unique_ptr<BaseDatos> Abrir(const std::string&, const std::string&) override
+    {
+        if (!base_) throw ErrorJet(error::NoSePuedeAbrir, "La base de datos ya fue leída.");
+        return std::move(base_);
+    }
+
+private:
+    std::unique_ptr<BaseDatos> base_;
+};
 
 class InterfazTerminal : public InterfazUsuario {
 public:
@@ -183,19 +231,22 @@ int Genero(const OpcionesGenerate& o)
     config.TablespaceIndices = Recortar(o.TablespaceIndices);
     LeoMotores(o, p);
     LeoTipos(o, config);
+    using R = InterfazTerminal::Respuesta;
+    const R respuesta = o.Sobrescribir ? R::Si : o.Agregar ? R::No : R::Preguntar;
+    const std::vector<Salida> salidas = SalidasDe(p);
+    CompruebaColisiones(salidas, o.Agregar);
+    if (respuesta == R::Preguntar && !isatty(STDIN_FILENO)) CompruebaSinPregunta(salidas);
 
     p.TXTBaseAccess = o.Base;
     const std::string ruta(Recortar(o.Base));
-    const auto origen = AbroOrigen(ruta);
     p.TXTPassword = PasswordPara(ruta, o.ArchivoPassword);
-    p.List1 = LeoTablas(o, CargoTablas(*origen, p.TXTBaseAccess, p.TXTPassword));
+    auto base = AbroOrigen(ruta)->Abrir(ruta, std::string(Recortar(p.TXTPassword)));
+    p.List1 = LeoTablas(o, NombresListables(*base));
+    OrigenAbierto origen(std::move(base));
     if (p.List1.empty()) AvisoSinTablas(ruta, "los scripts solo llevan la cabecera");
-
-    using R = InterfazTerminal::Respuesta;
-    const R respuesta = o.Sobrescribir ? R::Si : o.Agregar ? R::No : R::Preguntar;
-    if (respuesta == R::Preguntar && !isatty(STDIN_FILENO)) CompruebaSinPregunta(p);
     InterfazTerminal interfaz(respuesta);
-    return GenerarTodos(p, config, *origen, interfaz) ? 0 : SalidaFallo;
+    const ProtejoSenales senales;
+    return TodosEscritos(GenerarMotores(p, config, origen, interfaz)) ? 0 : SalidaFallo;
 }
 
 }  // namespace

@@ -4,8 +4,15 @@
 #include "generator/salida.h"
 #include "model/texto.h"
 
-#include <cstdlib>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
 
 namespace tarvilo {
 
@@ -43,28 +50,42 @@ std::string TextoProgreso(const std::string& tabla, int cual)
 
 namespace {
 
-// The files of one engine's call; the index file may be the data file.
-class ArchivosMotor {
-public:
+namespace fs = std::filesystem;
+
+// One ticked engine for the length of a run: its writing context and its
+// files, which stay open from the first table to the last.
+struct MotorEnCurso {
+    MotorEnCurso(int cual, const OpcionesScript& opciones, const Configuracion& config,
+                 const std::vector<EntradaLista>& lista)
+        : Cual(cual), C(cual, opciones, config, lista)
+    {
+        Resultado.Cual = cual;
+    }
+    const int Cual;
+    Contexto C;
     ArchivoScrip Datos;
     ArchivoScrip IndicesPropio;
     bool Separado = false;
-
-    ArchivosMotor() = default;
-    ArchivosMotor(const ArchivosMotor&) = delete;
-    ArchivosMotor& operator=(const ArchivosMotor&) = delete;
-    ~ArchivosMotor()
-    {
-        Datos.Cerrar();
-        IndicesPropio.Cerrar();
-    }
+    bool Vivo = true;
+    ResultadoMotor Resultado;
+    // One table's text; kept between tables so that its memory is reused.
+    std::string TextoDatos;
+    std::string TextoIndices;
 
     ArchivoScrip& Indices() { return Separado ? IndicesPropio : Datos; }
 
-    void Escribo(const std::string& datos, const std::string& indices)
+    void Termino(EstadoMotor estado, const ErrorJet* error = nullptr)
     {
-        Datos.Escribir(datos);
-        if (Separado) IndicesPropio.Escribir(indices);
+        Vivo = false;
+        Resultado.Estado = estado;
+        if (error != nullptr) {
+            Resultado.NumeroError = error->Numero;
+            Resultado.DescripcionError = error->Descripcion;
+        }
+        if (estado != EstadoMotor::Escrito) {
+            Datos.Descarto();
+            IndicesPropio.Descarto();
+        }
     }
 };
 
@@ -78,76 +99,230 @@ void EscriboCabecera(int cual, std::string_view titulo, ArchivoScrip& archivo, I
     archivo.Escribir(texto);
 }
 
-// Steps 5 to 8 of a ticked engine: everything that may fail with a report.
-bool EscriboScrip(int cual, const ParametrosCorrida& p, const Configuracion& config, OrigenDatos& origen,
-                  InterfazUsuario& interfaz, ArchivosMotor& archivos)
+std::string RutaAbsoluta(const std::string& ruta)
 {
-    const auto base = origen.Abrir(std::string(Recortar(p.TXTBaseAccess)), std::string(Recortar(p.TXTPassword)));
-    EscriboCabecera(cual, "Script para la creación de Bases de Datos ", archivos.Datos, interfaz);
-    if (archivos.Separado) EscriboCabecera(cual, "Script para la creación de Indices ", archivos.IndicesPropio, interfaz);
+    std::error_code ec;
+    const fs::path absoluta = fs::absolute(ruta, ec);
+    return ec ? ruta : absoluta.lexically_normal().string();
+}
 
-    const Contexto c(cual, p.Opciones, config, p.List1);
-    std::string datos;
-    std::string indicesPropios;
-    Destino destino{datos, archivos.Separado ? indicesPropios : datos};
-    for (const EntradaLista& entrada : p.List1) {
-        if (!entrada.Seleccionada) continue;
-        if (interfaz.Detener()) return false;
-        interfaz.MostrarProgreso(TextoProgreso(entrada.Nombre, cual));
-        const TableDef tabla = base->Tabla(entrada.Nombre);
-        EscriboTabla(c, tabla, entrada.Nombre, destino);
-        archivos.Escribo(datos, indicesPropios);
-        datos.clear();
-        indicesPropios.clear();
+std::uintmax_t Tamano(const std::string& ruta, const ArchivoScrip& archivo)
+{
+    struct stat st {};
+    if (stat(ruta.c_str(), &st) != 0) return 0;
+    return S_ISREG(st.st_mode) ? static_cast<std::uintmax_t>(st.st_size) : archivo.Escritos();
+}
+
+class Corrida {
+public:
+    Corrida(const ParametrosCorrida& p, const Configuracion& config, InterfazUsuario& ui)
+        : p_(p), config_(config), ui_(ui)
+    {
     }
-    if (p.Opciones.Permisos) {
-        EscriboPermisos(c, p.List1, destino.Indices);
-        archivos.Escribo(datos, indicesPropios);
+
+    std::vector<ResultadoMotor> Corro(OrigenDatos& origen, const std::vector<int>& cuales)
+    {
+        ui_.MostrarProgreso("");
+        ui_.InicioMotor();
+        for (int cual : cuales)
+            if (p_.CHKScript.at(cual)) motores_.push_back(std::make_unique<MotorEnCurso>(cual, p_.Opciones, config_, p_.List1));
+        AbroArchivos();
+        if (HayVivos()) Escribo(origen);
+        ui_.FinMotor();
+        ui_.MostrarProgreso("");
+        return Resultados();
     }
-    // A buffered write can still fail here; it must not pass for success.
-    archivos.Datos.Vaciar();
-    archivos.Indices().Vaciar();
-    return true;
+
+private:
+    bool ConIndices(int cual) const { return p_.Opciones.Indices && !Rasgos(cual).IndicesEnLinea; }
+
+    // Every question about an existing file comes here, before the first
+    // table. A script whose file an earlier one of the run also writes asks
+    // when it is placed, as it finds that one's script there.
+    void AbroArchivos()
+    {
+        std::set<std::string> claves;
+        for (auto& m : motores_) {
+            const std::string& ruta = p_.TXTArchivo[m->Cual];
+            const bool compartidoDatos = !claves.insert(ClaveArchivo(ruta)).second;
+            if (const auto e = AbroArchivoScrip(m->Cual, "D", ruta, m->Datos, ui_, compartidoDatos)) {
+                m->Termino(EstadoMotor::Fallido, &*e);
+                continue;
+            }
+            if (!ConIndices(m->Cual)) continue;
+            m->Separado = true;
+            const bool compartido = !claves.insert(ClaveArchivo(RutaIndice(ruta))).second;
+            if (const auto e = AbroArchivoScrip(m->Cual, "I", ruta, m->IndicesPropio, ui_, compartido))
+                m->Termino(EstadoMotor::Fallido, &*e);
+        }
+    }
+
+    void Escribo(OrigenDatos& origen)
+    {
+        std::unique_ptr<BaseDatos> base;
+        try {
+            base = origen.Abrir(std::string(Recortar(p_.TXTBaseAccess)), std::string(Recortar(p_.TXTPassword)));
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return;
+        }
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            EscriboCabecera(m.Cual, "Script para la creación de Bases de Datos ", m.Datos, ui_);
+            if (m.Separado) EscriboCabecera(m.Cual, "Script para la creación de Indices ", m.IndicesPropio, ui_);
+        });
+        if (!EscriboTablas(*base)) return;
+        if (p_.Opciones.Permisos)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                m.TextoIndices.clear();
+                EscriboPermisos(m.C, p_.List1, m.TextoIndices);
+                m.Indices().Escribir(m.TextoIndices);
+            });
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            // Both files are complete before either takes its place.
+            m.Datos.Vaciar();
+            if (m.Separado) m.IndicesPropio.Vaciar();
+            ColocoArchivoScrip(m.Datos, ui_);
+            if (m.Separado) ColocoArchivoScrip(m.IndicesPropio, ui_);
+            m.Termino(EstadoMotor::Escrito);
+        });
+    }
+
+    // Each selected table is read once and written by every engine still
+    // running. False when the run ended before the last table.
+    bool EscriboTablas(BaseDatos& base)
+    {
+        for (const EntradaLista& entrada : p_.List1) {
+            if (!entrada.Seleccionada) continue;
+            if (!HayVivos()) return false;
+            if (ui_.Detener()) {
+                for (auto& m : motores_)
+                    if (m->Vivo) m->Termino(EstadoMotor::Detenido);
+                return false;
+            }
+            std::optional<TableDef> tabla;
+            for (auto& m : motores_) {
+                if (!m->Vivo) continue;
+                ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual));
+                try {
+                    if (!tabla) tabla = base.Tabla(entrada.Nombre);
+                } catch (const ErrorJet& e) {
+                    FallanTodos(e);
+                    return false;
+                }
+                try {
+                    EscriboTablaMotor(*m, *tabla, entrada.Nombre);
+                } catch (const ErrorJet& e) {
+                    Fallo(*m, e);
+                }
+            }
+        }
+        return true;
+    }
+
+    static void EscriboTablaMotor(MotorEnCurso& m, const TableDef& tabla, const std::string& nombre)
+    {
+        m.TextoDatos.clear();
+        m.TextoIndices.clear();
+        Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
+        EscriboTabla(m.C, tabla, nombre, destino);
+        m.Datos.Escribir(m.TextoDatos);
+        if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
+    }
+
+    // Runs `paso` for every engine still running; a failure ends that engine alone.
+    template <typename Paso>
+    void ParaCadaVivo(Paso paso)
+    {
+        for (auto& m : motores_) {
+            if (!m->Vivo) continue;
+            try {
+                paso(*m);
+            } catch (const ErrorJet& e) {
+                Fallo(*m, e);
+            }
+        }
+    }
+
+    bool HayVivos() const
+    {
+        return std::any_of(motores_.begin(), motores_.end(), [](const auto& m) { return m->Vivo; });
+    }
+
+    void Fallo(MotorEnCurso& m, const ErrorJet& e)
+    {
+        m.Termino(EstadoMotor::Fallido, &e);
+        Informo(e);
+    }
+
+    // The database or a table failed: one message ends every engine still running.
+    void FallanTodos(const ErrorJet& e)
+    {
+        for (auto& m : motores_)
+            if (m->Vivo) m->Termino(EstadoMotor::Fallido, &e);
+        Informo(e);
+    }
+
+    void Informo(const ErrorJet& e)
+    {
+        ui_.FinMotor();
+        ui_.MostrarError(e.Numero, e.Descripcion);
+        if (HayVivos()) ui_.InicioMotor();
+    }
+
+    std::vector<ResultadoMotor> Resultados() const
+    {
+        std::vector<ResultadoMotor> resultados;
+        for (const auto& m : motores_) {
+            ResultadoMotor r = m->Resultado;
+            const std::string& ruta = p_.TXTArchivo[m->Cual];
+            r.Datos = RutaAbsoluta(ruta);
+            r.TamanoDatos = Tamano(ruta, m->Datos);
+            if (ConIndices(m->Cual)) {
+                r.Indices = RutaAbsoluta(RutaIndice(ruta));
+                r.TamanoIndices = Tamano(RutaIndice(ruta), m->IndicesPropio);
+            }
+            resultados.push_back(std::move(r));
+        }
+        return resultados;
+    }
+
+    const ParametrosCorrida& p_;
+    const Configuracion& config_;
+    InterfazUsuario& ui_;
+    std::vector<std::unique_ptr<MotorEnCurso>> motores_;
+};
+
+std::vector<int> TodosLosMotores()
+{
+    std::vector<int> cuales(CantidadMotores);
+    for (int k = 0; k < CantidadMotores; ++k) cuales[k] = k;
+    return cuales;
 }
 
 }  // namespace
 
+std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                                           OrigenDatos& origen, InterfazUsuario& interfaz)
+{
+    return Corrida(parametros, configuracion, interfaz).Corro(origen, TodosLosMotores());
+}
+
 bool GenerarScrip(int Cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,
                   OrigenDatos& origen, InterfazUsuario& interfaz)
 {
-    bool Ok = true;
-    interfaz.MostrarProgreso("");
-    interfaz.InicioMotor();
-    if (parametros.CHKScript.at(Cual)) {
-        ArchivosMotor archivos;
-        const std::string& ruta = parametros.TXTArchivo.at(Cual);
-        Ok = AbroArchivoScrip(Cual, "D", ruta, archivos.Datos, interfaz);
-        if (Ok && parametros.Opciones.Indices && !Rasgos(Cual).IndicesEnLinea) {
-            archivos.Separado = true;
-            Ok = AbroArchivoScrip(Cual, "I", ruta, archivos.IndicesPropio, interfaz);
-        }
-        if (Ok) {
-            try {
-                Ok = EscriboScrip(Cual, parametros, configuracion, origen, interfaz, archivos);
-            } catch (const ErrorJet& e) {
-                interfaz.FinMotor();
-                interfaz.MostrarError(e.Numero, e.Descripcion);
-                Ok = false;
-            }
-        }
-    }
-    interfaz.FinMotor();
-    interfaz.MostrarProgreso("");
-    return Ok;
+    return TodosEscritos(Corrida(parametros, configuracion, interfaz).Corro(origen, {Cual}));
+}
+
+bool TodosEscritos(const std::vector<ResultadoMotor>& resultados)
+{
+    return std::all_of(resultados.begin(), resultados.end(),
+                       [](const ResultadoMotor& r) { return r.Estado == EstadoMotor::Escrito; });
 }
 
 bool GenerarTodos(const ParametrosCorrida& parametros, const Configuracion& configuracion, OrigenDatos& origen,
                   InterfazUsuario& interfaz)
 {
-    bool todos = true;
-    for (int cual = 0; cual < CantidadMotores; ++cual)
-        todos = GenerarScrip(cual, parametros, configuracion, origen, interfaz) && todos;
-    return todos;
+    return TodosEscritos(GenerarMotores(parametros, configuracion, origen, interfaz));
 }
 
 }  // namespace tarvilo

@@ -1,5 +1,5 @@
-// The script run for one engine, GenerarScrip, and what it needs from the
-// front end that starts it.
+// The script run: every ticked engine in one pass over the tables, what it
+// needs from the front end that starts it, and what it tells it back.
 #pragma once
 
 #include "equivalences/equivalencias.h"
@@ -7,6 +7,7 @@
 #include "model/motores.h"
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -52,12 +53,30 @@ public:
     virtual void MostrarProgreso(const std::string& texto) = 0;
     // The clock of the header lines.
     virtual std::time_t Ahora();
-    // Start and end of one engine's call: busy cursor, pending events.
+    // Start and end of the run's busy time: busy cursor, pending events. A
+    // failure's message box comes between an end and a new start.
     virtual void InicioMotor() {}
     virtual void FinMotor() {}
-    // Asked before each table: true stops the engine cleanly, as a failure
-    // without a message.
+    // Asked before each table: true stops every engine still running, with
+    // no message and nothing put in place.
     virtual bool Detener() { return false; }
+};
+
+enum class EstadoMotor { Escrito, Fallido, Detenido };
+
+// What a run did with one ticked engine, for the front end to show. Paths
+// are absolute, as the user gave them; a size is the file's after the run
+// (the bytes written when it is not a regular file). The error is the one
+// reported for the engine, or for the whole run when it ended every engine.
+struct ResultadoMotor {
+    int Cual = 0;
+    std::string Datos;
+    std::string Indices;  // empty when the engine has no separate index file
+    std::uintmax_t TamanoDatos = 0;
+    std::uintmax_t TamanoIndices = 0;
+    EstadoMotor Estado = EstadoMotor::Fallido;
+    long NumeroError = 0;
+    std::string DescripcionError;
 };
 
 // The system clock, or the instant of SOURCE_DATE_EPOCH when it is set.
@@ -72,13 +91,20 @@ std::string TextoError(long numero, const std::string& descripcion);
 // "Generando Tabla <name> para <caption>".
 std::string TextoProgreso(const std::string& tabla, int cual);
 
-// Writes the scripts of engine Cual when it is ticked. Returns Ok: false when
-// an output file could not be opened or a failure was reported.
+// Writes the scripts of every ticked engine: the database is opened once and
+// each selected table is read once and written by engines 0 to 10 in turn.
+// One result per ticked engine, in engine order.
+std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                                           OrigenDatos& origen, InterfazUsuario& interfaz);
+
+// The same run for engine Cual alone, when it is ticked. Returns Ok: false
+// when an output file could not be opened or a failure was reported.
 bool GenerarScrip(int Cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,
                   OrigenDatos& origen, InterfazUsuario& interfaz);
 
-// Runs engines 0 to 10 in order; false when any ticked engine failed.
+// GenerarMotores; true when every ticked engine was written.
 bool GenerarTodos(const ParametrosCorrida& parametros, const Configuracion& configuracion, OrigenDatos& origen,
                   InterfazUsuario& interfaz);
+bool TodosEscritos(const std::vector<ResultadoMotor>& resultados);
 
 }  // namespace tarvilo

@@ -18,16 +18,20 @@ std::vector<std::string> NombresListables(BaseDatos& base)
 BaseMemoria::BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones)
     : tablas_(std::move(tablas)), relaciones_(std::move(relaciones))
 {
-    for (const TableDef& t : tablas_) entradas_.push_back({t.Name, t.Attributes});
+    entradas_.reserve(tablas_.size());
+    porNombre_.reserve(tablas_.size());
+    for (std::size_t k = 0; k < tablas_.size(); ++k) {
+        entradas_.push_back({tablas_[k].Name, tablas_[k].Attributes});
+        porNombre_.emplace(Mayusculas(tablas_[k].Name), k);
+    }
 }
 
 TableDef BaseMemoria::Tabla(const std::string& nombre)
 {
     // Jet finds a table whatever the letter case of the name asked for.
-    const std::string buscado = Mayusculas(nombre);
-    for (const TableDef& t : tablas_)
-        if (Mayusculas(t.Name) == buscado) return t;
-    throw ErrorElementoNoEncontrado();
+    const auto hallada = porNombre_.find(Mayusculas(nombre));
+    if (hallada == porNombre_.end()) throw ErrorElementoNoEncontrado();
+    return tablas_[hallada->second];
 }
 
 namespace {

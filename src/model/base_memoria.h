@@ -4,6 +4,8 @@
 #include "model/base_datos.h"
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace tarvilo {
 
@@ -18,6 +20,8 @@ private:
     std::vector<TableDef> tablas_;
     std::vector<Relation> relaciones_;
     std::vector<EntradaTabla> entradas_;
+    // Upper-cased name to position in tablas_, the first of equal names.
+    std::unordered_map<std::string, std::size_t> porNombre_;
 };
 
 class OrigenMemoria : public OrigenDatos {

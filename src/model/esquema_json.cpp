@@ -2,18 +2,23 @@
 
 #include "model/base_memoria.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <iterator>
 #include <system_error>
 
 namespace tarvilo {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
+
+namespace {
+// Jet's Decimal holds up to 28 digits.
+constexpr int MaximaPrecision = 28;
+}  // namespace
 
 nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones)
 {
@@ -57,25 +62,64 @@ nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const s
 
 namespace {
 
+// Where a value sits in the document, spelt out only for a failure:
+// "$.tables[3].fields[0]". A place refers to its parent's, which outlives it.
+class Lugar {
+public:
+    Lugar() = default;
+    Lugar(const Lugar& padre, const char* lista, std::size_t indice) : padre_(&padre), lista_(lista), indice_(indice) {}
+    std::string Texto() const
+    {
+        if (padre_ == nullptr) return "$";
+        return padre_->Texto() + "." + lista_ + "[" + std::to_string(indice_) + "]";
+    }
+    std::string Texto(const char* clave) const { return Texto() + "." + clave; }
+
+private:
+    const Lugar* padre_ = nullptr;
+    const char* lista_ = nullptr;
+    std::size_t indice_ = 0;
+};
+
+bool EsDeControl(std::string_view texto)
+{
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        // C0, DEL, and C1 (U+0080 to U+009F, after 0xC2 in UTF-8).
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < texto.size() && static_cast<unsigned char>(texto[i + 1]) <= 0x9F) return true;
+    }
+    return false;
+}
+
+void ComprueboNombre(std::string_view nombre, const Lugar& lugar, const char* clave)
+{
+    if (nombre.empty()) throw ErrorEsquemaJson(lugar.Texto(clave) + ": nombre vacío");
+    if (EsDeControl(nombre)) throw ErrorEsquemaJson(lugar.Texto(clave) + ": nombre con un carácter de control");
+}
+
 // Reads one key of an object, naming the place on failure.
 class Lector {
 public:
-    Lector(const json& objeto, std::string lugar) : o_(objeto), lugar_(std::move(lugar))
+    Lector(const json& objeto, const Lugar& lugar) : o_(objeto), lugar_(lugar)
     {
-        if (!o_.is_object()) throw ErrorEsquemaJson(lugar_ + ": se esperaba un objeto");
+        if (!o_.is_object()) throw ErrorEsquemaJson(lugar_.Texto() + ": se esperaba un objeto");
     }
 
     const json& Clave(const char* clave, json::value_t tipo, const char* nombreTipo) const
     {
         const auto it = o_.find(clave);
-        if (it == o_.end()) throw ErrorEsquemaJson(lugar_ + ": falta la clave \"" + clave + "\"");
+        if (it == o_.end()) throw ErrorEsquemaJson(lugar_.Texto() + ": falta la clave \"" + clave + "\"");
         const bool numero = tipo == json::value_t::number_integer &&
                             (it->is_number_integer() || it->is_number_unsigned());
         if (!numero && it->type() != tipo)
-            throw ErrorEsquemaJson(lugar_ + "." + clave + ": se esperaba " + nombreTipo);
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": se esperaba " + nombreTipo);
         return *it;
     }
-    std::string Texto(const char* clave) const { return Clave(clave, json::value_t::string, "un texto").get<std::string>(); }
+    const std::string& Texto(const char* clave) const
+    {
+        return Clave(clave, json::value_t::string, "un texto").get_ref<const std::string&>();
+    }
     bool Logico(const char* clave) const { return Clave(clave, json::value_t::boolean, "true o false").get<bool>(); }
     template <typename Entero>
     Entero Numero(const char* clave) const
@@ -86,103 +130,205 @@ public:
             if (u <= static_cast<std::uint64_t>(std::numeric_limits<Entero>::max())) return static_cast<Entero>(u);
             // A flags word above 0x7FFFFFFF may be written unsigned.
             if (sizeof(Entero) == 4 && u <= 0xFFFFFFFFull) return static_cast<Entero>(static_cast<std::uint32_t>(u));
-            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango");
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": número fuera de rango");
         }
         const auto s = v.get<std::int64_t>();
         if (s < std::numeric_limits<Entero>::min() || s > std::numeric_limits<Entero>::max())
-            throw ErrorEsquemaJson(lugar_ + "." + clave + ": número fuera de rango");
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": número fuera de rango");
         return static_cast<Entero>(s);
+    }
+    template <typename Entero>
+    Entero NumeroEntre(const char* clave, Entero minimo, Entero maximo) const
+    {
+        const Entero n = Numero<Entero>(clave);
+        if (n < minimo || n > maximo)
+            throw ErrorEsquemaJson(lugar_.Texto(clave) + ": número fuera de rango (" + std::to_string(minimo) + " a " +
+                                   std::to_string(maximo) + ")");
+        return n;
+    }
+    // A name goes into statements and comments: never empty, never with a
+    // control character that would break a line or a quoted name.
+    const std::string& Nombre(const char* clave) const
+    {
+        const std::string& nombre = Texto(clave);
+        ComprueboNombre(nombre, lugar_, clave);
+        return nombre;
+    }
+    // "+A;-B": each column with its direction.
+    const std::string& Columnas(const char* clave) const
+    {
+        const std::string& columnas = Texto(clave);
+        std::size_t inicio = 0;
+        for (;;) {
+            const std::size_t fin = std::min(columnas.find(';', inicio), columnas.size());
+            const std::string_view columna = std::string_view(columnas).substr(inicio, fin - inicio);
+            if (columna.empty() || (columna[0] != '+' && columna[0] != '-'))
+                throw ErrorEsquemaJson(lugar_.Texto(clave) + ": se esperaba +COLUMNA o -COLUMNA, separadas por ';'");
+            ComprueboNombre(columna.substr(1), lugar_, clave);
+            if (fin == columnas.size()) return columnas;
+            inicio = fin + 1;
+        }
     }
     const json& Lista(const char* clave) const { return Clave(clave, json::value_t::array, "una lista"); }
     bool Tiene(const char* clave) const { return o_.contains(clave); }
-    const std::string& Lugar() const { return lugar_; }
+    const Lugar& Donde() const { return lugar_; }
 
 private:
     const json& o_;
-    std::string lugar_;
+    Lugar lugar_;
 };
 
-Field CampoDesdeJson(const json& j, std::string lugar)
+Field CampoDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     Field f;
-    f.Name = l.Texto("name");
+    f.Name = l.Nombre("name");
     f.Type = l.Numero<std::int16_t>("type");
-    f.Size = l.Numero<std::int32_t>("size");
+    // Jet's longest field is a Text of 255 characters.
+    f.Size = l.NumeroEntre<std::int32_t>("size", 0, 255);
     f.Attributes = l.Numero<std::int32_t>("attributes");
     f.Required = l.Logico("required");
     f.DefaultValue = l.Texto("defaultValue");
-    if (l.Tiene("precision")) f.Precision = l.Numero<std::uint8_t>("precision");
-    if (l.Tiene("scale")) f.Scale = l.Numero<std::uint8_t>("scale");
+    if (l.Tiene("precision")) f.Precision = l.NumeroEntre<int>("precision", 0, MaximaPrecision);
+    if (l.Tiene("scale")) f.Scale = l.NumeroEntre<int>("scale", 0, f.Precision);
     return f;
 }
 
-Index IndiceDesdeJson(const json& j, std::string lugar)
+Index IndiceDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     Index i;
-    i.Name = l.Texto("name");
+    i.Name = l.Nombre("name");
     i.Primary = l.Logico("primary");
     i.Unique = l.Logico("unique");
-    i.Fields = l.Texto("fields");
+    i.Fields = l.Columnas("fields");
     return i;
 }
 
-TableDef TablaDesdeJson(const json& j, std::string lugar)
+TableDef TablaDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     TableDef t;
-    t.Name = l.Texto("name");
+    t.Name = l.Nombre("name");
     t.Attributes = l.Numero<std::int32_t>("attributes");
     const json& campos = l.Lista("fields");
+    t.Fields.reserve(campos.size());
     for (std::size_t k = 0; k < campos.size(); ++k)
-        t.Fields.push_back(CampoDesdeJson(campos[k], l.Lugar() + ".fields[" + std::to_string(k) + "]"));
+        t.Fields.push_back(CampoDesdeJson(campos[k], Lugar(lugar, "fields", k)));
     const json& indices = l.Lista("indexes");
+    t.Indexes.reserve(indices.size());
     for (std::size_t k = 0; k < indices.size(); ++k)
-        t.Indexes.push_back(IndiceDesdeJson(indices[k], l.Lugar() + ".indexes[" + std::to_string(k) + "]"));
+        t.Indexes.push_back(IndiceDesdeJson(indices[k], Lugar(lugar, "indexes", k)));
     return t;
 }
 
-RelationField ColumnaRelacionDesdeJson(const json& j, std::string lugar)
+RelationField ColumnaRelacionDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
-    return {l.Texto("name"), l.Texto("foreignName")};
+    const Lector l(j, lugar);
+    return {l.Nombre("name"), l.Nombre("foreignName")};
 }
 
-Relation RelacionDesdeJson(const json& j, std::string lugar)
+Relation RelacionDesdeJson(const json& j, const Lugar& lugar)
 {
-    const Lector l(j, std::move(lugar));
+    const Lector l(j, lugar);
     Relation r;
-    r.Name = l.Texto("name");
-    r.Table = l.Texto("table");
-    r.ForeignTable = l.Texto("foreignTable");
+    r.Name = l.Nombre("name");
+    r.Table = l.Nombre("table");
+    r.ForeignTable = l.Nombre("foreignTable");
     r.Attributes = l.Numero<std::int32_t>("attributes");
     const json& columnas = l.Lista("fields");
     for (std::size_t k = 0; k < columnas.size(); ++k)
-        r.Fields.push_back(ColumnaRelacionDesdeJson(columnas[k], l.Lugar() + ".fields[" + std::to_string(k) + "]"));
+        r.Fields.push_back(ColumnaRelacionDesdeJson(columnas[k], Lugar(lugar, "fields", k)));
     return r;
 }
 
+// Where a document stops being JSON, for the failures whose message does
+// not say it (a number too large for a double).
+class PosicionDelError : public json::json_sax_t {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t posicion, const std::string&, const nlohmann::detail::exception&) override
+    {
+        byte = posicion;
+        return false;
+    }
+    std::size_t byte = 0;
+};
+
+std::string LineaYColumna(std::string_view texto)
+{
+    PosicionDelError sax;
+    json::sax_parse(texto.data(), texto.data() + texto.size(), &sax);
+    const std::size_t hasta = std::min(sax.byte, texto.size());
+    const auto linea = std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(hasta), '\n') + 1;
+    const auto inicio = texto.rfind('\n', hasta == 0 ? 0 : hasta - 1);
+    const std::size_t columna = inicio == std::string::npos || hasta == 0 ? hasta : hasta - inicio - 1;
+    return "línea " + std::to_string(linea) + ", columna " + std::to_string(columna);
+}
+
+// Each table and each relationship becomes its record as soon as the parser
+// has read it and is then dropped, so that the whole document never stands
+// in memory as JSON values.
+class Recolector {
+public:
+    explicit Recolector(EsquemaBase& esquema) : esquema_(esquema) {}
+
+    bool operator()(int profundidad, json::parse_event_t evento, json& leido)
+    {
+        if (profundidad == 1 && evento == json::parse_event_t::key) lista_ = leido.get<std::string>();
+        // Only the elements of a list; any other value is refused by its type later.
+        if (profundidad == 1 && evento == json::parse_event_t::object_start) lista_.clear();
+        const bool elemento = profundidad == 2 && !lista_.empty() && (evento == json::parse_event_t::object_end ||
+                                                   evento == json::parse_event_t::array_end ||
+                                                   evento == json::parse_event_t::value);
+        if (!elemento) return true;
+        if (lista_ == "tables") {
+            esquema_.Tablas.push_back(TablaDesdeJson(leido, Lugar(raiz_, "tables", esquema_.Tablas.size())));
+            return false;
+        }
+        if (lista_ == "relations") {
+            const Lugar donde(raiz_, "relations", esquema_.Relaciones.size());
+            esquema_.Relaciones.push_back(RelacionDesdeJson(leido, donde));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    EsquemaBase& esquema_;
+    const Lugar raiz_;
+    std::string lista_;
+};
+
 }  // namespace
 
-EsquemaBase EsquemaDesdeJson(const std::string& texto)
+EsquemaBase EsquemaDesdeJson(std::string_view texto)
 {
+    EsquemaBase resultado;
     json documento;
     try {
-        documento = json::parse(texto);
+        Recolector recolector(resultado);
+        documento = json::parse(texto.data(), texto.data() + texto.size(), std::ref(recolector));
     } catch (const json::parse_error& e) {
         throw ErrorEsquemaJson(std::string("JSON mal formado: ") + e.what());
+    } catch (const json::exception& e) {
+        throw ErrorEsquemaJson(std::string("JSON mal formado (") + LineaYColumna(texto) + "): " + e.what());
     }
-    const Lector raiz(documento, "$");
-    const json& tablas = raiz.Lista("tables");
-    EsquemaBase resultado;
-    for (std::size_t k = 0; k < tablas.size(); ++k)
-        resultado.Tablas.push_back(TablaDesdeJson(tablas[k], "$.tables[" + std::to_string(k) + "]"));
-    if (raiz.Tiene("relations")) {
-        const json& relaciones = raiz.Lista("relations");
-        for (std::size_t k = 0; k < relaciones.size(); ++k)
-            resultado.Relaciones.push_back(RelacionDesdeJson(relaciones[k], "$.relations[" + std::to_string(k) + "]"));
-    }
+    // What is left: the root and the empty lists that held the records.
+    const Lector raiz(documento, Lugar());
+    raiz.Lista("tables");
+    if (raiz.Tiene("relations")) raiz.Lista("relations");
     return resultado;
 }
 
@@ -194,7 +340,12 @@ std::unique_ptr<BaseDatos> OrigenJson::Abrir(const std::string& ruta, const std:
     std::ifstream archivo(ruta, std::ios::binary);
     if (!archivo || std::filesystem::is_directory(ruta, ec))
         throw ErrorJet(error::NoSePuedeAbrir, "No se puede abrir el archivo '" + ruta + "'.");
-    const std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+    std::string texto;
+    const auto largo = std::filesystem::file_size(ruta, ec);
+    if (!ec) texto.reserve(largo);
+    char trozo[1 << 16];
+    while (archivo.read(trozo, sizeof trozo) || archivo.gcount() > 0)
+        texto.append(trozo, static_cast<std::size_t>(archivo.gcount()));
     if (archivo.bad()) throw ErrorJet(error::NoSePuedeAbrir, "No se puede leer el archivo '" + ruta + "'.");
     try {
         EsquemaBase esquema = EsquemaDesdeJson(texto);

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvilo {
@@ -22,7 +23,7 @@ public:
 
 // Documents written before relationships and decimal sizes were kept have
 // no "relations", "precision" or "scale": they read as none and 0.
-EsquemaBase EsquemaDesdeJson(const std::string& texto);
+EsquemaBase EsquemaDesdeJson(std::string_view texto);
 
 // Opens a JSON schema file as a database: its tables are the database's.
 // A file that is missing, unreadable or malformed fails like a database would.

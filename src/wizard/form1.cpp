@@ -1,6 +1,7 @@
 #include "wizard/form1.h"
 
 #include "access/cargo_tablas.h"
+#include "generator/salida.h"
 #include "model/texto.h"
 #include "wizard/dialogos.h"
 #include "wizard/foco.h"
@@ -298,13 +299,14 @@ bool Form1::CorroScripts()
 
     // Every engine's outcome counts: one that failed before a later success
     // must not pass for a finished run.
-    bool Ok = true;
     corriendo_ = true;
-    for (int Cual = 0; Cual < CantidadMotores && !cierrePedido_; ++Cual) {
-        Ok = GenerarScrip(Cual, p, configuracion_, origen_, *interfaz_) && Ok;
-        if (p.CHKScript[Cual]) interfaz_->TerminoMotor();
+    bool Ok = false;
+    {
+        const ProtejoSenales senales;
+        Ok = TodosEscritos(GenerarMotores(p, configuracion_, origen_, *interfaz_));
     }
     corriendo_ = false;
+    interfaz_->TerminoCorrida();
 
     Command1->setEnabled(true);
     Command3->setEnabled(true);

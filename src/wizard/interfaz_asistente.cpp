@@ -27,7 +27,7 @@ void InterfazAsistente::MostrarError(long numero, const std::string& descripcion
 void InterfazAsistente::MostrarProgreso(const std::string& texto)
 {
     if (!texto.empty()) {
-        // A table starts: the one before it, if any, is written.
+        // An engine starts a table: the one written before it, if any, is done.
         if (tablaEnCurso_) barra_.setValue(barra_.value() + 1);
         tablaEnCurso_ = true;
     }
@@ -44,8 +44,8 @@ void InterfazAsistente::InicioMotor()
 
 void InterfazAsistente::FinMotor()
 {
-    // The run ends an engine's busy time once on success and twice around
-    // a failure's message box.
+    // The run ends its busy time before each failure's message box and once
+    // more at its end.
     if (!ocupado_) return;
     ventana_.unsetCursor();
     ocupado_ = false;
@@ -53,19 +53,16 @@ void InterfazAsistente::FinMotor()
 
 void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
 {
-    tablas_ = tablas;
-    motoresHechos_ = 0;
     tablaEnCurso_ = false;
     detener_ = false;
     barra_.setRange(0, motores * tablas);
     barra_.setValue(0);
 }
 
-void InterfazAsistente::TerminoMotor()
+void InterfazAsistente::TerminoCorrida()
 {
-    ++motoresHechos_;
     tablaEnCurso_ = false;
-    barra_.setValue(motoresHechos_ * tablas_);
+    barra_.setValue(barra_.maximum());
 }
 
 }  // namespace tarvilo

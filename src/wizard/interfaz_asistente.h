@@ -26,8 +26,8 @@ public:
 
     // A new run over `tablas` tables for each of `motores` engines.
     void EmpiezoCorrida(int motores, int tablas);
-    // A ticked engine has ended, whether or not it wrote all its tables.
-    void TerminoMotor();
+    // The run has ended, whether or not every engine wrote all its tables.
+    void TerminoCorrida();
     // From now on every engine stops before its next table.
     void PidoDetener() { detener_ = true; }
 
@@ -36,8 +36,6 @@ private:
     Dialogos& dialogos_;
     QLabel& progreso_;
     QProgressBar& barra_;
-    int tablas_ = 0;
-    int motoresHechos_ = 0;
     bool tablaEnCurso_ = false;
     bool ocupado_ = false;
     bool detener_ = false;

@@ -185,6 +185,24 @@ TEST_F(Generate, DefaultFileInTheDatabaseFolder)
     EXPECT_FALSE(fs::exists(dir / "SQLMySQLidx.sql"));
 }
 
+TEST_F(Generate, TheIndexFileStaysInTheFolderOfItsDataFile)
+{
+    const fs::path json = dir / "s.json";
+    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[
+        {"name":"A","type":4,"size":4,"attributes":0,"required":false,"defaultValue":""}],
+        "indexes":[{"name":"AIdx","primary":false,"unique":false,"fields":"+A"}]}]})";
+    // A folder with a dot in its name, and the folder the dot would have led to.
+    fs::create_directories(dir / "a.b");
+    fs::create_directories(dir / "aidx.b");
+    const auto r = Ejecuto({"generate", json.string(), "--engine", "postgresql=" + (dir / "a.b" / "pg.sql").string(),
+                            "--engine", "db2=" + (dir / "a.b" / "script").string(), "--indices"},
+                           Reloj);
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_NE(LeoTexto(dir / "a.b" / "pgidx.sql").find("CREATE INDEX AIDX ON T (A);"), std::string::npos);
+    EXPECT_NE(LeoTexto(dir / "a.b" / "scriptIdx").find("CREATE INDEX AIDX ON T (A);"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(dir / "aidx.b"));
+}
+
 TEST_F(Generate, TypeAndOracleOptions)
 {
     const fs::path json = dir / "s.json";
@@ -219,6 +237,8 @@ TEST_F(Generate, UsageErrors)
         {"generate", json.string(), "--engine", "0", "--grant", "   "},
         {"generate", json.string(), "--engine", "0", "--type", "0:OLE=BLOB"},
         {"generate", json.string(), "--engine", "0", "--type", "Memo=TEXT"},
+        {"generate", json.string(), "--engine", "0", "--type", "5:Memo="},
+        {"generate", json.string(), "--engine", "0", "--type", "mysql:Text=   "},
         {"generate", json.string(), "--engine", "0", "--overwrite", "--append"},
         {"generate", json.string(), "--engine", "0", "--engine", "sqlserver65"},
         {"generate", json.string(), "--engine", "0", "--password", "x"},
@@ -274,11 +294,22 @@ TEST_F(Generate, AFailedEngineIsReportedAndTheOthersRun)
 TEST_F(Generate, MalformedJsonNamesThePlace)
 {
     const fs::path json = dir / "s.json";
-    std::ofstream(json) << R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"A"}],"indexes":[]}]})";
-    const auto r = Ejecuto({"generate", json.string(), "--engine", "0=" + (dir / "a.sql").string()}, Reloj);
-    EXPECT_EQ(r.Salida, 1);
-    EXPECT_NE(r.Err.find("Error Nro.: 3343"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("$.tables[0].fields[0]: falta la clave \"type\""), std::string::npos) << r.Err;
+    const std::pair<const char*, const char*> casos[] = {
+        {R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"A"}],"indexes":[]}]})",
+         "$.tables[0].fields[0]: falta la clave \"type\""},
+        // A number no double can hold once aborted the program.
+        {R"({"tables":[{"name":"T","attributes":1e400,"fields":[],"indexes":[]}]})", "number overflow parsing '1e400'"},
+        {R"({"tables":[{"name":"T\nDROP TABLE X","attributes":0,"fields":[],"indexes":[]}]})",
+         "$.tables[0].name: nombre con un carácter de control"},
+    };
+    for (const auto& [texto, mensaje] : casos) {
+        std::ofstream(json, std::ios::binary | std::ios::trunc) << texto;
+        const auto r = Ejecuto({"generate", json.string(), "--engine", "0=" + (dir / "a.sql").string()}, Reloj);
+        EXPECT_EQ(r.Salida, 1) << r.Err;
+        EXPECT_TRUE(r.Err.starts_with("Error Nro.: 3343\n\n")) << r.Err;
+        EXPECT_NE(r.Err.find(mensaje), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(dir / "a.sql"));
+    }
 }
 
 }  // namespace

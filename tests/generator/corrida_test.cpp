@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace tarvilo {
@@ -24,6 +27,14 @@ std::string Leo(const fs::path& p) { return prueba::LeoTexto(p); }
 void Escribo(const fs::path& p, const std::string& texto)
 {
     std::ofstream(p, std::ios::binary) << texto;
+}
+
+// The names in a folder, hidden temporary files included.
+std::set<std::string> Nombres(const fs::path& carpeta)
+{
+    std::set<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(carpeta)) nombres.insert(e.path().filename().string());
+    return nombres;
 }
 
 class Corrida : public ::testing::Test {
@@ -78,16 +89,21 @@ TEST_F(Corrida, CommentStylesOfTheHeader)
     EXPECT_TRUE(Leo(dir / "SQLDB2-82idx.sql").starts_with("-- Script para la creación de Indices IBM DB2 8.2"));
 }
 
-TEST(RutaIndice, DerivedFromTheFirstDot)
+TEST(RutaIndice, IdxBeforeTheFirstDotOfTheFileName)
 {
     const std::pair<const char*, const char*> casos[] = {
         {"C:\\Datos\\SQLServer65.sql", "C:\\Datos\\SQLServer65idx.sql"},
         {"C:\\Datos\\script", "C:\\Datos\\scriptIdx"},
         {"C:\\Datos\\a.b.sql", "C:\\Datos\\aidx.b.sql"},
-        {"C:\\Mis.Datos\\s.sql", "C:\\Misidx.Datos\\s.sql"},
+        {"C:\\Mis.Datos\\s.sql", "C:\\Mis.Datos\\sidx.sql"},
         {"/tmp/x.sql", "/tmp/xidx.sql"},
+        {"/tmp/a.b/pg.sql", "/tmp/a.b/pgidx.sql"},
+        {"/home/ana.lopez/script", "/home/ana.lopez/scriptIdx"},
+        {"a.b/c.d/e", "a.b/c.d/eIdx"},
+        {"s.sql", "sidx.sql"},
+        {"script", "scriptIdx"},
     };
-    for (const auto& [datos, indice] : casos) EXPECT_EQ(RutaIndice(datos), indice);
+    for (const auto& [datos, indice] : casos) EXPECT_EQ(RutaIndice(datos), indice) << datos;
 }
 
 TEST_F(Corrida, OverwriteQuestion)
@@ -165,11 +181,15 @@ TEST_F(Corrida, MissingFolderIsReportedOnce)
 TEST_F(Corrida, IndexFileFailureLeavesTheDataFileUntouched)
 {
     p.Opciones.Indices = true;
-    p.TXTArchivo[0] = (dir / "sub.dir" / "x.sql").string();  // the index path goes to "subidx.dir"
-    fs::create_directories(dir / "sub.dir");
+    Escribo(p.TXTArchivo[0], "viejo");
+    fs::create_directories(dir / "SQLServer65idx.sql");  // a folder where the index file should go
+    ui.respuestas = {true};
     EXPECT_FALSE(Corro(0));
-    EXPECT_EQ(ui.errores.size(), 1u);
-    EXPECT_EQ(Leo(p.TXTArchivo[0]), "");
+    ASSERT_EQ(ui.errores.size(), 1u);
+    EXPECT_TRUE(ui.errores[0].starts_with("Error Nro.: 75")) << ui.errores[0];
+    EXPECT_EQ(Leo(p.TXTArchivo[0]), "viejo") << "the Yes takes effect only for a finished script";
+    EXPECT_EQ(Nombres(dir), (std::set<std::string>{"SQLServer65.sql", "SQLServer65idx.sql"}));
+    EXPECT_EQ(origen.aperturas, 0);
 }
 
 TEST_F(Corrida, DatabaseThatCannotBeOpened)
@@ -182,18 +202,17 @@ TEST_F(Corrida, DatabaseThatCannotBeOpened)
     EXPECT_EQ(Leo(dir / "SQLOracle8idx.sql"), "");
 }
 
-TEST_F(Corrida, TableThatCannotBeFoundEndsTheEngine)
+TEST_F(Corrida, TableThatCannotBeFoundEndsTheEngineWithoutTouchingItsFile)
 {
     p.List1 = {{"Clientes", true}, {"ab.Falta", true}, {"Vacia", true}};
     p.Opciones.Permisos = true;
     p.Opciones.UsrPermisos = "u";
+    Escribo(p.TXTArchivo[8], "viejo");
+    ui.respuestas = {true};
     EXPECT_FALSE(Corro(8));
     EXPECT_EQ(ui.errores, (std::vector<std::string>{"Error Nro.: 3265\r\n\r\nElemento no encontrado en esta colección."}));
-    const std::string texto = Leo(p.TXTArchivo[8]);
-    EXPECT_NE(texto.find("-- Tabla Clientes"), std::string::npos);
-    EXPECT_EQ(texto.find("Falta"), std::string::npos);
-    EXPECT_EQ(texto.find("VACIA"), std::string::npos);
-    EXPECT_EQ(texto.find("GRANT"), std::string::npos);
+    EXPECT_EQ(Leo(p.TXTArchivo[8]), "viejo");
+    EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLPostgres.sql"});
     EXPECT_EQ(origen.abiertas, 0);
 }
 
@@ -206,13 +225,20 @@ TEST_F(Corrida, AFailedWriteIsAFailure)
     EXPECT_TRUE(ui.errores[0].starts_with("Error Nro.: 61")) << ui.errores[0];
 }
 
-TEST_F(Corrida, StoppingBetweenTablesEndsWithoutAMessage)
+TEST_F(Corrida, StoppingBetweenTablesEndsWithoutAMessageAndPutsNothingInPlace)
 {
     p.List1 = {{"Clientes", true}, {"Vacia", true}};
+    p.CHKScript[0] = p.CHKScript[5] = true;
+    Escribo(p.TXTArchivo[0], "viejo");
+    ui.respuestas = {true};
     ui.detenerTrasTablas = 1;
-    EXPECT_FALSE(Corro(0));
+    const auto resultados = GenerarMotores(p, config, origen, ui);
     EXPECT_TRUE(ui.errores.empty());
-    EXPECT_EQ(Leo(p.TXTArchivo[0]).find("VACIA"), std::string::npos);
+    ASSERT_EQ(resultados.size(), 2u);
+    for (const ResultadoMotor& r : resultados) EXPECT_EQ(r.Estado, EstadoMotor::Detenido) << r.Cual;
+    EXPECT_EQ(Leo(p.TXTArchivo[0]), "viejo");
+    EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLServer65.sql"});
+    EXPECT_EQ(origen.abiertas, 0);
 }
 
 TEST_F(Corrida, AllEnginesFailWhenAnyFails)
@@ -222,6 +248,188 @@ TEST_F(Corrida, AllEnginesFailWhenAnyFails)
     EXPECT_FALSE(GenerarTodos(p, config, origen, ui));
     EXPECT_EQ(ui.errores.size(), 1u);
     EXPECT_TRUE(fs::exists(p.TXTArchivo[10]));
+}
+
+// Counts what a run asks of the database.
+class OrigenContado : public OrigenDatos {
+public:
+    explicit OrigenContado(OrigenMemoria& origen) : origen_(origen) {}
+    std::unique_ptr<BaseDatos> Abrir(const std::string& ruta, const std::string& password) override
+    {
+        return std::make_unique<Base>(origen_.Abrir(ruta, password), lecturas);
+    }
+    std::vector<std::string> lecturas;  // the tables asked for, in order
+
+private:
+    class Base : public BaseDatos {
+    public:
+        Base(std::unique_ptr<BaseDatos> base, std::vector<std::string>& lecturas)
+            : base_(std::move(base)), lecturas_(lecturas) {}
+        const std::vector<EntradaTabla>& TableDefs() override { return base_->TableDefs(); }
+        TableDef Tabla(const std::string& nombre) override
+        {
+            lecturas_.push_back(nombre);
+            return base_->Tabla(nombre);
+        }
+        const std::vector<Relation>& Relations() override { return base_->Relations(); }
+
+    private:
+        std::unique_ptr<BaseDatos> base_;
+        std::vector<std::string>& lecturas_;
+    };
+    OrigenMemoria& origen_;
+};
+
+class UnaPasada : public Corrida {
+protected:
+    // Each engine of `motores` run alone into its own folder: what the one pass must write.
+    std::map<std::string, std::string> SoloCadaUno(const std::vector<int>& motores)
+    {
+        std::map<std::string, std::string> scripts;
+        for (int cual : motores) {
+            ParametrosCorrida solo = p;
+            solo.CHKScript = {};
+            solo.CHKScript[cual] = true;
+            const fs::path carpeta = dir / ("solo" + std::to_string(cual));
+            fs::create_directories(carpeta);
+            solo.TXTArchivo[cual] = (carpeta / Motores[cual].Archivo).string();
+            prueba::InterfazGuion otra;
+            EXPECT_TRUE(GenerarScrip(cual, solo, config, origen, otra));
+            for (const auto& e : fs::directory_iterator(carpeta)) scripts[e.path().filename().string()] = Leo(e.path());
+            fs::remove_all(carpeta);
+        }
+        return scripts;
+    }
+    std::map<std::string, std::string> Scripts()
+    {
+        std::map<std::string, std::string> scripts;
+        for (const auto& e : fs::directory_iterator(dir)) scripts[e.path().filename().string()] = Leo(e.path());
+        return scripts;
+    }
+};
+
+TEST_F(UnaPasada, ReadsTheDatabaseOnceAndEachTableOnceForEveryEngine)
+{
+    const std::vector<int> motores{0, 5, 7, 8};
+    for (int k : motores) p.CHKScript[k] = true;
+    p.List1 = {{"Clientes", true}, {"Falta", false}, {"Vacia", true}};
+    p.Opciones = {true, true, true, true, true, "ventas"};
+    const auto esperados = SoloCadaUno(motores);
+
+    OrigenContado contado(origen);
+    const auto antes = origen.aperturas;
+    ASSERT_TRUE(TodosEscritos(GenerarMotores(p, config, contado, ui)));
+    EXPECT_EQ(origen.aperturas - antes, 1);
+    EXPECT_EQ(contado.lecturas, (std::vector<std::string>{"Clientes", "Vacia"}));
+    EXPECT_EQ(Scripts(), esperados);
+    std::vector<std::string> progreso{""};
+    for (const char* tabla : {"Clientes", "Vacia"})
+        for (int k : motores) progreso.push_back(TextoProgreso(tabla, k));
+    progreso.push_back("");
+    EXPECT_EQ(ui.progreso, progreso);
+}
+
+TEST_F(UnaPasada, AllQuestionsComeBeforeTheFirstTable)
+{
+    p.Opciones.Indices = true;
+    for (int k : {1, 8}) {
+        p.CHKScript[k] = true;
+        Escribo(p.TXTArchivo[k], "viejo");
+    }
+    Escribo(dir / "SQLPostgresidx.sql", "viejo");
+    ui.respuestas = {true, false, true};
+    ASSERT_TRUE(GenerarTodos(p, config, origen, ui));
+    EXPECT_EQ(ui.preguntas, (std::vector<std::string>{
+                                "El archivo " + p.TXTArchivo[1] + " ya existe, desea borrarlo ?",
+                                "El archivo " + p.TXTArchivo[8] + " ya existe, desea borrarlo ?",
+                                "El archivo " + (dir / "SQLPostgresidx.sql").string() + " ya existe, desea borrarlo ?",
+                            }));
+    EXPECT_TRUE(Leo(p.TXTArchivo[1]).starts_with("/* Script"));
+    EXPECT_TRUE(Leo(p.TXTArchivo[8]).starts_with("viejo-- Script"));
+    EXPECT_TRUE(Leo(dir / "SQLPostgresidx.sql").starts_with("-- Script"));
+}
+
+TEST_F(UnaPasada, AFailureOfTheRunIsReportedOnceAndTouchesNoFile)
+{
+    struct Caso {
+        const char* nombre;
+        std::optional<ErrorJet> fallo;
+        std::vector<EntradaLista> lista;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"database", ErrorJet(3031, "No es una contraseña válida."), {{"Clientes", true}},
+         "Error Nro.: 3031\r\n\r\nNo es una contraseña válida."},
+        {"table", std::nullopt, {{"Clientes", true}, {"Falta", true}},
+         "Error Nro.: 3265\r\n\r\nElemento no encontrado en esta colección."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        origen.fallo = c.fallo;
+        p.List1 = c.lista;
+        p.Opciones.Indices = true;
+        for (int k : {0, 5, 8}) p.CHKScript[k] = true;
+        Escribo(p.TXTArchivo[0], "viejo");
+        prueba::InterfazGuion ui2;
+        ui2.respuestas = {true};
+        const auto resultados = GenerarMotores(p, config, origen, ui2);
+        EXPECT_EQ(ui2.errores, std::vector<std::string>{c.error});
+        ASSERT_EQ(resultados.size(), 3u);
+        for (const ResultadoMotor& r : resultados) {
+            EXPECT_EQ(r.Estado, EstadoMotor::Fallido);
+            EXPECT_EQ(TextoError(r.NumeroError, r.DescripcionError), c.error);
+        }
+        EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLServer65.sql"});
+        EXPECT_EQ(Leo(p.TXTArchivo[0]), "viejo");
+        EXPECT_EQ(origen.abiertas, 0);
+    }
+}
+
+TEST_F(UnaPasada, AnEngineThatFailsLeavesTheOthersWriting)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (int k : {0, 3, 8}) p.CHKScript[k] = true;
+    p.TXTArchivo[0] = "/dev/full";
+    p.TXTArchivo[3] = (dir / "no" / "x.sql").string();
+    const auto resultados = GenerarMotores(p, config, origen, ui);
+    ASSERT_EQ(resultados.size(), 3u);
+    EXPECT_EQ(resultados[0].Estado, EstadoMotor::Fallido);
+    EXPECT_EQ(resultados[0].NumeroError, 61);
+    EXPECT_EQ(resultados[1].Estado, EstadoMotor::Fallido);
+    EXPECT_EQ(resultados[1].NumeroError, 76);
+    EXPECT_EQ(resultados[2].Estado, EstadoMotor::Escrito);
+    EXPECT_EQ(ui.errores.size(), 2u);
+    EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLPostgres.sql"});
+    EXPECT_EQ(Scripts(), SoloCadaUno({8}));
+}
+
+TEST_F(UnaPasada, EachResultNamesItsFilesWithTheirSizes)
+{
+    p.Opciones.Indices = true;
+    for (int k : {5, 8}) p.CHKScript[k] = true;
+    const fs::path anterior = fs::current_path();
+    fs::current_path(dir);
+    fs::create_directory("sub");
+    p.TXTArchivo[8] = "sub/../pg.sql";
+    const auto resultados = GenerarMotores(p, config, origen, ui);
+    fs::current_path(anterior);
+    ASSERT_EQ(resultados.size(), 2u);
+    const ResultadoMotor& mysql = resultados[0];
+    EXPECT_EQ(mysql.Cual, 5);
+    EXPECT_EQ(mysql.Estado, EstadoMotor::Escrito);
+    EXPECT_EQ(mysql.Datos, p.TXTArchivo[5]);
+    EXPECT_EQ(mysql.Indices, "");
+    EXPECT_EQ(mysql.TamanoDatos, fs::file_size(p.TXTArchivo[5]));
+    const ResultadoMotor& pg = resultados[1];
+    EXPECT_EQ(pg.Cual, 8);
+    EXPECT_EQ(pg.Datos, (dir / "pg.sql").string());
+    EXPECT_EQ(pg.Indices, (dir / "pgidx.sql").string());
+    EXPECT_EQ(pg.TamanoDatos, fs::file_size(dir / "pg.sql"));
+    EXPECT_EQ(pg.TamanoIndices, fs::file_size(dir / "pgidx.sql"));
+    EXPECT_GT(pg.TamanoIndices, 0u);
+    EXPECT_EQ(pg.NumeroError, 0);
 }
 
 TEST(FechaHora, TwoDigitsEverywhereButTheYear)

@@ -1,6 +1,9 @@
+#include "copias.h"
 #include "model/esquema_json.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace tarvilo {
 namespace {
@@ -75,6 +78,75 @@ TEST(EsquemaJson, FailuresNameThePlace)
             EXPECT_NE(std::string(e.what()).find(mensaje), std::string::npos) << e.what();
         }
     }
+}
+
+// A document of every kind of record, and what replacing one piece of it gives.
+constexpr std::string_view DocumentoBueno =
+    R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"a","type":4,"size":4,"attributes":0,)"
+    R"("required":false,"defaultValue":"","precision":0,"scale":0}],)"
+    R"("indexes":[{"name":"I","primary":false,"unique":false,"fields":"+a"}]}],)"
+    R"("relations":[{"name":"R","table":"T","foreignTable":"T","attributes":0,"fields":[{"name":"a","foreignName":"a"}]}]})";
+
+std::string Cambio(std::string_view antes, std::string_view despues)
+{
+    std::string texto(DocumentoBueno);
+    const auto donde = texto.find(antes);
+    EXPECT_NE(donde, std::string::npos) << antes;
+    return texto.replace(donde, antes.size(), despues);
+}
+
+TEST(EsquemaJson, HostileDocumentsFailNamingThePlace)
+{
+    const std::string fueraDeRango = "número fuera de rango";
+    const std::pair<std::string, std::string> casos[] = {
+        {Cambio(R"("size":4)", R"("size":1e400)"), "JSON mal formado (línea 1, columna 81)"},
+        {Cambio(R"("size":4)", R"("size":-1e400)"), "number overflow parsing '-1e400'"},
+        {Cambio(R"("size":4)", R"("size":-1)"), "$.tables[0].fields[0].size: número fuera de rango (0 a 255)"},
+        {Cambio(R"("size":4)", R"("size":256)"), "$.tables[0].fields[0].size: " + fueraDeRango},
+        {Cambio(R"("size":4)", R"("size":4294967295)"), "$.tables[0].fields[0].size: " + fueraDeRango},
+        {Cambio(R"("size":4)", R"("size":18446744073709551616)"), "$.tables[0].fields[0].size: se esperaba un número entero"},
+        {Cambio(R"("type":4)", R"("type":65536)"), "$.tables[0].fields[0].type: " + fueraDeRango},
+        {Cambio(R"("type":4)", R"("type":-32769)"), "$.tables[0].fields[0].type: " + fueraDeRango},
+        {Cambio(R"("type":4)", R"("type":4.5)"), "$.tables[0].fields[0].type: se esperaba un número entero"},
+        {Cambio(R"("precision":0)", R"("precision":29)"), "$.tables[0].fields[0].precision: número fuera de rango (0 a 28)"},
+        {Cambio(R"("scale":0)", R"("scale":1)"), "$.tables[0].fields[0].scale: número fuera de rango (0 a 0)"},
+        {Cambio(R"("attributes":0,"fields")", R"("attributes":1e999,"fields")"), "number overflow"},
+        {Cambio(R"("name":"T")", R"("name":"")"), "$.tables[0].name: nombre vacío"},
+        {Cambio(R"("name":"a","type")", R"("name":"a\nb","type")"), "$.tables[0].fields[0].name: nombre con un carácter de control"},
+        {Cambio(R"("name":"a","type")", R"("name":"a\u0085","type")"), "$.tables[0].fields[0].name: nombre con un carácter de control"},
+        {Cambio(R"("name":"a","type")", R"("name":"\u007f","type")"), "$.tables[0].fields[0].name: nombre con un carácter de control"},
+        {Cambio(R"("name":"I")", R"("name":"")"), "$.tables[0].indexes[0].name: nombre vacío"},
+        {Cambio(R"("fields":"+a")", R"("fields":"")"), "$.tables[0].indexes[0].fields: se esperaba +COLUMNA o -COLUMNA"},
+        {Cambio(R"("fields":"+a")", R"("fields":"a")"), "$.tables[0].indexes[0].fields: se esperaba +COLUMNA o -COLUMNA"},
+        {Cambio(R"("fields":"+a")", R"("fields":"+a;")"), "$.tables[0].indexes[0].fields: se esperaba +COLUMNA o -COLUMNA"},
+        {Cambio(R"("fields":"+a")", R"("fields":"+a;-")"), "$.tables[0].indexes[0].fields: nombre vacío"},
+        {Cambio(R"("fields":"+a")", R"("fields":"+a\r")"), "$.tables[0].indexes[0].fields: nombre con un carácter de control"},
+        {Cambio(R"("name":"R")", R"("name":"\t")"), "$.relations[0].name: nombre con un carácter de control"},
+        {Cambio(R"("foreignTable":"T")", R"("foreignTable":"")"), "$.relations[0].foreignTable: nombre vacío"},
+        {Cambio(R"("foreignName":"a")", R"("foreignName":"\u0000")"), "$.relations[0].fields[0].foreignName: nombre con un carácter de control"},
+        {R"({"tables":{"T":{"name":"T"}}})", "$.tables: se esperaba una lista"},
+        {R"({"tables":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "$.tables[0]: se esperaba un objeto"},
+    };
+    const prueba::CarpetaTemporal carpeta;
+    const auto ruta = carpeta / "s.json";
+    for (const auto& [texto, mensaje] : casos) {
+        std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+        try {
+            OrigenJson().Abrir(ruta.string(), "");
+            ADD_FAILURE() << "accepted: " << texto.substr(0, 300);
+        } catch (const ErrorJet& e) {
+            EXPECT_EQ(e.Numero, error::FormatoNoReconocido);
+            EXPECT_NE(e.Descripcion.find(mensaje), std::string::npos) << e.Descripcion;
+        }
+    }
+}
+
+TEST(EsquemaJson, NamesWithBlanksAccentsAndPunctuationAreNames)
+{
+    const auto esquema = EsquemaDesdeJson(Cambio(R"("name":"T")", R"("name":"Umsätze Nr. 19 MB 01 BEZAHLT ???")"));
+    EXPECT_EQ(esquema.Tablas.at(0).Name, "Umsätze Nr. 19 MB 01 BEZAHLT ???");
+    EXPECT_EQ(EsquemaDesdeJson(Cambio(R"("fields":"+a")", R"("fields":"+a;-b c")")).Tablas.at(0).Indexes.at(0).Fields,
+              "+a;-b c");
 }
 
 }  // namespace

@@ -280,10 +280,8 @@ TEST_F(CorridaAsistente, ClosingTheWindowDuringTheRunStopsCleanlyAndThenCloses)
     EXPECT_EQ(form->Paso, 4);
     EXPECT_TRUE(dialogos.cajas.empty());
     EXPECT_EQ(origen.abiertas, 0);
-    const std::string escrito = Leo(dir / "SQLServer65.sql");
-    EXPECT_TRUE(escrito.starts_with("/* Script para la creación de Bases de Datos SQL Server 6.5"));
-    EXPECT_EQ(escrito.find("Tabla"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "SQLServer70.sql"));
+    // A stopped engine puts nothing in place and leaves no temporary file.
+    for (const auto& e : fs::directory_iterator(dir)) ADD_FAILURE() << e.path();
 }
 
 }  // namespace
