@@ -6,6 +6,7 @@
 #include "wizard/dialogos.h"
 #include "wizard/foco.h"
 #include "wizard/interfaz_asistente.h"
+#include "wizard/resultados.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,6 +29,9 @@ namespace {
 
 const QString FiltroAccess = QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
 const QString FiltroScript = QStringLiteral("Archivo de Script (*.sql);;Todos los archivos (*.*)");
+const QString PreguntaDetener =
+    QStringLiteral("Los Scripts se están creando. ¿Desea detener el proceso y salir? Los Scripts sin terminar no se "
+                   "crearán y sus archivos quedarán como estaban.");
 
 QString Recorto(const QString& texto)
 {
@@ -163,15 +167,17 @@ void Form1::Command3_Click() { close(); }
 
 void Form1::closeEvent(QCloseEvent* evento)
 {
-    if (corriendo_) {
-        // Closing now would cut a script in the middle: the run stops at the
-        // next table, closes its files, and then closes the window.
-        cierrePedido_ = true;
-        interfaz_->PidoDetener();
-        evento->ignore();
+    if (!corriendo_) {
+        evento->accept();
         return;
     }
-    evento->accept();
+    // Closing now would cut a script in the middle: once the user agrees,
+    // the run stops before its next table, says what it wrote and what it
+    // left as it was, and then the window closes.
+    evento->ignore();
+    if (cierrePedido_ || !dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener)) return;
+    cierrePedido_ = true;
+    interfaz_->PidoDetener();
 }
 
 void Form1::Informo(const QString& texto, QWidget* foco)
@@ -297,13 +303,11 @@ bool Form1::CorroScripts()
         std::count_if(p.List1.begin(), p.List1.end(), [](const EntradaLista& e) { return e.Seleccionada; });
     interfaz_->EmpiezoCorrida(static_cast<int>(motores), static_cast<int>(tablas));
 
-    // Every engine's outcome counts: one that failed before a later success
-    // must not pass for a finished run.
     corriendo_ = true;
-    bool Ok = false;
+    std::vector<ResultadoMotor> resultados;
     {
         const ProtejoSenales senales;
-        Ok = TodosEscritos(GenerarMotores(p, configuracion_, origen_, *interfaz_));
+        resultados = GenerarMotores(p, configuracion_, origen_, *interfaz_);
     }
     corriendo_ = false;
     interfaz_->TerminoCorrida();
@@ -312,9 +316,13 @@ bool Form1::CorroScripts()
     Command3->setEnabled(true);
     if (cierrePedido_) {
         cierrePedido_ = false;
+        detenida_ = HayDetenidos(resultados);
+        dialogos_.Informar(this, windowTitle(), TextoDetencion(resultados));
         close();
     }
-    return Ok;
+    // Every engine's outcome counts: one that failed before a later success
+    // must not pass for a finished run.
+    return TodosEscritos(resultados);
 }
 
 void Form1::CMDAccess_Click()

@@ -29,6 +29,9 @@ class InterfazAsistente;
 
 inline constexpr int CantidadPasos = 6;
 
+// The program's exit status when the user stopped a run by closing the window.
+inline constexpr int SalidaCorridaDetenida = 2;
+
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -52,6 +55,10 @@ public:
 
     // Everything the run reads of the pages.
     ParametrosCorrida ParametrosDeLaCorrida() const;
+
+    // For the program's exit: 0, or SalidaCorridaDetenida once a run was
+    // stopped by closing the window.
+    int EstadoSalida() const { return detenida_ ? SalidaCorridaDetenida : 0; }
 
     // The pages and the navigation buttons.
     std::array<QWidget*, CantidadPasos> PANEL{};
@@ -156,6 +163,7 @@ private:
     std::unique_ptr<InterfazAsistente> interfaz_;
     bool corriendo_ = false;
     bool cierrePedido_ = false;
+    bool detenida_ = false;
 };
 
 }  // namespace tarvilo

@@ -51,6 +51,12 @@ void InterfazAsistente::FinMotor()
     ocupado_ = false;
 }
 
+bool InterfazAsistente::Detener()
+{
+    QApplication::processEvents();
+    return detener_;
+}
+
 void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
 {
     tablaEnCurso_ = false;

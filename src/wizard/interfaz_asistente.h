@@ -22,13 +22,15 @@ public:
     void MostrarProgreso(const std::string& texto) override;
     void InicioMotor() override;
     void FinMotor() override;
-    bool Detener() override { return detener_; }
+    bool Detener() override;
 
     // A new run over `tablas` tables for each of `motores` engines.
     void EmpiezoCorrida(int motores, int tablas);
     // The run has ended, whether or not every engine wrote all its tables.
     void TerminoCorrida();
-    // From now on every engine stops before its next table.
+    // From now on every engine stops before its next table. The window
+    // sees its close box between tables, where Detener lets it handle its
+    // pending events.
     void PidoDetener() { detener_ = true; }
 
 private:

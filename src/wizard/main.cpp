@@ -63,5 +63,6 @@ int main(int argc, char* argv[])
     tarvilo::Form1 form(origen, dialogos);
     form.AbroEditor = [&form](int cual) { tarvilo::AbroEditorEquivalencias(&form, cual); };
     form.show();
-    return QApplication::exec();
+    const int salida = QApplication::exec();
+    return salida != 0 ? salida : form.EstadoSalida();
 }

@@ -263,7 +263,90 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, FinDeCorrida, ::testing::Values(CasoFinal{"Success", ".", 5}, CasoFinal{"FailedEngine", "falta", 4}),
     [](const ::testing::TestParamInfo<CasoFinal>& info) { return std::string(info.param.nombre); });
 
-TEST_F(CorridaAsistente, ClosingTheWindowDuringTheRunStopsCleanlyAndThenCloses)
+const QString PreguntaDetener =
+    QStringLiteral("Los Scripts se están creando. ¿Desea detener el proceso y salir? Los Scripts sin terminar no se "
+                   "crearán y sus archivos quedarán como estaban.");
+
+struct CasoCierre {
+    const char* nombre;
+    bool detengo;  // the answer to the question
+};
+
+void PrintTo(const CasoCierre& caso, std::ostream* os) { *os << caso.nombre; }
+
+class CierreDuranteLaCorrida : public CorridaAsistente, public ::testing::WithParamInterface<CasoCierre> {};
+
+// Three tables for three engines: SQL Server 6.5 fails to open its file,
+// SQL Server 7.0 replaces an older script, PostgreSQL writes a new one. The
+// close box comes once the first table is written.
+TEST_P(CierreDuranteLaCorrida, AsksWhetherToStopAndStopsBetweenTablesOnlyOnYes)
+{
+    const CasoCierre& caso = GetParam();
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(2);
+    form->CHKScript[0]->setChecked(true);
+    form->TXTArchivo[0]->setText(Q(dir / "falta" / "SQLServer65.sql"));
+    form->CHKScript[8]->setChecked(true);
+    form->TXTArchivo[8]->setText(Q(dir / "SQLPostgres.sql"));
+    LlegoA(4);
+    std::ofstream(dir / "SQLServer70.sql", std::ios::binary) << "anterior\r\n";
+    dialogos.respuestas = {true, caso.detengo};
+    std::vector<int> pedidos;  // bar values at which the window was asked to close
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
+        if (!pedidos.empty()) return;
+        pedidos.push_back(valor);
+        QMetaObject::invokeMethod(form.get(), &QWidget::close, Qt::QueuedConnection);
+    });
+    Siguiente();
+
+    EXPECT_EQ(pedidos, std::vector<int>{1});
+    const QString falta = Q(dir / "falta" / "SQLServer65.sql");
+    const QString error = "Error Nro.: 76\r\n\r\nNo se ha encontrado la ruta de acceso '" + falta + "'.";
+    std::vector<Caja::Tipo> tipos;
+    for (const Caja& c : dialogos.cajas) tipos.push_back(c.tipo);
+    ASSERT_GE(dialogos.cajas.size(), 3u);
+    EXPECT_EQ(dialogos.cajas[0].texto, error);
+    EXPECT_EQ(dialogos.cajas[2].tipo, Caja::Pregunta);
+    EXPECT_EQ(dialogos.cajas[2].titulo, Caption(5));
+    EXPECT_EQ(dialogos.cajas[2].texto, PreguntaDetener);
+    EXPECT_EQ(origen.abiertas, 0);
+    EXPECT_EQ(form->Paso, 4);  // SQL Server 6.5 failed either way
+
+    if (caso.detengo) {
+        EXPECT_EQ(tipos, (std::vector<Caja::Tipo>{Caja::Error, Caja::Pregunta, Caja::Pregunta, Caja::Informacion}));
+        EXPECT_EQ(dialogos.cajas[3].titulo, Caption(5));
+        EXPECT_EQ(dialogos.cajas[3].texto,
+                  "Se detuvo el proceso: los Scripts sin terminar no se crearon y sus archivos quedan como estaban."
+                  "\n\nNo creados:\nSQL Server 6.5: " +
+                      falta + " (Error Nro.: 76 - No se ha encontrado la ruta de acceso '" + falta +
+                      "'.)\nSQL Server 7.0: " + Q(dir / "SQLServer70.sql") +
+                      "\nPostGreSQL 7.1: " + Q(dir / "SQLPostgres.sql"));
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->EstadoSalida(), SalidaCorridaDetenida);
+        // A stopped engine puts nothing in place and leaves no temporary file.
+        EXPECT_EQ(Leo(dir / "SQLServer70.sql"), "anterior\r\n");
+        std::vector<std::string> quedan;
+        for (const auto& e : fs::directory_iterator(dir)) quedan.push_back(e.path().filename().string());
+        EXPECT_EQ(quedan, std::vector<std::string>{"SQLServer70.sql"});
+    } else {
+        EXPECT_EQ(tipos, (std::vector<Caja::Tipo>{Caja::Error, Caja::Pregunta, Caja::Pregunta}));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->EstadoSalida(), 0);
+        for (const char* script : {"SQLServer70.sql", "SQLPostgres.sql"})
+            EXPECT_NE(Leo(dir / script).find("CREATE TABLE PRODUCTOS"), std::string::npos) << script;
+        form->close();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(dialogos.cajas.size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CierreDuranteLaCorrida,
+    ::testing::Values(CasoCierre{"AnsweredYes", true}, CasoCierre{"AnsweredNo", false}),
+    [](const ::testing::TestParamInfo<CasoCierre>& info) { return std::string(info.param.nombre); });
+
+TEST_F(CorridaAsistente, ClosingAtTheStartOfTheRunWritesNothingAndSaysSo)
 {
     LlegoA(1);
     Pulso(form->CMDMarcar);
@@ -272,16 +355,41 @@ TEST_F(CorridaAsistente, ClosingTheWindowDuringTheRunStopsCleanlyAndThenCloses)
     form->TXTArchivo[0]->setText(Q(dir / "SQLServer65.sql"));
     LlegoA(4);
     // The close box reaches the window when the run lets it handle its
-    // pending events, at the start of engine 0.
+    // pending events, before the first table.
     QMetaObject::invokeMethod(form.get(), &QWidget::close, Qt::QueuedConnection);
+    dialogos.respuestas = {true};
     Siguiente();
 
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->Paso, 4);
-    EXPECT_TRUE(dialogos.cajas.empty());
+    ASSERT_EQ(dialogos.cajas.size(), 2u);
+    EXPECT_EQ(dialogos.cajas[0].texto, PreguntaDetener);
+    EXPECT_EQ(dialogos.cajas[1].texto,
+              "Se detuvo el proceso: los Scripts sin terminar no se crearon y sus archivos quedan como estaban."
+              "\n\nNo creados:\nSQL Server 6.5: " +
+                  Q(dir / "SQLServer65.sql") + "\nSQL Server 7.0: " + Q(dir / "SQLServer70.sql"));
+    EXPECT_EQ(form->EstadoSalida(), SalidaCorridaDetenida);
     EXPECT_EQ(origen.abiertas, 0);
     // A stopped engine puts nothing in place and leaves no temporary file.
     for (const auto& e : fs::directory_iterator(dir)) ADD_FAILURE() << e.path();
+}
+
+TEST_F(CorridaAsistente, AWholeRunOrAFailedOneLeavesTheExitStatusAtZero)
+{
+    LlegoA(2);
+    form->CHKScript[0]->setChecked(true);
+    form->TXTArchivo[0]->setText(Q(dir / "falta" / "SQLServer65.sql"));
+    LlegoA(4);
+    Siguiente();
+    ASSERT_EQ(form->Paso, 4);
+    EXPECT_EQ(form->EstadoSalida(), 0);
+    Atras();
+    Atras();
+    form->CHKScript[0]->setChecked(false);
+    LlegoA(5);
+    EXPECT_EQ(form->EstadoSalida(), 0);
+    form->close();
+    EXPECT_EQ(form->EstadoSalida(), 0);
 }
 
 }  // namespace
