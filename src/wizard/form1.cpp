@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -29,6 +30,8 @@ namespace {
 
 const QString FiltroAccess = QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
 const QString FiltroScript = QStringLiteral("Archivo de Script (*.sql);;Todos los archivos (*.*)");
+const QString ComoSeguir = QStringLiteral(
+    "No se pudieron crear todos los Scripts. Con \"< Atras\" puede volver, cambiar lo elegido y crearlos de nuevo.");
 const QString PreguntaDetener =
     QStringLiteral("Los Scripts se están creando. ¿Desea detener el proceso y salir? Los Scripts sin terminar no se "
                    "crearán y sus archivos quedarán como estaban.");
@@ -144,8 +147,9 @@ void Form1::HabilitoPaneles()
 void Form1::Command1_Click()
 {
     --Paso;
-    // The bar shows the last run only until the user turns back from it.
+    // The bar and the list show the last run only until the user turns back from it.
     ProgressBar1->setValue(ProgressBar1->minimum());
+    OcultoResultados();
     HabilitoPaneles();
 }
 
@@ -322,7 +326,32 @@ bool Form1::CorroScripts()
     }
     // Every engine's outcome counts: one that failed before a later success
     // must not pass for a finished run.
-    return TodosEscritos(resultados);
+    const bool Ok = TodosEscritos(resultados);
+    MuestroResultados(resultados, Ok ? 5 : 4);
+    return Ok;
+}
+
+void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, int pagina)
+{
+    LlenoResultados(*LSTResultados, resultados);
+    const QRect lugar = LSTResultados->geometry();
+    LSTResultados->setParent(PANEL[pagina]);
+    LSTResultados->setGeometry(lugar);
+    LSTResultados->show();
+    if (pagina != 4) return;
+    // "Terminar" stays off until the user goes back, so its prompt gives way
+    // to how to go on; the full bar would say nothing more than the list.
+    Label14->hide();
+    ProgressBar1->hide();
+    Label13->setText(ComoSeguir);
+}
+
+void Form1::OcultoResultados()
+{
+    LSTResultados->hide();
+    Label14->show();
+    ProgressBar1->show();
+    Label13->clear();
 }
 
 void Form1::CMDAccess_Click()

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+class QTableWidget;
 class QPushButton;
 class QToolButton;
 
@@ -115,6 +116,9 @@ public:
 
     // Page 5.
     QLabel* Label7 = nullptr;
+    // What the last run did with each ticked engine: on page 5 below Label7,
+    // or on page 4 in place of the bar when an engine failed.
+    QTableWidget* LSTResultados = nullptr;
 
 public slots:
     void Command1_Click();
@@ -155,6 +159,9 @@ private:
     // separator), in every file box or only in those still empty.
     void PropongoArchivos(const QString& carpeta, bool soloVacios);
     bool CorroScripts();
+    // Shows the run's list on page `pagina`; after a failure, page 4 says how to go on.
+    void MuestroResultados(const std::vector<ResultadoMotor>& resultados, int pagina);
+    void OcultoResultados();
     void Informo(const QString& texto, QWidget* foco);
 
     OrigenDatos& origen_;

@@ -2,6 +2,7 @@
 #include "wizard/form1.h"
 
 #include "wizard/logo.h"
+#include "wizard/resultados.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -236,6 +238,9 @@ void Form1::CreoPagina4()
 void Form1::CreoPagina5()
 {
     Label7 = CreoIndicacion(PANEL[5], QString(), 720, 2520, 6855, 1095);
+    LSTResultados = Ubico(new QTableWidget(PANEL[5]), 240, 3660, 7815, 2475);
+    PreparoListaResultados(*LSTResultados);
+    LSTResultados->hide();
 }
 
 void Form1::CreoBotones()

@@ -2,7 +2,9 @@
 
 #include "model/motores.h"
 
+#include <QHeaderView>
 #include <QStringList>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -30,7 +32,84 @@ QString LineaDetencion(const ResultadoMotor& r)
     return linea;
 }
 
+const QString NoCreado = QStringLiteral("No creado");
+
+QTableWidgetItem* Celda(const QString& texto)
+{
+    auto* celda = new QTableWidgetItem(texto);
+    celda->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return celda;
+}
+
+void AgregoArchivo(QTableWidget& lista, const QString& motor, const QString& ruta, const QString& tamano)
+{
+    const int fila = lista.rowCount();
+    lista.insertRow(fila);
+    lista.setItem(fila, 0, Celda(motor));
+    QTableWidgetItem* archivo = Celda(ruta);
+    archivo->setToolTip(ruta);
+    lista.setItem(fila, 1, archivo);
+    QTableWidgetItem* cuanto = Celda(tamano);
+    cuanto->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lista.setItem(fila, 2, cuanto);
+}
+
+// The failure under the engine's files, across the path and the size.
+void AgregoFallo(QTableWidget& lista, const QString& texto)
+{
+    const int fila = lista.rowCount();
+    lista.insertRow(fila);
+    lista.setItem(fila, 0, Celda(QString()));
+    QTableWidgetItem* fallo = Celda(texto);
+    fallo->setToolTip(texto);
+    fallo->setForeground(QColor(0xa0, 0x10, 0x10));
+    lista.setItem(fila, 1, fallo);
+    lista.setSpan(fila, 1, 1, 2);
+}
+
+void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
+{
+    const bool escrito = r.Estado == EstadoMotor::Escrito;
+    AgregoArchivo(lista, Caption(r.Cual), Texto(r.Datos), escrito ? TextoTamano(r.TamanoDatos) : NoCreado);
+    if (!r.Indices.empty())
+        AgregoArchivo(lista, QString(), Texto(r.Indices), escrito ? TextoTamano(r.TamanoIndices) : NoCreado);
+    if (r.Estado == EstadoMotor::Fallido) AgregoFallo(lista, TextoErrorEnLinea(r.NumeroError, r.DescripcionError));
+}
+
 }  // namespace
+
+void PreparoListaResultados(QTableWidget& lista)
+{
+    lista.setColumnCount(3);
+    lista.setHorizontalHeaderLabels({QStringLiteral("Motor"), QStringLiteral("Archivo"), QStringLiteral("Tamaño")});
+    lista.verticalHeader()->hide();
+    lista.verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QHeaderView& columnas = *lista.horizontalHeader();
+    columnas.setHighlightSections(false);
+    columnas.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columnas.setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    columnas.setSectionResizeMode(1, QHeaderView::Stretch);
+    columnas.setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    lista.horizontalHeaderItem(2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The path column takes what the other two leave; a path longer than
+    // that keeps its start and its file name, and shows whole as a tooltip.
+    lista.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista.setTextElideMode(Qt::ElideMiddle);
+    lista.setWordWrap(false);
+    lista.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista.setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista.setSelectionMode(QAbstractItemView::SingleSelection);
+    lista.setShowGrid(false);
+    lista.setAlternatingRowColors(true);
+}
+
+void LlenoResultados(QTableWidget& lista, const std::vector<ResultadoMotor>& resultados)
+{
+    lista.clearSpans();
+    lista.setRowCount(0);
+    for (const ResultadoMotor& r : resultados) AgregoMotor(lista, r);
+    lista.scrollToTop();
+}
 
 QString TextoTamano(std::uintmax_t bytes)
 {

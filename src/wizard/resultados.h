@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QTableWidget;
+
 #include <cstdint>
 #include <vector>
 
@@ -22,5 +24,13 @@ QString TextoErrorEnLinea(long numero, const std::string& descripcion);
 QString TextoDetencion(const std::vector<ResultadoMotor>& resultados);
 
 bool HayDetenidos(const std::vector<ResultadoMotor>& resultados);
+
+// Makes `lista` a read-only list with the columns "Motor", "Archivo" and
+// "Tamaño", long paths elided in the middle.
+void PreparoListaResultados(QTableWidget& lista);
+
+// One row per file of each engine, with its full path and its size, or
+// "No creado" and a row with the failure.
+void LlenoResultados(QTableWidget& lista, const std::vector<ResultadoMotor>& resultados);
 
 }  // namespace tarvilo

@@ -4,11 +4,15 @@
 #include "access/origen_access.h"
 #include "cli/proceso.h"
 #include "fixtures.h"
+#include "wizard/resultados.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 #include <cstdlib>
 #include <map>
@@ -27,6 +31,27 @@ public:
     void MostrarProgreso(const std::string&) override {}
     std::vector<std::string> errores;
 };
+
+// The texts of a list's rows; a cell that another spans is "".
+std::vector<QStringList> Filas(const QTableWidget& lista)
+{
+    std::vector<QStringList> filas;
+    for (int fila = 0; fila < lista.rowCount(); ++fila) {
+        QStringList textos;
+        for (int columna = 0; columna < lista.columnCount(); ++columna)
+            textos << (lista.item(fila, columna) != nullptr ? lista.item(fila, columna)->text() : QString());
+        filas.push_back(textos);
+    }
+    return filas;
+}
+
+QStringList Encabezados(const QTableWidget& lista)
+{
+    QStringList textos;
+    for (int columna = 0; columna < lista.columnCount(); ++columna)
+        textos << lista.horizontalHeaderItem(columna)->text();
+    return textos;
+}
 
 std::map<std::string, std::string> Scripts(const fs::path& carpeta)
 {
@@ -159,7 +184,7 @@ TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
     EXPECT_EQ(escritos, Scripts(dir / "cli"));
 }
 
-TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceeds)
+TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndListsTheFailure)
 {
     LlegoA(2);
     form->CHKScript[0]->setChecked(true);
@@ -172,18 +197,113 @@ TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceeds)
     EXPECT_EQ(form->Command2->text(), "Terminar");
     EXPECT_TRUE(form->Command1->isEnabled());
     EXPECT_TRUE(form->Command3->isEnabled());
+    const QString falta = Q(dir / "falta" / "SQLServer65.sql");
     ASSERT_EQ(dialogos.cajas.size(), 1u);
     EXPECT_EQ(dialogos.cajas[0].tipo, Caja::Error);
     EXPECT_EQ(dialogos.cajas[0].titulo, Caption(5));
-    EXPECT_EQ(dialogos.cajas[0].texto, "Error Nro.: 76\r\n\r\nNo se ha encontrado la ruta de acceso '" +
-                                           Q(dir / "falta" / "SQLServer65.sql") + "'.");
-    EXPECT_TRUE(Leo(dir / "SQLServer70.sql").find("CREATE TABLE CLIENTES") != std::string::npos);
-    EXPECT_TRUE(form->Label13->text().isEmpty());
+    EXPECT_EQ(dialogos.cajas[0].texto, "Error Nro.: 76\r\n\r\nNo se ha encontrado la ruta de acceso '" + falta + "'.");
+    const fs::path escrito = dir / "SQLServer70.sql";
+    EXPECT_TRUE(Leo(escrito).find("CREATE TABLE CLIENTES") != std::string::npos);
+
+    // The page says what was written, what failed and how to go on, in
+    // place of the full bar.
+    const QString error = "Error Nro.: 76 - No se ha encontrado la ruta de acceso '" + falta + "'.";
+    EXPECT_EQ(Filas(*form->LSTResultados),
+              (std::vector<QStringList>{{"SQL Server 6.5", falta, "No creado"},
+                                        {"", error, ""},
+                                        {"SQL Server 7.0", Q(escrito), TextoTamano(fs::file_size(escrito))}}));
+    EXPECT_EQ(form->LSTResultados->columnSpan(1, 1), 2);
+    EXPECT_EQ(form->LSTResultados->item(1, 1)->toolTip(), error);
+    EXPECT_TRUE(form->LSTResultados->isVisible());
+    EXPECT_TRUE(form->PANEL[4]->isAncestorOf(form->LSTResultados));
+    EXPECT_FALSE(form->ProgressBar1->isVisible());
+    EXPECT_FALSE(form->Label14->isVisible());  // "Seleccione Terminar ...", which is off
+    EXPECT_EQ(form->Label13->text(), "No se pudieron crear todos los Scripts. Con \"< Atras\" puede volver, cambiar "
+                                     "lo elegido y crearlos de nuevo.");
+    EXPECT_GE(form->Label13->height(), form->Label13->heightForWidth(form->Label13->width()));
+    EXPECT_FALSE(form->LSTResultados->geometry().intersects(form->Label13->geometry()));
+    EXPECT_TRUE(form->PANEL[4]->rect().contains(form->LSTResultados->geometry()));
 
     Atras();
     EXPECT_EQ(form->Paso, 3);
     EXPECT_TRUE(form->Command2->isEnabled());
     EXPECT_EQ(form->Command2->text(), "Siguiente >");
+    Siguiente();
+    EXPECT_EQ(form->Paso, 4);
+    EXPECT_FALSE(form->LSTResultados->isVisible());
+    EXPECT_TRUE(form->ProgressBar1->isVisible());
+    EXPECT_TRUE(form->Label14->isVisible());
+    EXPECT_TRUE(form->Label13->text().isEmpty());
+}
+
+TEST_F(CorridaAsistente, TheLastPageListsEveryScriptWithItsFullPathAndSizeBelowTheEnd)
+{
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(2);
+    form->CHKScript[5]->setChecked(true);
+    form->TXTArchivo[5]->setText(Q(dir / "SQLMySQL.sql"));
+    form->CHKScript[8]->setChecked(true);
+    form->TXTArchivo[8]->setText(Q(dir / "SQLPostgres.sql"));
+    LlegoA(3);
+    form->CHKIndices->setChecked(true);
+    LlegoA(4);
+    Siguiente();
+
+    ASSERT_EQ(form->Paso, 5);
+    EXPECT_EQ(form->Label7->text(), "Proceso Terminado");
+    auto Fila = [this](const char* motor, const char* archivo) {
+        return QStringList{motor, Q(dir / archivo), TextoTamano(fs::file_size(dir / archivo))};
+    };
+    const std::vector<QStringList> filas{Fila("SQL Server 7.0", "SQLServer70.sql"), Fila("", "SQLServer70idx.sql"),
+                                         Fila("MySQL", "SQLMySQL.sql"), Fila("PostGreSQL 7.1", "SQLPostgres.sql"),
+                                         Fila("", "SQLPostgresidx.sql")};
+    EXPECT_EQ(Filas(*form->LSTResultados), filas);
+    for (int fila = 0; fila < form->LSTResultados->rowCount(); ++fila)
+        EXPECT_EQ(form->LSTResultados->item(fila, 1)->toolTip(), filas[fila][1]);
+    EXPECT_EQ(Encabezados(*form->LSTResultados), (QStringList{"Motor", "Archivo", "Tamaño"}));
+    EXPECT_TRUE(form->LSTResultados->isVisible());
+    EXPECT_TRUE(form->PANEL[5]->rect().contains(form->LSTResultados->geometry()));
+    EXPECT_GE(form->LSTResultados->y(), form->Label7->geometry().bottom());
+    EXPECT_EQ(QApplication::focusWidget(), form->Command3);
+
+    // Back to the run and on again: the list is the new run's alone.
+    Atras();
+    EXPECT_FALSE(form->LSTResultados->isVisible());
+    Siguiente();
+    ASSERT_EQ(form->Paso, 5);
+    EXPECT_EQ(form->LSTResultados->rowCount(), 5);
+}
+
+TEST_F(CorridaAsistente, LongPathsAndElevenEnginesFitTheListWhichScrollsDownOnly)
+{
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(2);
+    const fs::path honda = dir / std::string(60, 'c') / std::string(60, 'd') / std::string(60, 'e');
+    fs::create_directories(honda);
+    for (int k = 0; k < CantidadMotores; ++k) {
+        form->CHKScript[k]->setChecked(true);
+        form->TXTArchivo[k]->setText(Q(honda / Motores[k].Archivo));
+    }
+    LlegoA(3);
+    form->CHKIndices->setChecked(true);
+    LlegoA(4);
+    Siguiente();
+
+    ASSERT_EQ(form->Paso, 5);
+    QTableWidget& lista = *form->LSTResultados;
+    EXPECT_EQ(lista.rowCount(), 21);  // MySQL keeps its indexes inline
+    QApplication::processEvents();
+    // Every column within sight: nothing to scroll sideways.
+    EXPECT_LE(lista.horizontalHeader()->length(), lista.viewport()->width());
+    for (int c = 0; c < 3; ++c) EXPECT_GT(lista.columnWidth(c), 0) << c;
+    EXPECT_GE(lista.columnWidth(0), lista.fontMetrics().horizontalAdvance(QStringLiteral("CENTURA SQLBase 6.0")));
+    EXPECT_EQ(lista.item(0, 1)->toolTip(), Q(honda / "SQLServer65.sql"));
+    // The last row is reached by scrolling down.
+    EXPECT_GT(lista.verticalScrollBar()->maximum(), 0);
+    lista.scrollToBottom();
+    EXPECT_TRUE(lista.viewport()->rect().contains(lista.visualItemRect(lista.item(20, 1))));
 }
 
 TEST_F(CorridaAsistente, DuringTheRunTheButtonsAreOffAndItsQuestionsCarryTheCaption)
