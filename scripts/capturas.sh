@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the README's pictures of the wizard: its first page, its engines
-# page, the equivalence editor and the question before a script that already
-# exists is overwritten, drawn by the program itself in a virtual X server.
+# page, the equivalence editor, the question before a script that already
+# exists is overwritten and the last page after the run, drawn by the program
+# itself in a virtual X server.
 # Usage: scripts/capturas.sh [database.mdb]   (default: the sample nwind.mdb)
 set -eu
 cd "$(dirname "$0")/.."

@@ -123,9 +123,10 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     if (!CapturoEditorEquivalencias(2, editor)) return 1;
     QTextStream(stdout) << editor << '\n';
 
-    // On to the run, with the script of SQL Server 7.0 already there: the
-    // question whether to delete it.
+    // On to the run, the indexes in files of their own, with the script of
+    // SQL Server 7.0 already there: the question whether to delete it.
     form.Command2->click();
+    form.CHKIndices->setChecked(true);
     form.Command2->click();
     if (dialogos.fallo || form.Paso != 4) return 1;
     QFile anterior(form.TXTArchivo[1]->text());
@@ -133,7 +134,8 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     anterior.close();
     dialogos.pregunta = destino.filePath(QStringLiteral("pregunta.png"));
     form.Command2->click();
-    return dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != 5 ? 1 : 0;
+    if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != 5) return 1;
+    return GuardoVentana(form, destino, QStringLiteral("paso6.png")) ? 0 : 1;
 }
 
 }  // namespace tarvilo
