@@ -19,8 +19,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
-class QTableWidget;
 class QPushButton;
+class QTableWidget;
 class QToolButton;
 
 namespace tarvilo {

@@ -2,6 +2,7 @@
 
 #include "model/motores.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QStringList>
 #include <QTableWidget>
@@ -113,7 +114,8 @@ void LlenoResultados(QTableWidget& lista, const std::vector<ResultadoMotor>& res
 
 QString TextoTamano(std::uintmax_t bytes)
 {
-    // Spanish groups of three with ".", also in a four-digit number.
+    // By hand: Qt's Spanish locale leaves four digits ungrouped and writes a
+    // million as "1234.567".
     QString cifras = QString::number(bytes);
     for (qsizetype i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, u'.');
     return cifras + QStringLiteral(" bytes");

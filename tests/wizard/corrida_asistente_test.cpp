@@ -275,6 +275,21 @@ TEST_F(CorridaAsistente, TheLastPageListsEveryScriptWithItsFullPathAndSizeBelowT
     EXPECT_EQ(form->LSTResultados->rowCount(), 5);
 }
 
+TEST_F(CorridaAsistente, AScriptNamedWithoutAFolderIsListedWithTheFolderItWentTo)
+{
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir);
+    LlegoA(2);
+    form->TXTArchivo[1]->setText(QStringLiteral("SQLServer70.sql"));
+    LlegoA(4);
+    Siguiente();
+    fs::current_path(antes);
+
+    ASSERT_EQ(form->Paso, 5);
+    ASSERT_EQ(form->LSTResultados->rowCount(), 1);
+    EXPECT_EQ(form->LSTResultados->item(0, 1)->text(), Q(dir / "SQLServer70.sql"));
+}
+
 TEST_F(CorridaAsistente, LongPathsAndElevenEnginesFitTheListWhichScrollsDownOnly)
 {
     LlegoA(1);
