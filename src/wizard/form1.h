@@ -100,6 +100,7 @@ public:
     QCheckBox* CHKDefault = nullptr;
     QCheckBox* CHKNotNull = nullptr;
     QCheckBox* CHKVersionesActuales = nullptr;
+    QCheckBox* CHKRelaciones = nullptr;
 
     // Page 4.
     QLabel* Label14 = nullptr;
