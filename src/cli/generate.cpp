@@ -275,7 +275,7 @@ Subcomando RegistroGenerate(CLI::App& app)
     sub->add_flag("--modern", o->Modernas,
                   "Adaptar a las versiones actuales de cada motor (tipos, valores predeterminados, autonuméricos)");
     sub->add_flag("--foreign-keys", o->Foraneas,
-                  "Relaciones (claves foráneas): las relaciones que Access exige, como claves foráneas");
+                  "Relaciones: las que Access exige, como FOREIGN KEY tras la última tabla");
     sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario")->type_name("USUARIO");
     sub->add_option("--schema", o->Esquema, "Esquema de Oracle")->type_name("ESQUEMA");
     sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas")
