@@ -19,8 +19,7 @@ std::string ClaveTabla(std::string_view almacenado) { return Mayusculas(NombreLi
 
 Situacion SituacionDe(const TablasRelacionadas& t, const std::string& clave)
 {
-    if (t.Seleccionadas.count(clave) != 0) return t.Elegidas.count(clave) != 0 ? Situacion::Elegida
-                                                                               : Situacion::Inexistente;
+    if (t.Seleccionadas.count(clave) != 0) return Situacion::Elegida;
     if (t.DeSistema.count(clave) != 0) return Situacion::DeSistema;
     if (t.Listadas.count(clave) != 0) return Situacion::NoElegida;
     return Situacion::Inexistente;
@@ -200,15 +199,18 @@ public:
         if (padre != Situacion::Elegida) return sinClave(MotivoTabla(padre, NombreLista(r.Table)));
         if (r.Fields.empty()) return sinClave("no tiene columnas");
 
-        const TablasRelacionadas::Elegida& h = t_.Elegidas.at(claveHija);
-        const TablasRelacionadas::Elegida& p = t_.Elegidas.at(clavePadre);
+        const auto ih = t_.Elegidas.find(claveHija), ip = t_.Elegidas.find(clavePadre);
+        if (ih == t_.Elegidas.end()) return sinClave(MotivoTabla(Situacion::Inexistente, NombreLista(r.ForeignTable)));
+        if (ip == t_.Elegidas.end()) return sinClave(MotivoTabla(Situacion::Inexistente, NombreLista(r.Table)));
+        const TablasRelacionadas::Elegida& h = ih->second;
+        const TablasRelacionadas::Elegida& p = ip->second;
         std::vector<Par> pares;
         for (const RelationField& campo : r.Fields) {
-            const auto ih = PosicionColumna(h.Tabla, campo.ForeignName);
-            if (!ih) return sinClave("la columna " + campo.ForeignName + " no está en la tabla " + h.NombreLista);
-            const auto ip = PosicionColumna(p.Tabla, campo.Name);
-            if (!ip) return sinClave("la columna " + campo.Name + " no está en la tabla " + p.NombreLista);
-            pares.push_back({*ih, *ip});
+            const auto ch = PosicionColumna(h.Tabla, campo.ForeignName);
+            if (!ch) return sinClave("la columna " + campo.ForeignName + " no está en la tabla " + h.NombreLista);
+            const auto cp = PosicionColumna(p.Tabla, campo.Name);
+            if (!cp) return sinClave("la columna " + campo.Name + " no está en la tabla " + p.NombreLista);
+            pares.push_back({*ch, *cp});
         }
         EscriboClave(r, claveHija, h, clavePadre, p, std::move(pares));
     }

@@ -44,7 +44,8 @@ std::vector<Foranea> Esperadas(const std::vector<Relation>& relaciones)
     for (const Relation& rel : relaciones) {
         if ((rel.Attributes & relacion::NoExigida) != 0) continue;
         Foranea f{MayusculaUno(rel.ForeignTable), MayusculaUno(rel.Table), {}, "", ""};
-        for (const RelationField& c : rel.Fields) f.Columnas.emplace_back(MayusculaUno(c.ForeignName), MayusculaUno(c.Name));
+        for (const RelationField& c : rel.Fields)
+            f.Columnas.emplace_back(MayusculaUno(c.ForeignName), MayusculaUno(c.Name));
         if ((rel.Attributes & relacion::BorraEnCascada) != 0)
             f.AlBorrar = "CASCADE";
         else if ((rel.Attributes & relacion::BorraANulo) != 0)
