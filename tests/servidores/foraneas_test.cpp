@@ -1,7 +1,7 @@
-// The relationships of nwind.mdb as foreign keys on each real server, with
-// the scripts for the current releases: they load, the catalog holds one key
-// per relationship Access enforces, with its columns and actions, and the
-// server enforces them.
+// The relationships of the shared fixtures as foreign keys on each real
+// server, with the scripts for the current releases: they load, the catalog
+// holds one key per relationship Access enforces, with its columns and
+// actions, and the server enforces them.
 #include "comparacion.h"
 #include "fixtures.h"
 #include "servidor.h"
@@ -37,12 +37,18 @@ void PrintTo(const Foranea& f, std::ostream* os)
     *os << ") -> " << f.Padre << " [" << f.AlBorrar << "|" << f.AlActualizar << "]";
 }
 
-// The keys the relationships Access enforces must become.
-std::vector<Foranea> Esperadas(const std::vector<Relation>& relaciones)
+bool Tiene(const std::vector<TableDef>& tablas, const std::string& nombre)
+{
+    return std::any_of(tablas.begin(), tablas.end(), [&](const TableDef& t) { return t.Name == nombre; });
+}
+
+// The keys the relationships Access enforces between the listed tables must become.
+std::vector<Foranea> Esperadas(const std::vector<Relation>& relaciones, const std::vector<TableDef>& tablas)
 {
     std::vector<Foranea> r;
     for (const Relation& rel : relaciones) {
         if ((rel.Attributes & relacion::NoExigida) != 0) continue;
+        if (!Tiene(tablas, rel.Table) || !Tiene(tablas, rel.ForeignTable)) continue;
         Foranea f{MayusculaUno(rel.ForeignTable), MayusculaUno(rel.Table), {}, "", ""};
         for (const RelationField& c : rel.Fields)
             f.Columnas.emplace_back(MayusculaUno(c.ForeignName), MayusculaUno(c.Name));
@@ -118,18 +124,27 @@ std::vector<Foranea> Halladas(const Filas& filas)
 }
 
 struct Caso {
+    std::string_view Fixture;
+    std::size_t Claves;  // the enforced relationships between its listed tables
     ServidorPrueba Servidor;
     bool Indices;
-    std::string Nombre() const { return std::string(Servidor.Nombre) + (Indices ? "_indices" : ""); }
+    std::string Nombre() const
+    {
+        std::string b(Fixture.substr(0, Fixture.rfind('.')));
+        return std::string(Servidor.Nombre) + "_" + b + (Indices ? "_indices" : "");
+    }
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.Nombre(); }
 
+// The shared fixtures that have relationships.
 std::vector<Caso> Casos()
 {
     std::vector<Caso> casos;
-    for (const ServidorPrueba& s : ServidoresPrueba)
-        for (bool indices : {false, true}) casos.push_back({s, indices});
+    for (const auto& [fixture, claves] : {std::pair<std::string_view, std::size_t>{"nwind.mdb", 7},
+                                          {"indexTestV2000.mdb", 2}})
+        for (const ServidorPrueba& s : ServidoresPrueba)
+            for (bool indices : {false, true}) casos.push_back({fixture, claves, s, indices});
     return casos;
 }
 
@@ -149,6 +164,19 @@ protected:
         return s.Ejecuto(base, sql);
     }
 
+    // The fixture's scripts with the option, for today's releases, loaded.
+    void Carga(Servidor& s, const std::string& base, const fs::path& ruta) const
+    {
+        std::vector<std::string> opciones{"--foreign-keys", "--modern"};
+        if (GetParam().Indices) opciones.push_back("--indices");
+        const Guiones g =
+            Genero(ruta, "", GetParam().Servidor.Motor, Arnes::Uno().CarpetaNueva("foraneas_" + GetParam().Nombre()),
+                   opciones);
+        Resultado r = s.CargoScript(base, g.Datos);
+        if (r.Ok && g.Indices) r = s.CargoScript(base, *g.Indices);
+        ASSERT_TRUE(r.Ok) << Describo(r, s.Nombre());
+    }
+
     std::string Detalles(Servidor& s, const std::string& base) const
     {
         const Filas f = s.Consulto(base, "SELECT COUNT(*) FROM " + Tabla("ORDER DETAILS"));
@@ -156,29 +184,26 @@ protected:
     }
 };
 
-TEST_P(ForaneasEnServidor, NwindLoadsWithOneKeyPerEnforcedRelationshipThatTheServerEnforces)
+TEST_P(ForaneasEnServidor, LoadsWithOneKeyPerEnforcedRelationship)
 {
     const Caso& caso = GetParam();
     SERVIDOR(s, caso.Servidor.Nombre);
-    RUTA_FIXTURE(ruta, "nwind.mdb");
-    std::vector<std::string> opciones{"--foreign-keys", "--modern"};
-    if (caso.Indices) opciones.push_back("--indices");
-    const Guiones g = Genero(ruta, "", caso.Servidor.Motor, Arnes::Uno().CarpetaNueva("foraneas_" + caso.Nombre()),
-                             opciones);
+    RUTA_FIXTURE(ruta, std::string(caso.Fixture));
     const std::string base = s->CreoBase();
-    Resultado r = s->CargoScript(base, g.Datos);
-    if (r.Ok && g.Indices) r = s->CargoScript(base, *g.Indices);
-    ASSERT_TRUE(r.Ok) << Describo(r, s->Nombre());
-
-    const std::vector<Foranea> esperadas = Esperadas(RelacionesDe(ruta, ""));
-    ASSERT_EQ(esperadas.size(), 7u);
+    Carga(*s, base, ruta);
+    if (HasFatalFailure()) return;
+    const std::vector<Foranea> esperadas = Esperadas(RelacionesDe(ruta, ""), EsquemaDe(ruta, ""));
+    ASSERT_EQ(esperadas.size(), caso.Claves);
     EXPECT_EQ(Halladas(s->Consulto(base, ConsultaForaneas(caso.Servidor.Nombre))), esperadas);
 
+    if (caso.Fixture != "nwind.mdb") return;
+    // The server enforces them: an order line needs its order, and goes with it.
     const std::string detalle = "INSERT INTO " + Tabla("ORDER DETAILS") +
                                 " (ORDERID, PRODUCTID, UNITPRICE, QUANTITY, DISCOUNT) VALUES (";
-    r = Cambio(*s, base,
-               "INSERT INTO " + Tabla("PRODUCTS") + " (PRODUCTID, PRODUCTNAME) VALUES (1, 'Te');\n" + "INSERT INTO " +
-                   Tabla("ORDERS") + " (ORDERID) VALUES (1);\n" + detalle + "1, 1, 0, 1, 0);\n");
+    Resultado r = Cambio(*s, base,
+                         "INSERT INTO " + Tabla("PRODUCTS") + " (PRODUCTID, PRODUCTNAME) VALUES (1, 'Te');\n" +
+                             "INSERT INTO " + Tabla("ORDERS") + " (ORDERID) VALUES (1);\n" + detalle +
+                             "1, 1, 0, 1, 0);\n");
     ASSERT_TRUE(r.Ok) << Describo(r, s->Nombre());
     EXPECT_EQ(Detalles(*s, base), "1");
 
@@ -191,7 +216,7 @@ TEST_P(ForaneasEnServidor, NwindLoadsWithOneKeyPerEnforcedRelationshipThatTheSer
     EXPECT_EQ(Detalles(*s, base), "0") << "borrar el pedido no borró sus líneas";
 }
 
-INSTANTIATE_TEST_SUITE_P(Nwind, ForaneasEnServidor, ::testing::ValuesIn(Casos()),
+INSTANTIATE_TEST_SUITE_P(Relaciones, ForaneasEnServidor, ::testing::ValuesIn(Casos()),
                          [](const ::testing::TestParamInfo<Caso>& i) { return i.param.Nombre(); });
 
 }  // namespace
