@@ -28,7 +28,7 @@ struct Guion {
 // Both scripts of a run of engine `cual` over every listed table but those
 // in `sinElegir`, the index file (when separate) after the data file.
 Guion Corro(int cual, bool modernas, const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones,
-            const std::set<std::string>& sinElegir = {}, bool indices = false)
+            const std::set<std::string>& sinElegir = {}, bool indices = false, const Configuracion& config = {})
 {
     const prueba::CarpetaTemporal carpeta;
     OrigenMemoria origen(tablas, relaciones);
@@ -45,7 +45,7 @@ Guion Corro(int cual, bool modernas, const std::vector<TableDef>& tablas, const 
         p.Opciones.Indices = indices;
         p.Opciones.ClavesForaneas = foraneas;
         prueba::InterfazGuion ui;
-        EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui));
+        EXPECT_TRUE(GenerarScrip(cual, p, config, origen, ui));
         std::string& texto = foraneas ? g.con : g.sin;
         texto = prueba::LeoTexto(dir / "script.sql");
         if (fs::exists(dir / "scriptidx.sql")) texto += prueba::LeoTexto(dir / "scriptidx.sql");
@@ -264,6 +264,20 @@ TEST(ForaneasCorrida, ALongKeyNameIsShortenedAndNamed)
     EXPECT_LE(corto.size(), 18u);
     EXPECT_NE(bloque.find("(en Access: " + largo + ")"), std::string::npos) << bloque;
     EXPECT_NE(bloque.find("ADD CONSTRAINT " + corto + " FOREIGN KEY"), std::string::npos) << bloque;
+}
+
+// Oracle's keys name their tables under the schema, as its key statements
+// do; the key's own name is never qualified.
+TEST(ForaneasCorrida, OracleKeysNameTheirTablesUnderTheSchema)
+{
+    Configuracion config;
+    config.Esquema = "Ventas";
+    const std::vector<Relation> relaciones{Rel("Clientes", "Pedidos", relacion::BorraEnCascada, {{"Id", "Cliente"}})};
+    EXPECT_EQ(Bloque(Corro(2, false, Dos, relaciones, {}, false, config)),
+              L({"/* Claves foráneas */",
+                 "ALTER TABLE \"Ventas\".\"PEDIDOS\" ADD CONSTRAINT \"R\" FOREIGN KEY (CLIENTE) "
+                 "REFERENCES \"Ventas\".\"CLIENTES\" (ID) ON DELETE CASCADE;",
+                 ""}));
 }
 
 // With a separate index file the keys come after every index, in that file.
