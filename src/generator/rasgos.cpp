@@ -278,8 +278,9 @@ constexpr std::array<RasgosForanea, CantidadMotores> ForaneasViejas{{
     // and deletes may cascade or set null; updates of a parent key are restricted.
     {"ALTER TABLE %T FOREIGN KEY %N (%F) REFERENCES %P", "ALTER TABLE %T PRIMARY KEY (%F)", false, true, true,
      false, K::Primaria, T::Iguales, "%t", false},
-    // Sybase (ASE): declarative keys without actions, in every release.
-    {AgregoForanea, "", false, false, false, false, K::Restriccion, T::Iguales, "INT", false},
+    // Sybase (ASE): declarative keys without actions, in every release; the
+    // referenced columns under any unique index; matching datatypes.
+    {AgregoForanea, "", false, false, false, false, K::IndiceUnico, T::Iguales, "INT", false},
     // MySQL (InnoDB): every action; integers of the same size and sign.
     {AgregoForanea, "", false, true, true, true, K::IndiceUnico, T::SinLargo, "INT UNSIGNED", false},
     // InterBase 6: every action; the parent's key or UNIQUE constraint.

@@ -138,6 +138,8 @@ std::vector<Caso> Casos()
          ConGuiones({"ALTER TABLE ENVIOS ADD CONSTRAINT R FOREIGN KEY (PEDIDO, NUMERO) "
                      "REFERENCES LINEAS (PEDIDO, NUMERO);"})},
         {"a unique index is a key to PostgreSQL", 8, false, Dos, porCodigo, ConGuiones({porCodigoPg})},
+        {"so is it to Sybase", 4, false, Dos, porCodigo,
+         ConBarras({"ALTER TABLE PEDIDOS ADD CONSTRAINT R FOREIGN KEY (CODIGO) REFERENCES CLIENTES (CODIGO)"})},
         {"InterBase wants a key or unique constraint", 6, false, Dos, porCodigo,
          ConBarras({"/* Clave foránea R sin crear: (CODIGO) no es la clave primaria ni una restricción única "
                     "de CLIENTES en este script */",
