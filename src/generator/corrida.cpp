@@ -203,7 +203,8 @@ private:
     }
 
     // The relationships, and which tables the foreign keys will need once
-    // the tables are written: those of a relationship between two selected ones.
+    // the tables are written: those of an enforced relationship between two
+    // selected ones.
     void LeoRelaciones(BaseDatos& base)
     {
         relaciones_ = base.Relations();
@@ -213,6 +214,7 @@ private:
         for (const EntradaLista& e : p_.List1)
             if (e.Seleccionada) relacionadas_.Seleccionadas.insert(Mayusculas(e.Nombre));
         for (const Relation& r : relaciones_) {
+            if ((r.Attributes & relacion::NoExigida) != 0) continue;
             const std::string hija = Mayusculas(NombreLista(r.ForeignTable)), padre = Mayusculas(NombreLista(r.Table));
             if (relacionadas_.Seleccionadas.count(hija) == 0 || relacionadas_.Seleccionadas.count(padre) == 0) continue;
             necesarias_.insert(hija);
