@@ -110,9 +110,9 @@ struct TablasRelacionadas {
         std::string NombreLista;
         TableDef Tabla;
     };
-    // The selected tables that a relationship between two selected tables reaches.
+    // The selected tables of the enforced relationships between two selected tables.
     std::unordered_map<std::string, Elegida> Elegidas;
-    // Every selected table, and every table the database lists.
+    // Every selected table, and every other table the database lists.
     std::unordered_set<std::string> Seleccionadas;
     std::unordered_set<std::string> Listadas;
     // The database's system tables.
