@@ -58,38 +58,36 @@ std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::s
     return r;
 }
 
+std::string TipoLong(const Contexto& c, const Field& campo)
+{
+    const int fila = *FilaDeTipo(tipo::Long);
+    return UsaTipoActual(c, fila) ? TipoActual(c, campo, fila) : c.Config.Equivalencias.Actual(c.Cual, fila);
+}
+
 std::string ClausulaAutoIncremento(const Contexto& c, const Field& campo, std::string_view secuenciaBase)
 {
     const std::string secuencia = Identificador(c.Cual, secuenciaBase);
     // The very type of every other Long column, so that keys and the columns
     // that refer to them match.
-    const int fila = *FilaDeTipo(tipo::Long);
-    const std::string tipoLong =
-        UsaTipoActual(c, fila) ? TipoActual(c, campo, fila) : c.Config.Equivalencias.Actual(c.Cual, fila);
-    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(c.Cual, secuencia));
+    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", TipoLong(c, campo)), "%s",
+                     DentroDeLiteral(c.Cual, secuencia));
 }
 
 std::string Clausula(const Contexto& c, const Field& campo, std::string_view listaPK, std::string_view tipo,
                      bool textoLargo);
 
-std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK,
-                          bool aTexto)
+// The type of a column that is not an autonumber, as the script writes it.
+std::string TipoDeColumna(const Contexto& c, std::string_view tabla, const Field& campo, bool aTexto)
 {
     const int fila = *FilaActual(campo);
-    if (UsaTipoActual(c, fila)) {
-        const std::string tipo = aTexto ? "TEXT" : TipoActual(c, campo, fila);
-        const bool largo = aTexto || campo.Type == tipo::Memo;
-        std::string texto = " " + tipo + Clausula(c, campo, listaPK, tipo, largo);
-        if (EsTexto(campo.Type)) texto += c.R.SufijoCase;
-        return texto;
-    }
+    if (UsaTipoActual(c, fila)) return aTexto ? "TEXT" : TipoActual(c, campo, fila);
     const std::string& nombreTipo = c.Config.Equivalencias.Actual(c.Cual, fila);
     std::string texto;
     if (campo.Type == tipo::DateTime && c.R.TimestampAuditoria &&
         EsColumnaAuditoria(Mayusculas(tabla), Mayusculas(campo.Name)))
-        texto = " TIMESTAMP";
+        texto = "TIMESTAMP";
     else
-        texto = " " + nombreTipo;
+        texto = nombreTipo;
 
     if (campo.Type == tipo::Boolean && c.Cual == 2 && nombreTipo == "NUMBER") texto += "(1)";
     if (campo.Type == tipo::Text) {
@@ -98,7 +96,18 @@ std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field
         texto += ')';
     }
     if (campo.Type == tipo::Memo) texto += SufijoMemo(c);
-    texto += Clausula(c, campo, listaPK, nombreTipo, false);
+    return texto;
+}
+
+std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK,
+                          bool aTexto)
+{
+    const int fila = *FilaActual(campo);
+    const std::string tipo = TipoDeColumna(c, tabla, campo, aTexto);
+    const bool actual = UsaTipoActual(c, fila);
+    const bool largo = actual && (aTexto || campo.Type == tipo::Memo);
+    std::string texto = " " + tipo;
+    texto += Clausula(c, campo, listaPK, actual ? tipo : c.Config.Equivalencias.Actual(c.Cual, fila), largo);
     if (EsTexto(campo.Type)) texto += c.R.SufijoCase;
     return texto;
 }
@@ -158,6 +167,23 @@ void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tab
     if (c.R.ClaveEnLinea) return;
     Linea(datos, CierreColumnas(c));
     Linea(datos, "");
+}
+
+std::string TipoEnClave(const Contexto& c, std::string_view tabla, const TableDef& tdf, std::size_t i)
+{
+    const Field& campo = tdf.Fields.at(i);
+    const auto fila = FilaActual(campo);
+    if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno)) return "*** Desconocido ***";
+    if (EsAutonumerico(campo))
+        return Reemplazo(Foraneas(c.Cual, c.Opciones.Modernas).TipoAutonumerico, "%t", TipoLong(c, campo));
+    return TipoDeColumna(c, tabla, campo, ColumnasATexto(c, tdf)[i]);
+}
+
+bool ColumnaNoNula(const Contexto& c, const TableDef& tdf, std::size_t i)
+{
+    const Field& campo = tdf.Fields.at(i);
+    return EsAutonumerico(campo) || (c.Opciones.NotNull && EsNumerico(campo.Type)) ||
+           EsClave(campo, ConstruyoListaCamposPK(tdf)) || campo.Required;
 }
 
 std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK)

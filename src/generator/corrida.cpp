@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 namespace tarvilo {
 
@@ -170,7 +171,21 @@ private:
             EscriboCabecera(m.Cual, "Script para la creación de Bases de Datos ", m.Datos, ui_);
             if (m.Separado) EscriboCabecera(m.Cual, "Script para la creación de Indices ", m.IndicesPropio, ui_);
         });
+        if (p_.Opciones.ClavesForaneas) {
+            try {
+                LeoRelaciones(*base);
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return;
+            }
+        }
         if (!EscriboTablas(*base)) return;
+        if (p_.Opciones.ClavesForaneas)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                m.TextoIndices.clear();
+                EscriboClavesForaneas(m.C, relaciones_, relacionadas_, m.TextoIndices);
+                m.Indices().Escribir(m.TextoIndices);
+            });
         if (p_.Opciones.Permisos)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
@@ -185,6 +200,33 @@ private:
             if (m.Separado) ColocoArchivoScrip(m.IndicesPropio, ui_);
             m.Termino(EstadoMotor::Escrito);
         });
+    }
+
+    // The relationships, and which tables the foreign keys will need once
+    // the tables are written: those of an enforced relationship between two
+    // selected ones.
+    void LeoRelaciones(BaseDatos& base)
+    {
+        relaciones_ = base.Relations();
+        for (const EntradaTabla& e : base.TableDefs())
+            (EsTablaDeSistema(e.Attributes) ? relacionadas_.DeSistema : relacionadas_.Listadas)
+                .insert(Mayusculas(NombreLista(e.Name)));
+        for (const EntradaLista& e : p_.List1)
+            if (e.Seleccionada) relacionadas_.Seleccionadas.insert(Mayusculas(e.Nombre));
+        for (const Relation& r : relaciones_) {
+            if ((r.Attributes & relacion::NoExigida) != 0) continue;
+            const std::string hija = Mayusculas(NombreLista(r.ForeignTable)), padre = Mayusculas(NombreLista(r.Table));
+            if (relacionadas_.Seleccionadas.count(hija) == 0 || relacionadas_.Seleccionadas.count(padre) == 0) continue;
+            necesarias_.insert(hija);
+            necesarias_.insert(padre);
+        }
+    }
+
+    void GuardoSiRelacionada(const EntradaLista& entrada, const TableDef& tabla)
+    {
+        std::string clave = Mayusculas(entrada.Nombre);
+        if (necesarias_.count(clave) == 0) return;
+        relacionadas_.Elegidas.try_emplace(std::move(clave), TablasRelacionadas::Elegida{entrada.Nombre, tabla});
     }
 
     // Each selected table is read once and written by every engine still
@@ -204,7 +246,10 @@ private:
                 if (!m->Vivo) continue;
                 ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual));
                 try {
-                    if (!tabla) tabla = base.Tabla(entrada.Nombre);
+                    if (!tabla) {
+                        tabla = base.Tabla(entrada.Nombre);
+                        GuardoSiRelacionada(entrada, *tabla);
+                    }
                 } catch (const ErrorJet& e) {
                     FallanTodos(e);
                     return false;
@@ -290,6 +335,9 @@ private:
     const Configuracion& config_;
     InterfazUsuario& ui_;
     std::vector<std::unique_ptr<MotorEnCurso>> motores_;
+    std::vector<Relation> relaciones_;
+    TablasRelacionadas relacionadas_;
+    std::unordered_set<std::string> necesarias_;  // upper-cased list names
 };
 
 std::vector<int> TodosLosMotores()

@@ -23,6 +23,8 @@ struct OpcionesScript {
     std::string UsrPermisos;
     // "Adaptar a las versiones actuales": scripts for each engine's current release.
     bool Modernas = false;
+    // "Relaciones (claves foráneas)": the enforced relationships as foreign keys.
+    bool ClavesForaneas = false;
 };
 
 struct EntradaLista {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvilo {
@@ -93,6 +95,36 @@ std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
 void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos);
 void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d);
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
+
+// Foreign keys.
+// The type of column i of a table as a foreign key compares it: the
+// written type, an autonumber's as the engine's foreign key traits say.
+std::string TipoEnClave(const Contexto& c, std::string_view tabla, const TableDef& tdf, std::size_t i);
+// Whether column i is written NOT NULL (an autonumber counts as such).
+bool ColumnaNoNula(const Contexto& c, const TableDef& tdf, std::size_t i);
+
+// What a run knows of the tables its relationships reach, for every engine.
+// Keys are upper-cased list names.
+struct TablasRelacionadas {
+    struct Elegida {
+        std::string NombreLista;
+        TableDef Tabla;
+    };
+    // The selected tables of the enforced relationships between two selected tables.
+    std::unordered_map<std::string, Elegida> Elegidas;
+    // Every selected table, and every other table the database lists.
+    std::unordered_set<std::string> Seleccionadas;
+    std::unordered_set<std::string> Listadas;
+    // The database's system tables.
+    std::unordered_set<std::string> DeSistema;
+};
+
+// The relationships that reach a selected table: a foreign key for each
+// one between two selected tables that Access enforces, with the actions
+// the engine has, and a comment line for each that is not written or not
+// written whole. Nothing when no relationship reaches a selected table.
+void EscriboClavesForaneas(const Contexto& c, const std::vector<Relation>& relaciones, const TablasRelacionadas& t,
+                           std::string& indices);
 
 // The current releases (OpcionesScript::Modernas).
 // The type row of a field, Decimal and Replication ID included.

@@ -203,6 +203,35 @@ std::string RegistroNombres::Unico(ClaseNombre clase, std::string_view tabla, st
     return nombre;
 }
 
+void RegistroNombres::NombroColumnas(const TableDef& tdf, std::string_view nombreLista, NombresTabla& n,
+                                     std::unordered_set<std::string>& locales)
+{
+    const std::string mayusTabla = Mayusculas(nombreLista);
+    n.Tabla = Tabla(nombreLista);
+    if (n.Tabla != mayusTabla) n.Acortados.emplace_back(n.Tabla, std::string(nombreLista));
+    Anoto(ClaseNombre::Tabla, n.Tabla, locales);
+    for (const Field& campo : tdf.Fields)
+        n.Columnas.push_back(Unico(ClaseNombre::Columna, mayusTabla, Mayusculas(campo.Name), n, locales, campo.Name));
+}
+
+NombresTabla RegistroNombres::Columnas(const TableDef& tdf, std::string_view nombreLista)
+{
+    NombresTabla n;
+    std::unordered_set<std::string> locales;
+    NombroColumnas(tdf, nombreLista, n, locales);
+    return n;
+}
+
+std::string RegistroNombres::Foranea(std::string_view tabla, std::string_view nombre,
+                                     std::vector<std::pair<std::string, std::string>>& acortados)
+{
+    NombresTabla n;
+    std::string escrito = Unico(ClaseNombre::Foranea, tabla, Mayusculas(nombre), n,
+                                foraneas_[std::string(tabla)], nombre);
+    acortados.insert(acortados.end(), n.Acortados.begin(), n.Acortados.end());
+    return escrito;
+}
+
 const NombresTabla& RegistroNombres::De(const TableDef& tdf, std::string_view nombreLista)
 {
     if (tablaActual_ == &tdf && listaActual_ == nombreLista) return actual_;
@@ -210,13 +239,8 @@ const NombresTabla& RegistroNombres::De(const TableDef& tdf, std::string_view no
     listaActual_ = nombreLista;
     NombresTabla n;
     std::unordered_set<std::string> locales;
+    NombroColumnas(tdf, nombreLista, n, locales);
     const std::string mayusTabla = Mayusculas(nombreLista);
-    n.Tabla = Tabla(nombreLista);
-    if (n.Tabla != mayusTabla) n.Acortados.emplace_back(n.Tabla, std::string(nombreLista));
-    Anoto(ClaseNombre::Tabla, n.Tabla, locales);
-
-    for (const Field& campo : tdf.Fields)
-        n.Columnas.push_back(Unico(ClaseNombre::Columna, mayusTabla, Mayusculas(campo.Name), n, locales, campo.Name));
 
     const bool secuencias = !Rasgos(cual_).SecuenciaCrea.empty();
     for (const Field& campo : tdf.Fields) {

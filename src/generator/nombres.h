@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -77,14 +78,29 @@ public:
     // notes them as used; later calls for the same table give the same.
     const NombresTabla& De(const TableDef& tdf, std::string_view nombreLista);
 
+    // The table's name and its columns' as De gave them, at any later time:
+    // column names belong to their table, so nothing else bears on them.
+    NombresTabla Columnas(const TableDef& tdf, std::string_view nombreLista);
+
+    // The name of a foreign key of the table whose list name, upper-cased,
+    // is `tabla`, given as Access has it; settled and noted as used. A
+    // shortened name is added to `acortados` beside the Access name.
+    std::string Foranea(std::string_view tabla, std::string_view nombre,
+                        std::vector<std::pair<std::string, std::string>>& acortados);
+
 private:
     std::string Unico(ClaseNombre clase, std::string_view tabla, std::string mayus, NombresTabla& n,
                       std::unordered_set<std::string>& locales, std::string_view original);
     bool Tomado(ClaseNombre clase, std::string_view nombre, const std::unordered_set<std::string>& locales) const;
     void Anoto(ClaseNombre clase, std::string_view nombre, std::unordered_set<std::string>& locales);
 
+    void NombroColumnas(const TableDef& tdf, std::string_view nombreLista, NombresTabla& n,
+                        std::unordered_set<std::string>& locales);
+
     int cual_;
     std::unordered_set<std::uint64_t> usados_;
+    // The foreign key names of each table, where they are unique per table.
+    std::unordered_map<std::string, std::unordered_set<std::string>> foraneas_;
     const TableDef* tablaActual_ = nullptr;
     std::string listaActual_;
     NombresTabla actual_;

@@ -205,54 +205,120 @@ constexpr std::array<RasgosMotor, CantidadMotores> TablaModerna{
 using C = ClaseNombre;
 using A = Ambito;
 
-// Index: Tabla, Columna, Indice, Restriccion, Secuencia. Where a limit or a
-// namespace changed between the engine's old release and its current one,
-// the stricter holds, so that the script loads on both.
+// Index: Tabla, Columna, Indice, Restriccion, Secuencia, Foranea. Where a
+// limit or a namespace changed between the engine's old release and its
+// current one, the stricter holds, so that the script loads on both.
 constexpr std::array<ReglasNombres, CantidadMotores> Nombres{{
     // SQL Server 6.5: 30-character names; tables and constraints are rows of
     // sysobjects, indexes belong to their table.
-    {false, false, {30, 30, 30, 30, 30}, {A::Anota, A::Tabla, A::Tabla, A::Esquema, A::Esquema}, {1, 0, 0, 1, 1},
-     C::Restriccion},
+    {false, false, {30, 30, 30, 30, 30, 30}, {A::Anota, A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Esquema},
+     {1, 0, 0, 1, 1, 1}, C::Restriccion},
     // SQL Server 7.0 onwards: sysname, 128 characters.
-    {false, false, {128, 128, 128, 128, 128}, {A::Anota, A::Tabla, A::Tabla, A::Esquema, A::Esquema},
-     {1, 0, 0, 1, 1}, C::Restriccion},
+    {false, false, {128, 128, 128, 128, 128, 128}, {A::Anota, A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Esquema},
+     {1, 0, 0, 1, 1, 1}, C::Restriccion},
     // Oracle: 30 bytes (128 only from 12.2 on); tables and sequences share a
     // namespace, indexes have one, constraints another. The key is an index
-    // and a constraint of the same name, kept with the indexes.
-    {false, true, {30, 30, 30, 30, 30}, {A::Anota, A::Tabla, A::Esquema, A::Esquema, A::Esquema}, {1, 0, 2, 2, 1},
-     C::Restriccion},
+    // and a constraint of the same name, kept with the indexes, and so are
+    // the foreign keys.
+    {false, true, {30, 30, 30, 30, 30, 30}, {A::Anota, A::Tabla, A::Esquema, A::Esquema, A::Esquema, A::Esquema},
+     {1, 0, 2, 2, 1, 2}, C::Restriccion},
     // SQLBase: 18 characters; index names are unique for their creator, and
     // the key is a unique index.
-    {true, false, {18, 18, 18, 18, 18}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Tabla}, {0, 0, 1, 1, 0},
-     C::Indice},
+    {true, false, {18, 18, 18, 18, 18, 18}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Tabla, A::Esquema},
+     {0, 0, 1, 1, 0, 1}, C::Indice},
     // Sybase: 30 bytes before ASE 12.5; indexes belong to their table and the
-    // key has no name.
-    {true, true, {30, 30, 30, 30, 30}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Tabla}, {0, 0, 0, 0, 0},
-     std::nullopt},
-    // MySQL: 64 characters; indexes belong to their table, the key is PRIMARY.
-    {false, false, {64, 64, 64, 64, 64}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Tabla}, {0, 0, 0, 0, 0},
-     std::nullopt},
+    // key has no name. A foreign key is a row of sysobjects, as tables are.
+    {true, true, {30, 30, 30, 30, 30, 30}, {A::Anota, A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Esquema},
+     {1, 0, 0, 0, 0, 1}, std::nullopt},
+    // MySQL: 64 characters; indexes belong to their table, the key is
+    // PRIMARY; foreign key names are unique in the database.
+    {false, false, {64, 64, 64, 64, 64, 64}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Esquema},
+     {0, 0, 0, 0, 0, 1}, std::nullopt},
     // InterBase and Firebird up to 3: 31 bytes; index names are unique in the
-    // database (RDB$INDICES), generators have their own namespace.
-    {true, true, {31, 31, 31, 31, 31}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Esquema}, {0, 0, 1, 1, 2},
-     std::nullopt},
+    // database (RDB$INDICES), generators have their own namespace. A foreign
+    // key's index takes the key's name.
+    {true, true, {31, 31, 31, 31, 31, 31}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Esquema, A::Esquema},
+     {0, 0, 1, 1, 2, 1}, std::nullopt},
     // Pervasive.SQL 2000i: 20-character names; index names are unique in the
-    // database's dictionary.
-    {true, false, {20, 20, 20, 20, 20}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Tabla}, {0, 0, 1, 1, 0},
-     std::nullopt},
+    // database's dictionary, and a foreign key brings an index of its own.
+    {true, false, {20, 20, 20, 20, 20, 20}, {A::Tabla, A::Tabla, A::Esquema, A::Esquema, A::Tabla, A::Esquema},
+     {0, 0, 1, 1, 0, 1}, std::nullopt},
     // PostgreSQL: 63 bytes; tables, indexes, sequences and the index behind
-    // a key constraint share the schema's namespace.
-    {false, true, {63, 63, 63, 63, 63}, {A::Anota, A::Tabla, A::Esquema, A::Esquema, A::Esquema}, {1, 0, 1, 1, 1},
-     C::Restriccion},
+    // a key constraint share the schema's namespace. A foreign key has no
+    // index: its name belongs to its table.
+    {false, true, {63, 63, 63, 63, 63, 63}, {A::Anota, A::Tabla, A::Esquema, A::Esquema, A::Esquema, A::Tabla},
+     {1, 0, 1, 1, 1, 0}, C::Restriccion},
     // Progress (OpenEdge SQL): 32 characters; indexes belong to their table,
-    // sequences to the schema.
-    {true, false, {32, 32, 32, 32, 32}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Esquema}, {0, 0, 0, 0, 1},
-     std::nullopt},
+    // sequences and foreign keys to the schema.
+    {true, false, {32, 32, 32, 32, 32, 32}, {A::Tabla, A::Tabla, A::Tabla, A::Tabla, A::Esquema, A::Esquema},
+     {0, 0, 0, 0, 1, 2}, std::nullopt},
     // DB2 8.2: 128-byte tables, 30-byte columns, 18-byte indexes and
     // constraints; index names are unique in the schema, constraint names in
     // their table, and the key's index takes the constraint's name when free.
-    {false, true, {128, 30, 18, 18, 128}, {A::Tabla, A::Tabla, A::Esquema, A::Anota, A::Esquema}, {0, 0, 1, 1, 2},
-     C::Restriccion},
+    {false, true, {128, 30, 18, 18, 128, 18}, {A::Tabla, A::Tabla, A::Esquema, A::Anota, A::Esquema, A::Tabla},
+     {0, 0, 1, 1, 2, 0}, C::Restriccion},
+}};
+
+// Foreign keys. The old releases as the captions name them, then the
+// current ones; the sources are in the notes of each engine's row.
+constexpr std::string_view AgregoForanea = "ALTER TABLE %T ADD CONSTRAINT %N FOREIGN KEY (%F) REFERENCES %P (%R)";
+
+using K = ClaveReferida;
+using T = TiposClave;
+
+constexpr std::array<RasgosForanea, CantidadMotores> ForaneasViejas{{
+    // SQL Server 6.5 and 7.0: declarative keys without actions (cascades
+    // came with SQL Server 2000); the referenced columns a key or UNIQUE
+    // constraint; the two columns of the same type and length.
+    {AgregoForanea, "", false, false, false, false, K::Restriccion, T::Iguales, "%t", false},
+    {AgregoForanea, "", false, false, false, false, K::Restriccion, T::Iguales, "%t", false},
+    // Oracle 8: ON DELETE CASCADE only; no ON UPDATE in any release.
+    {AgregoForanea, "", true, true, false, false, K::Restriccion, T::Libres, "%t", false},
+    // SQLBase: the key always refers to the parent's declared primary key,
+    // and deletes may cascade or set null; updates of a parent key are restricted.
+    {"ALTER TABLE %T FOREIGN KEY %N (%F) REFERENCES %P", "ALTER TABLE %T PRIMARY KEY (%F)", false, true, true,
+     false, K::Primaria, T::Iguales, "%t", false},
+    // Sybase (ASE): declarative keys without actions, in every release; the
+    // referenced columns under any unique index; matching datatypes.
+    {AgregoForanea, "", false, false, false, false, K::IndiceUnico, T::Iguales, "INT", false},
+    // MySQL (InnoDB): every action; integers of the same size and sign.
+    {AgregoForanea, "", false, true, true, true, K::IndiceUnico, T::SinLargo, "INT UNSIGNED", false},
+    // InterBase 6: every action; the parent's key or UNIQUE constraint.
+    {AgregoForanea, "", false, true, true, true, K::Restriccion, T::Libres, "%t", false},
+    // Pervasive.SQL 2000i: the parent's primary key; ON DELETE CASCADE, and
+    // updates restricted; the same types.
+    {AgregoForanea, "", false, true, false, false, K::Primaria, T::Iguales, "INTEGER", false},
+    // PostgreSQL 7.1: every action; any unique index of the parent.
+    {AgregoForanea, "", false, true, true, true, K::IndiceUnico, T::Libres, "%t", false},
+    // OpenEdge SQL: a parent key in use cannot be deleted or updated: no actions.
+    {AgregoForanea, "", false, false, false, false, K::Restriccion, T::Iguales, "%t", false},
+    // DB2: ON DELETE CASCADE or SET NULL; ON UPDATE only restricts.
+    {AgregoForanea, "", false, true, true, false, K::Restriccion, T::Iguales, "%t", false},
+}};
+
+constexpr RasgosForanea ConAutonumerico(RasgosForanea r, std::string_view tipo)
+{
+    r.TipoAutonumerico = tipo;
+    return r;
+}
+
+// SQL Server 2019: every action, a unique index as parent, one path of cascades.
+constexpr RasgosForanea SqlServerActual{AgregoForanea, "", false, true, true, true, K::IndiceUnico, T::Iguales, "%t",
+                                        true};
+
+constexpr std::array<RasgosForanea, CantidadMotores> ForaneasActuales{{
+    SqlServerActual,
+    SqlServerActual,
+    // Oracle 19c: ON DELETE CASCADE or SET NULL.
+    {AgregoForanea, "", true, true, true, false, K::Restriccion, T::Libres, "%t", false},
+    ForaneasViejas[3],
+    ConAutonumerico(ForaneasViejas[4], "%t"),
+    ConAutonumerico(ForaneasViejas[5], "%t"),
+    ForaneasViejas[6],
+    ForaneasViejas[7],
+    ForaneasViejas[8],
+    ForaneasViejas[9],
+    ForaneasViejas[10],
 }};
 
 }  // namespace
@@ -260,5 +326,10 @@ constexpr std::array<ReglasNombres, CantidadMotores> Nombres{{
 const RasgosMotor& Rasgos(int cual, bool modernas) { return modernas ? TablaModerna.at(cual) : Tabla.at(cual); }
 
 const ReglasNombres& Reglas(int cual) { return Nombres.at(cual); }
+
+const RasgosForanea& Foraneas(int cual, bool modernas)
+{
+    return modernas ? ForaneasActuales.at(cual) : ForaneasViejas.at(cual);
+}
 
 }  // namespace tarvilo

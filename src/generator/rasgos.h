@@ -92,8 +92,8 @@ struct RasgosMotor {
 const RasgosMotor& Rasgos(int cual, bool modernas = false);
 
 // The kinds of names a script writes.
-enum class ClaseNombre : std::uint8_t { Tabla, Columna, Indice, Restriccion, Secuencia };
-inline constexpr int CantidadClases = 5;
+enum class ClaseNombre : std::uint8_t { Tabla, Columna, Indice, Restriccion, Secuencia, Foranea };
+inline constexpr int CantidadClases = 6;
 
 // How the engine keeps a kind of name.
 enum class Ambito : std::uint8_t {
@@ -120,5 +120,42 @@ struct ReglasNombres {
 };
 
 const ReglasNombres& Reglas(int cual);
+
+// What a foreign key may refer to on the engine.
+enum class ClaveReferida : std::uint8_t {
+    Primaria,     // only the parent's primary key
+    Restriccion,  // its primary key or a unique constraint; a unique index is not enough
+    IndiceUnico,  // its primary key or any unique index
+};
+
+// How alike the two columns of each pair of a foreign key must be.
+enum class TiposClave : std::uint8_t {
+    Libres,    // any the engine can compare
+    SinLargo,  // the same type; the lengths of character and binary types may differ
+    Iguales,   // the very same type, length included
+};
+
+// Foreign keys on one engine: the statement and what the engine accepts.
+struct RasgosForanea {
+    // %T the referencing table, %N the key's name, %F its columns, %P the
+    // referenced table, %R the referenced columns. The terminator follows.
+    std::string_view Sentencia;
+    // Written once before the first key to a parent, when the engine needs
+    // the parent's primary key declared (%T, %F); empty for none.
+    std::string_view DeclaraClave;
+    // Tables and key names always in quotes, as the engine's key statements write them.
+    bool NombresCitados;
+    // The actions the engine has.
+    bool BorraEnCascada, BorraANulo, ActualizaEnCascada;
+    ClaveReferida Referida;
+    TiposClave Tipos;
+    // The type an autonumber column has for that comparison; %t the Long type.
+    std::string_view TipoAutonumerico;
+    // The cascading actions that one statement sets off may reach a table
+    // only once: at most one path of cascades between two tables.
+    bool CascadasEnArbol;
+};
+
+const RasgosForanea& Foraneas(int cual, bool modernas = false);
 
 }  // namespace tarvilo

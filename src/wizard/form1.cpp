@@ -287,6 +287,7 @@ ParametrosCorrida Form1::ParametrosDeLaCorrida() const
     p.Opciones.Default = CHKDefault->isChecked();
     p.Opciones.NotNull = CHKNotNull->isChecked();
     p.Opciones.Modernas = CHKVersionesActuales->isChecked();
+    p.Opciones.ClavesForaneas = CHKRelaciones->isChecked();
     p.Opciones.Permisos = CHKPermisos->isChecked();
     p.Opciones.UsrPermisos = TXTUsrPermisos->text().toStdString();
     p.TXTBaseAccess = TXTBaseAccess->text().toStdString();

@@ -108,6 +108,7 @@ public:
     QCheckBox* CHKDefault = nullptr;
     QCheckBox* CHKNotNull = nullptr;
     QCheckBox* CHKVersionesActuales = nullptr;
+    QCheckBox* CHKRelaciones = nullptr;
 
     // Page 4.
     QLabel* Label14 = nullptr;

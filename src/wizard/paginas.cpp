@@ -205,8 +205,8 @@ void Form1::CreoPagina3()
     QWidget* p = PANEL[3];
     Label10 = CreoIndicacion(p, QStringLiteral("Seleccione las opciones para la creación de los Scripts"), 1200, 1080,
                              6015, 375);
-    // Taller than the design: one row for the current releases and room for
-    // one more option below it.
+    // Taller than the design: one row for the current releases and one for
+    // the relationships.
     Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 2040, 5775, 3855);
     CHKDrop = CreoCasilla(Frame1, QStringLiteral("Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
                           240, 360, 5055, 255);
@@ -223,6 +223,7 @@ void Form1::CreoPagina3()
     CHKNotNull = CreoCasilla(Frame1, QStringLiteral("Forzar NOT NULL en los campos numéricos"), 240, 2640, 3615, 375);
     CHKVersionesActuales =
         CreoCasilla(Frame1, QStringLiteral("Adaptar a las versiones actuales"), 240, 3000, 3615, 375);
+    CHKRelaciones = CreoCasilla(Frame1, QStringLiteral("Relaciones (claves foráneas)"), 240, 3360, 3615, 375);
 }
 
 void Form1::CreoPagina4()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -73,10 +74,20 @@ TEST_F(Generate, FromTheJsonThatDescribePrintsGivesTheSameFiles)
     const fs::path json = dir / "nwind.json";
     std::ofstream(json, std::ios::binary) << descrito.Out;
     for (const std::vector<std::string>& extra :
-         {std::vector<std::string>{}, {"--drop", "--indices", "--grant", "ventas", "--default", "--not-null"}}) {
+         {std::vector<std::string>{}, {"--drop", "--indices", "--grant", "ventas", "--default", "--not-null"},
+          {"--foreign-keys", "--indices"}, {"--foreign-keys", "--modern"}}) {
         ASSERT_EQ(Todos(nwind.string(), dir / "mdb", extra).Salida, 0);
         ASSERT_EQ(Todos(json.string(), dir / "json", extra).Salida, 0);
         EXPECT_EQ(Archivos(dir / "mdb"), Archivos(dir / "json"));
+        // The relationships reach the run from the JSON too; the keys go to
+        // the index file when there is one.
+        const auto con = [&](const char* opcion) {
+            return std::find(extra.begin(), extra.end(), opcion) != extra.end();
+        };
+        const std::string postgres =
+            LeoTexto(dir / "json" / (con("--indices") ? "SQLPostgresidx.sql" : "SQLPostgres.sql"));
+        const std::string clave = "FOREIGN KEY (ORDERID) REFERENCES ORDERS (ORDERID) ON DELETE CASCADE;";
+        EXPECT_EQ(postgres.find(clave) != std::string::npos, con("--foreign-keys")) << testing::PrintToString(extra);
         fs::remove_all(dir / "mdb");
         fs::remove_all(dir / "json");
     }
@@ -116,8 +127,9 @@ void EsperoSentenciasCerradas(const std::string& nombre, const std::string& text
 TEST_F(Generate, EveryStatementIsClosed)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
-    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--indices"}, {"--grant", "u"},
-                                                  {"--indices", "--grant", "u", "--drop"}}) {
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, {"--indices"}, {"--grant", "u"}, {"--indices", "--grant", "u", "--drop"},
+          {"--foreign-keys", "--indices", "--grant", "u", "--drop", "--modern"}}) {
         const fs::path carpeta = dir / std::to_string(extra.size());
         ASSERT_EQ(Todos(nwind.string(), carpeta, extra).Salida, 0);
         for (const auto& [archivo, texto] : Archivos(carpeta)) EsperoSentenciasCerradas(archivo, texto);

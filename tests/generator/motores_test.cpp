@@ -147,6 +147,106 @@ TEST_P(ScriptActual, WholeScriptsForTheCurrentReleasesAsExpected)
     EXPECT_EQ(texto, LeoTexto(esperado));
 }
 
+// Three selected tables and one left out, with one relationship of each
+// kind: cascade updates, cascade deletes, plain, not enforced, to the table
+// left out, and deletes that set null.
+std::vector<TableDef> TablasRelacionadas()
+{
+    TableDef paises{"Paises",
+                    0,
+                    {{"Codigo", tipo::Text, 2, 0, true, ""}, {"Nombre", tipo::Text, 40, 0, false, ""}},
+                    {{"PrimaryKey", true, true, "+Codigo"}}};
+    TableDef clientes{"Clientes",
+                      0,
+                      {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""},
+                       {"Nombre", tipo::Text, 50, 0, true, ""},
+                       {"Pais", tipo::Text, 2, 0, false, ""},
+                       {"Zona", tipo::Text, 3, 0, false, ""}},
+                      {{"PrimaryKey", true, true, "+Id"}, {"PaisesClientes", false, false, "+Pais"}}};
+    TableDef pedidos{"Pedidos",
+                     0,
+                     {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""},
+                      {"Cliente", tipo::Long, 4, 0, true, ""},
+                      {"Facturar", tipo::Long, 4, 0, false, ""},
+                      {"Vendedor", tipo::Long, 4, 0, false, ""},
+                      {"Envio", tipo::Text, 2, 0, false, ""}},
+                     {{"PrimaryKey", true, true, "+Id"}, {"ClientesPedidos", false, false, "+Cliente"}}};
+    TableDef zonas{"Zonas", 0, {{"Codigo", tipo::Text, 3, 0, true, ""}}, {{"PrimaryKey", true, true, "+Codigo"}}};
+    return {paises, clientes, pedidos, zonas};
+}
+
+std::vector<Relation> Relaciones()
+{
+    return {{"PaisesClientes", "Paises", "Clientes", relacion::ActualizaEnCascada, {{"Codigo", "Pais"}}},
+            {"ClientesPedidos", "Clientes", "Pedidos", relacion::BorraEnCascada, {{"Id", "Cliente"}}},
+            {"PaisesPedidos", "Paises", "Pedidos", 0, {{"Codigo", "Envio"}}},
+            {"VendedoresPedidos", "Clientes", "Pedidos", relacion::NoExigida, {{"Id", "Vendedor"}}},
+            {"ZonasClientes", "Zonas", "Clientes", 0, {{"Codigo", "Zona"}}},
+            {"FacturasPedidos", "Clientes", "Pedidos", relacion::BorraANulo, {{"Id", "Facturar"}}}};
+}
+
+struct EscenarioForaneas {
+    const char* nombre;
+    bool modernas, indices;
+};
+
+constexpr EscenarioForaneas EscenariosForaneas[] = {
+    {"claves foráneas", false, false},
+    {"claves foráneas, indices y permisos", false, true},
+    {"claves foráneas y versiones actuales", true, false},
+    {"claves foráneas, versiones actuales, indices y permisos", true, true},
+};
+
+std::string GeneroForaneas(int cual, const fs::path& dir)
+{
+    OrigenMemoria origen(TablasRelacionadas(), Relaciones());
+    std::string todo;
+    for (const EscenarioForaneas& e : EscenariosForaneas) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ParametrosCorrida p;
+        p.CHKScript[cual] = true;
+        p.TXTArchivo[cual] = (dir / "script.sql").string();
+        p.List1 = {{"Paises", true}, {"Clientes", true}, {"Pedidos", true}, {"Zonas", false}};
+        p.Opciones.ClavesForaneas = true;
+        p.Opciones.Modernas = e.modernas;
+        p.Opciones.Indices = e.indices;
+        p.Opciones.Permisos = e.indices;
+        p.Opciones.UsrPermisos = "ventas";
+        prueba::InterfazGuion ui;
+        EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui));
+        todo += std::string("=== ") + e.nombre + ": datos ===\n" + LeoTexto(dir / "script.sql");
+        if (fs::exists(dir / "scriptidx.sql"))
+            todo += std::string("=== ") + e.nombre + ": indices ===\n" + LeoTexto(dir / "scriptidx.sql");
+    }
+    fs::remove_all(dir);
+    return todo;
+}
+
+// The relationships as foreign keys, kept in esperado/foraneas/.
+class ScriptConForaneas : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScriptConForaneas, WholeScriptsWithForeignKeysAsExpected)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int cual = GetParam();
+    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "foraneas" /
+                              (std::string(Motores[cual].NombreCorto) + ".txt");
+    const prueba::CarpetaTemporal carpeta;
+    const std::string texto = GeneroForaneas(cual, carpeta / "corrida");
+    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
+        fs::create_directories(esperado.parent_path());
+        std::ofstream(esperado, std::ios::binary) << texto;
+        GTEST_SKIP() << "reescrito " << esperado;
+    }
+    ASSERT_TRUE(fs::exists(esperado)) << esperado;
+    EXPECT_EQ(texto, LeoTexto(esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Todos, ScriptConForaneas, ::testing::Range(0, CantidadMotores),
+                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
+
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptActual, ::testing::Range(0, CantidadMotores),
                          [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
 

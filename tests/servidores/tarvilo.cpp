@@ -35,16 +35,34 @@ bool AceptaModern()
     return acepta;
 }
 
-std::vector<TableDef> EsquemaDe(const fs::path& base, const std::string& password)
+namespace {
+
+const EsquemaBase& Descrito(const fs::path& base, const std::string& password)
 {
-    static std::map<fs::path, std::vector<TableDef>> hechos;
+    static std::map<fs::path, EsquemaBase> hechos;
     auto hecho = hechos.find(base);
     if (hecho != hechos.end()) return hecho->second;
     const Salida s = Corro({"describe", base.string()}, password);
     Compruebo(s, "describe " + base.string());
-    std::vector<TableDef> tablas = EsquemaDesdeJson(s.Out).Tablas;
-    for (TableDef& t : tablas) t.Name = NombreLista(t.Name);
-    return hechos[base] = tablas;
+    EsquemaBase esquema = EsquemaDesdeJson(s.Out);
+    for (TableDef& t : esquema.Tablas) t.Name = NombreLista(t.Name);
+    for (Relation& r : esquema.Relaciones) {
+        r.Table = NombreLista(r.Table);
+        r.ForeignTable = NombreLista(r.ForeignTable);
+    }
+    return hechos[base] = std::move(esquema);
+}
+
+}  // namespace
+
+std::vector<TableDef> EsquemaDe(const fs::path& base, const std::string& password)
+{
+    return Descrito(base, password).Tablas;
+}
+
+std::vector<Relation> RelacionesDe(const fs::path& base, const std::string& password)
+{
+    return Descrito(base, password).Relaciones;
 }
 
 Guiones Genero(const fs::path& base, const std::string& password, int motor, const fs::path& carpeta,

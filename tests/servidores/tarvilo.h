@@ -22,6 +22,9 @@ bool AceptaModern();
 // The tables of `describe`, named by their list names as the scripts name them.
 std::vector<TableDef> EsquemaDe(const std::filesystem::path& base, const std::string& password);
 
+// The relationships of `describe`, their tables by their list names.
+std::vector<Relation> RelacionesDe(const std::filesystem::path& base, const std::string& password);
+
 // `generate` for one engine into the empty folder `carpeta`. Throws with
 // what tarvilo-cli said when it fails.
 Guiones Genero(const std::filesystem::path& base, const std::string& password, int motor,

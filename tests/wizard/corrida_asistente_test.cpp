@@ -91,6 +91,7 @@ protected:
         form->CHKDefault->setChecked(opciones.Default);
         form->CHKNotNull->setChecked(opciones.NotNull);
         form->CHKVersionesActuales->setChecked(opciones.Modernas);
+        form->CHKRelaciones->setChecked(opciones.ClavesForaneas);
         form->CHKPermisos->setChecked(opciones.Permisos);
         form->TXTUsrPermisos->setText(QString::fromStdString(opciones.UsrPermisos));
         Siguiente();
@@ -149,6 +150,22 @@ TEST_F(CorridaAsistente, TheCurrentReleasesOptionReachesTheRun)
     const auto escritos = Scripts(dir / "asistente");
     EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
     EXPECT_NE(escritos, Scripts(dir / "clasico"));
+}
+
+TEST_F(CorridaAsistente, TheRelationshipsOptionReachesTheRun)
+{
+    origen.relaciones = {{"ClientesPedidos", "Clientes", "Pedidos", 0, {{"Id", "Id"}}}};
+    OpcionesScript foraneas = todas;
+    foraneas.ClavesForaneas = true;
+    const std::vector<int> motores{5, 8};
+    fs::create_directories(dir / "asistente");
+    CorroComoUsuario(dir / "asistente" / "ventas.mdb", motores, foraneas);
+    EXPECT_EQ(form->Paso, 5);
+    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, foraneas, dir / "nucleo");
+    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, todas, dir / "sin");
+    const auto escritos = Scripts(dir / "asistente");
+    EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
+    EXPECT_NE(escritos, Scripts(dir / "sin"));
 }
 
 TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)

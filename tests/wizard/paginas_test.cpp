@@ -49,7 +49,7 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
         EXPECT_EQ(form->CMDEquivalencia[k]->toolTip(), "Equivalencias de tipos de datos");
     }
     for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull,
-                              form->CHKVersionesActuales})
+                              form->CHKVersionesActuales, form->CHKRelaciones})
         EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
     EXPECT_EQ(form->CHKVersionesActuales->text(), "Adaptar a las versiones actuales");
     EXPECT_EQ(form->CHKVersionesActuales->parentWidget(), form->Frame1);
@@ -57,6 +57,10 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
     EXPECT_GE(form->CHKVersionesActuales->y(), form->CHKNotNull->geometry().bottom());
     EXPECT_GE(form->Frame1->height() - form->CHKVersionesActuales->geometry().bottom(),
               form->CHKVersionesActuales->height());
+    EXPECT_EQ(form->CHKRelaciones->text(), "Relaciones (claves foráneas)");
+    EXPECT_EQ(form->CHKRelaciones->parentWidget(), form->Frame1);
+    EXPECT_GE(form->CHKRelaciones->y(), form->CHKVersionesActuales->geometry().bottom());
+    EXPECT_LE(form->CHKRelaciones->geometry().bottom(), form->Frame1->height());
     EXPECT_FALSE(form->Label11->isEnabled());
     EXPECT_FALSE(form->TXTUsrPermisos->isEnabled());
     EXPECT_TRUE(form->CMDMarcar->isEnabled());
