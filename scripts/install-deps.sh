@@ -38,18 +38,20 @@ fi
 
 # The tests start database servers of their own. Without systemd (as in a
 # container) the packages' attempts to start theirs are refused, so that
-# they cannot fail the installation.
-if [ ! -d /run/systemd/system ] && [ ! -e /usr/sbin/policy-rc.d ]; then
-    printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
-    $sudo chmod 755 /usr/sbin/policy-rc.d
-    trap '$sudo rm -f /usr/sbin/policy-rc.d' EXIT
-fi
-
-# Through sudo too, so that no package asks anything (Firebird's SYSDBA
-# password is then a random one, which the tests do not use).
+# they cannot fail the installation. Through sudo too, so that no package
+# asks anything (Firebird's SYSDBA password is then a random one, which the
+# tests do not use).
 apt="$sudo env DEBIAN_FRONTEND=noninteractive apt-get"
-# shellcheck disable=SC2086
-if ! { $apt update -qq && $apt install -y -qq --no-install-recommends $missing; }; then
+instalo() {
+    if [ ! -d /run/systemd/system ] && [ ! -e /usr/sbin/policy-rc.d ]; then
+        printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null || return 1
+        trap '$sudo rm -f /usr/sbin/policy-rc.d' EXIT
+        $sudo chmod 755 /usr/sbin/policy-rc.d || return 1
+    fi
+    # shellcheck disable=SC2086
+    $apt update -qq && $apt install -y -qq --no-install-recommends $missing
+}
+if ! instalo; then
     [ -n "$sudo" ] && sin_permiso "sudo no pudo instalarlos"
     exit 1
 fi

@@ -51,9 +51,10 @@ std::string EsquemaJson(int tablas)
 // its outputs into files; `preparo` runs in the child before it starts.
 class Proceso {
 public:
-    Proceso(std::vector<std::string> args, const std::function<void()>& preparo = {})
+    Proceso(std::vector<std::string> args, const std::function<void()>& preparo = {},
+            const std::string& programa = TARVILO_CLI)
     {
-        args.insert(args.begin(), TARVILO_CLI);
+        args.insert(args.begin(), programa);
         out_ = mkstemp(salida_);
         err_ = mkstemp(errores_);
         pid_ = fork();
@@ -106,11 +107,12 @@ private:
     bool terminado_ = false;
 };
 
-prueba::Resultado Genero(const std::vector<std::string>& args, const std::function<void()>& preparo = {})
+prueba::Resultado Genero(const std::vector<std::string>& args, const std::function<void()>& preparo = {},
+                         const std::string& programa = TARVILO_CLI)
 {
     std::vector<std::string> todos{"generate"};
     todos.insert(todos.end(), args.begin(), args.end());
-    Proceso p(todos, preparo);
+    Proceso p(todos, preparo, programa);
     return p.Espero();
 }
 
@@ -255,22 +257,30 @@ TEST_F(Archivos, AFileTheUserCannotWriteIsNotReplaced)
     const fs::path ruta = dir / "pg.sql";
     Escribo(ruta, "viejo");
     std::function<void()> preparo;
+    std::string programa = TARVILO_CLI;
     if (geteuid() == 0) {
-        // Root may write anything: the run is made by an ordinary user.
+        // Root may write anything: the run is made by an ordinary user, from a
+        // copy of the program that user can reach (a build under /root is not).
         fs::permissions(dir, fs::perms::all);
         fs::permissions(json, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+        programa = (dir / "tarvilo-cli").string();
+        fs::copy_file(TARVILO_CLI, programa);
+        fs::permissions(programa, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                                      fs::perms::group_read | fs::perms::others_read);
         preparo = [] {
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
         };
     } else {
         fs::permissions(ruta, fs::perms::owner_read);
     }
-    const auto r = Genero({json, "--engine", "8=" + ruta.string(), "--overwrite"}, preparo);
+    const auto r = Genero({json, "--engine", "8=" + ruta.string(), "--overwrite"}, preparo, programa);
     ASSERT_NE(r.Salida, 126) << "cannot become an ordinary user";
     EXPECT_EQ(r.Salida, 1) << r.Err;
     EXPECT_TRUE(r.Err.starts_with("Error Nro.: 75\n\n")) << r.Err;
     EXPECT_EQ(LeoTexto(ruta), "viejo");
-    EXPECT_EQ(Nombres(dir), (std::set<std::string>{"s.json", "pg.sql"}));
+    std::set<std::string> esperados{"s.json", "pg.sql"};
+    if (programa != TARVILO_CLI) esperados.insert("tarvilo-cli");
+    EXPECT_EQ(Nombres(dir), esperados);
 }
 
 }  // namespace
