@@ -11,22 +11,6 @@ std::string LineaAlmacenamiento(const Contexto& c);
 
 }  // namespace
 
-std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
-{
-    std::vector<ColumnaClave> columnas;
-    const auto esMarca = [](char c) { return c == '+' || c == '-'; };
-    std::size_t i = 0;
-    while (i < fields.size()) {
-        char orden = '+';
-        if (esMarca(fields[i])) orden = fields[i++];
-        std::size_t j = i;
-        while (j < fields.size() && !(fields[j] == ';' && j + 1 < fields.size() && esMarca(fields[j + 1]))) ++j;
-        columnas.push_back({orden, fields.substr(i, j - i)});
-        i = j + 1;
-    }
-    return columnas;
-}
-
 namespace {
 
 std::string LineaAlmacenamiento(const Contexto& c)

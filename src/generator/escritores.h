@@ -5,6 +5,7 @@
 #include "equivalences/equivalencias.h"
 #include "generator/corrida.h"
 #include "generator/nombres.h"
+#include "generator/preparada.h"
 #include "generator/rasgos.h"
 #include "model/esquema.h"
 
@@ -81,14 +82,6 @@ std::string ListaCamposIndice(int cual, std::string_view fields, bool descendent
 // The same with the table's settled column names.
 std::string ListaCamposIndice(const Contexto& c, const TableDef& tdf, const NombresTabla& n, std::string_view fields,
                               bool descendentes);
-
-// "+A;-B" as its entries. Only a ";" before an order mark separates entries,
-// so a name may hold ";" or "+" and still be one name.
-struct ColumnaClave {
-    char Orden;  // '+' or '-'
-    std::string_view Nombre;
-};
-std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
 
 void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos);
 void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d);

@@ -1,7 +1,10 @@
 #include "generator/nombres.h"
 
+#include "generator/preparada.h"
+
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarvilo {
@@ -22,6 +25,13 @@ bool EsSimple(int cual, std::string_view mayus)
 {
     const bool forma = Reglas(cual).SoloAscii ? EsAsciiSimple(mayus) : EsIdentificadorSimple(mayus);
     return forma && !EsReservada(cual, mayus);
+}
+
+// Characters of a name, or its bytes when it is not UTF-8.
+std::size_t Caracteres(std::string_view nombre)
+{
+    if (!g_utf8_validate(nombre.data(), static_cast<gssize>(nombre.size()), nullptr)) return nombre.size();
+    return static_cast<std::size_t>(g_utf8_strlen(nombre.data(), static_cast<gssize>(nombre.size())));
 }
 
 // FNV-1a: the same value on every host and run, so shortened names and
@@ -61,6 +71,24 @@ std::string Prefijo(int cual, std::string_view nombre, std::size_t limite)
 }
 
 }  // namespace
+
+FormaNombre FormaDe(std::string_view nombre)
+{
+    FormaNombre f;
+    f.Mayusculas = Mayusculas(nombre);
+    const std::string& m = f.Mayusculas;
+    const bool ascii = std::all_of(m.begin(), m.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        f.Caracteres = m.size();
+        f.SimpleAscii = f.Simple = EsAsciiSimple(m);
+    } else {
+        f.Caracteres = Caracteres(m);
+        f.Simple = EsIdentificadorSimple(m);
+    }
+    // Reserved words are plain ASCII words.
+    if (f.SimpleAscii) f.Reservada = MascaraReservada(m);
+    return f;
+}
 
 std::string Duplicar(std::string_view texto, char c)
 {
@@ -111,9 +139,7 @@ std::string NombreSecuencia(std::string_view tabla, std::string_view campo)
 
 std::size_t LargoNombre(int cual, std::string_view nombre)
 {
-    if (Reglas(cual).EnBytes || !g_utf8_validate(nombre.data(), static_cast<gssize>(nombre.size()), nullptr))
-        return nombre.size();
-    return static_cast<std::size_t>(g_utf8_strlen(nombre.data(), static_cast<gssize>(nombre.size())));
+    return Reglas(cual).EnBytes ? nombre.size() : Caracteres(nombre);
 }
 
 std::string AcortoNombre(int cual, std::string_view nombre, std::size_t limite, std::string_view semilla)
@@ -148,32 +174,34 @@ std::string RegistroNombres::Tabla(std::string_view nombreLista) const
     return AcortoNombre(cual_, mayus, limite, mayus);
 }
 
-bool RegistroNombres::Tomado(ClaseNombre clase, std::string_view nombre,
-                             const std::unordered_set<std::string>& locales) const
+bool RegistroNombres::Tomado(ClaseNombre clase, std::string_view nombre) const
 {
     const ReglasNombres& r = Reglas(cual_);
     const auto k = static_cast<std::size_t>(clase);
-    std::string local(1, static_cast<char>(k));
-    local += nombre;
-    if (locales.count(local) != 0) return true;
+    if (std::find(locales_.begin(), locales_.end(), Clave(static_cast<std::uint8_t>(k), nombre)) != locales_.end())
+        return true;
     return r.Alcance[k] == Ambito::Esquema && usados_.count(Clave(r.Espacio[k], nombre)) != 0;
 }
 
-void RegistroNombres::Anoto(ClaseNombre clase, std::string_view nombre, std::unordered_set<std::string>& locales)
+void RegistroNombres::Anoto(ClaseNombre clase, std::string_view nombre)
 {
     const ReglasNombres& r = Reglas(cual_);
     const auto k = static_cast<std::size_t>(clase);
-    std::string local(1, static_cast<char>(k));
-    local += nombre;
-    locales.insert(std::move(local));
+    locales_.push_back(Clave(static_cast<std::uint8_t>(k), nombre));
     if (r.Alcance[k] != Ambito::Tabla) usados_.insert(Clave(r.Espacio[k], nombre));
+}
+
+Escritura RegistroNombres::EscrituraDe(const FormaNombre& f) const
+{
+    const bool forma = Reglas(cual_).SoloAscii ? f.SimpleAscii : f.Simple;
+    return forma && ((f.Reservada >> cual_) & 1u) == 0 ? Escritura::Desnudo : Escritura::Citado;
 }
 
 // A name of `clase`: kept when it fits and is free. A schema-wide name that
 // is taken becomes table + "_" + name, shortened with a hash when that is too
 // long or taken too; a hash with a counter settles any further clash.
-std::string RegistroNombres::Unico(ClaseNombre clase, std::string_view tabla, std::string mayus, NombresTabla& n,
-                                   std::unordered_set<std::string>& locales, std::string_view original)
+std::string RegistroNombres::Unico(ClaseNombre clase, std::string_view tabla, const std::string& mayus,
+                                   NombresTabla& n, std::string_view original)
 {
     const ReglasNombres& r = Reglas(cual_);
     const std::size_t limite = r.Limite[static_cast<std::size_t>(clase)];
@@ -184,61 +212,99 @@ std::string RegistroNombres::Unico(ClaseNombre clase, std::string_view tabla, st
         nombre = AcortoNombre(cual_, mayus, limite, mayus);
         acortado = true;
     }
-    if (Tomado(clase, nombre, locales) && renombra) {
+    if (Tomado(clase, nombre) && renombra) {
         const std::string compuesto = NombreSecuencia(tabla, mayus);
         nombre = compuesto;
         acortado = false;
-        for (int intento = 0; LargoNombre(cual_, nombre) > limite || Tomado(clase, nombre, locales); ++intento) {
+        for (int intento = 0; LargoNombre(cual_, nombre) > limite || Tomado(clase, nombre); ++intento) {
             const std::string semilla = intento == 0 ? compuesto : compuesto + "#" + std::to_string(intento);
             nombre = AcortoNombre(cual_, compuesto, limite, semilla);
             acortado = true;
         }
     } else if (acortado) {
         // Two long names of one table that begin alike.
-        for (int intento = 1; Tomado(clase, nombre, locales); ++intento)
+        for (int intento = 1; Tomado(clase, nombre); ++intento)
             nombre = AcortoNombre(cual_, mayus, limite, mayus + "#" + std::to_string(intento));
     }
     if (acortado) n.Acortados.emplace_back(nombre, std::string(original));
-    Anoto(clase, nombre, locales);
+    Anoto(clase, nombre);
     return nombre;
 }
 
 const NombresTabla& RegistroNombres::De(const TableDef& tdf, std::string_view nombreLista)
 {
     if (tablaActual_ == &tdf && listaActual_ == nombreLista) return actual_;
-    tablaActual_ = &tdf;
-    listaActual_ = nombreLista;
-    NombresTabla n;
-    std::unordered_set<std::string> locales;
-    const std::string mayusTabla = Mayusculas(nombreLista);
-    n.Tabla = Tabla(nombreLista);
-    if (n.Tabla != mayusTabla) n.Acortados.emplace_back(n.Tabla, std::string(nombreLista));
-    Anoto(ClaseNombre::Tabla, n.Tabla, locales);
+    return De(TablaPreparada(tdf, nombreLista));
+}
 
-    for (const Field& campo : tdf.Fields)
-        n.Columnas.push_back(Unico(ClaseNombre::Columna, mayusTabla, Mayusculas(campo.Name), n, locales, campo.Name));
+// The columns' names belong to their table alone: when they are all apart
+// and within the limit, each keeps its upper-case form.
+void RegistroNombres::Columnas(const TablaPreparada& t, NombresTabla& n)
+{
+    const ReglasNombres& r = Reglas(cual_);
+    const std::size_t limite = r.Limite[static_cast<std::size_t>(ClaseNombre::Columna)];
+    const std::size_t largo = r.EnBytes ? t.MaxBytesCampos : t.MaxCaracteresCampos;
+    const bool libres = t.CamposDistintos && largo <= limite;
+    const std::size_t cuantos = t.Campos.size();
+    n.Columnas.resize(cuantos);
+    n.ColumnasEscritas.resize(cuantos);
+    for (std::size_t i = 0; i < cuantos; ++i) {
+        const FormaNombre& f = t.Campos[i];
+        if (libres)
+            n.Columnas[i] = f.Mayusculas;
+        else
+            n.Columnas[i] = Unico(ClaseNombre::Columna, t.Tabla.Mayusculas, f.Mayusculas, n, t.Tdf.Fields[i].Name);
+        n.ColumnasEscritas[i] = n.Columnas[i] == f.Mayusculas ? EscrituraDe(f) : Escritura::PorVer;
+    }
+}
+
+const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
+{
+    const TableDef& tdf = t.Tdf;
+    tablaActual_ = &tdf;
+    listaActual_ = t.NombreLista;
+    // The storage of the last table's names is reused.
+    NombresTabla& n = actual_;
+    n.Acortados.clear();
+    locales_.clear();
+    const std::string& mayusTabla = t.Tabla.Mayusculas;
+    const std::size_t limiteTabla = Reglas(cual_).Limite[static_cast<std::size_t>(ClaseNombre::Tabla)];
+    const std::size_t largoTabla = Reglas(cual_).EnBytes ? mayusTabla.size() : t.Tabla.Caracteres;
+    if (largoTabla <= limiteTabla) {
+        n.Tabla = mayusTabla;
+        n.TablaEscrita = EscrituraDe(t.Tabla);
+    } else {
+        n.Tabla = AcortoNombre(cual_, mayusTabla, limiteTabla, mayusTabla);
+        n.TablaEscrita = Escritura::PorVer;
+        n.Acortados.emplace_back(n.Tabla, std::string(t.NombreLista));
+    }
+    Anoto(ClaseNombre::Tabla, n.Tabla);
+
+    Columnas(t, n);
 
     const bool secuencias = !Rasgos(cual_).SecuenciaCrea.empty();
-    for (const Field& campo : tdf.Fields) {
-        std::string secuencia;
-        if (secuencias && EsAutonumerico(campo)) {
-            const std::string base = NombreSecuencia(mayusTabla, Mayusculas(campo.Name));
-            secuencia = Unico(ClaseNombre::Secuencia, mayusTabla, base, n, locales, base);
+    n.Secuencias.resize(tdf.Fields.size());
+    for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+        n.Secuencias[i].clear();
+        if (secuencias && EsAutonumerico(tdf.Fields[i])) {
+            const std::string base = NombreSecuencia(mayusTabla, t.Campos[i].Mayusculas);
+            n.Secuencias[i] = Unico(ClaseNombre::Secuencia, mayusTabla, base, n, base);
         }
-        n.Secuencias.push_back(std::move(secuencia));
     }
 
     const auto clave = Reglas(cual_).ClavePrimaria;
-    for (const Index& idx : tdf.Indexes) {
-        if (idx.Primary && !clave) {
-            n.Indices.push_back(Mayusculas(idx.Name));  // never written
-            continue;
-        }
-        const ClaseNombre clase = idx.Primary ? *clave : ClaseNombre::Indice;
-        n.Indices.push_back(Unico(clase, mayusTabla, Mayusculas(idx.Name), n, locales, idx.Name));
+    n.Indices.resize(tdf.Indexes.size());
+    n.IndicesEscritos.resize(tdf.Indexes.size());
+    for (std::size_t k = 0; k < tdf.Indexes.size(); ++k) {
+        const Index& idx = tdf.Indexes[k];
+        const FormaNombre& f = t.Indices[k];
+        if (idx.Primary && !clave)
+            n.Indices[k] = f.Mayusculas;  // never written
+        else
+            n.Indices[k] = Unico(idx.Primary ? *clave : ClaseNombre::Indice, mayusTabla, f.Mayusculas, n, idx.Name);
+        n.IndicesEscritos[k] = n.Indices[k] == f.Mayusculas ? EscrituraDe(f) : Escritura::PorVer;
     }
-    actual_ = std::move(n);
-    return actual_;
+    return n;
 }
 
 }  // namespace tarvilo

@@ -16,6 +16,8 @@
 
 namespace tarvilo {
 
+struct TablaPreparada;
+
 // The name upper-cased; bare when plain, else in the engine's quotes with the
 // closing quote doubled inside. Plain: letters, digits and "_" (ASCII only
 // where the engine says so), not starting with a digit, not a reserved word.
@@ -26,6 +28,25 @@ std::string Citado(int cual, std::string_view nombre);
 
 // True for a reserved word of the engine (the word given in upper case).
 bool EsReservada(int cual, std::string_view mayusculas);
+// The engines for which the word is reserved: bit Cual set for each.
+std::uint16_t MascaraReservada(std::string_view mayusculas);
+
+// What the naming step asks of a name, whatever the engine: worked out once
+// and read by every engine's script.
+struct FormaNombre {
+    std::string Mayusculas;
+    // Characters of the upper-case form, or its bytes when it is not UTF-8:
+    // what a limit in characters counts.
+    std::size_t Caracteres = 0;
+    bool SimpleAscii = false;    // ASCII letters, digits and "_", not starting with a digit
+    bool Simple = false;         // the same with letters of any alphabet
+    std::uint16_t Reservada = 0; // MascaraReservada of the upper-case form
+};
+FormaNombre FormaDe(std::string_view nombre);
+
+// How a settled name is written on one engine: bare, in its quotes, or
+// left for Identificador to decide (a name made by the naming step).
+enum class Escritura : std::uint8_t { Desnudo, Citado, PorVer };
 
 // Doubles every occurrence of `c`.
 std::string Duplicar(std::string_view texto, char c);
@@ -54,6 +75,10 @@ struct NombresTabla {
     std::vector<std::string> Secuencias;  // per field; empty for all but autonumbers
     // Each shortened name beside the name it stands for.
     std::vector<std::pair<std::string, std::string>> Acortados;
+    // How each name above is written on the engine.
+    Escritura TablaEscrita = Escritura::PorVer;
+    std::vector<Escritura> ColumnasEscritas;
+    std::vector<Escritura> IndicesEscritos;
 
     // The written name of a key column given by its Access name.
     std::string Columna(const TableDef& tdf, std::string_view nombreAccess) const;
@@ -76,15 +101,22 @@ public:
     // All names of one table. The first call for a table settles them and
     // notes them as used; later calls for the same table give the same.
     const NombresTabla& De(const TableDef& tdf, std::string_view nombreLista);
+    // The same for a table prepared once for every engine; always settles.
+    const NombresTabla& De(const TablaPreparada& t);
 
 private:
-    std::string Unico(ClaseNombre clase, std::string_view tabla, std::string mayus, NombresTabla& n,
-                      std::unordered_set<std::string>& locales, std::string_view original);
-    bool Tomado(ClaseNombre clase, std::string_view nombre, const std::unordered_set<std::string>& locales) const;
-    void Anoto(ClaseNombre clase, std::string_view nombre, std::unordered_set<std::string>& locales);
+    std::string Unico(ClaseNombre clase, std::string_view tabla, const std::string& mayus, NombresTabla& n,
+                      std::string_view original);
+    bool Tomado(ClaseNombre clase, std::string_view nombre) const;
+    void Anoto(ClaseNombre clase, std::string_view nombre);
+    Escritura EscrituraDe(const FormaNombre& f) const;
+    void Columnas(const TablaPreparada& t, NombresTabla& n);
 
     int cual_;
     std::unordered_set<std::uint64_t> usados_;
+    // The current table's names, as hashes of their kind and text: a handful,
+    // searched in a row.
+    std::vector<std::uint64_t> locales_;
     const TableDef* tablaActual_ = nullptr;
     std::string listaActual_;
     NombresTabla actual_;

@@ -4,10 +4,10 @@
 // so that a script loads on both. Words are upper case, one per entry.
 #include "generator/nombres.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
 #include <span>
-#include <vector>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace tarvilo {
 
@@ -265,24 +265,36 @@ constexpr std::string_view Db2[] = {
     "XMLNAMESPACES", "YEAR", "YEARS",
 };
 
-std::vector<std::string_view> Ordenada(std::span<const std::string_view> palabras)
+constexpr std::span<const std::string_view> Listas[CantidadMotores] = {
+    SqlServer, SqlServer, Oracle, SqlBase, Sybase, MySql, InterBase, Pervasive, PostgreSql, Progress, Db2,
+};
+
+// Every word of every list, with the engines that reserve it: one look-up
+// answers for all engines at once.
+const std::unordered_map<std::string_view, std::uint16_t>& Mascaras()
 {
-    std::vector<std::string_view> v(palabras.begin(), palabras.end());
-    std::sort(v.begin(), v.end());
-    return v;
+    static const auto mascaras = [] {
+        std::unordered_map<std::string_view, std::uint16_t> m;
+        for (int cual = 0; cual < CantidadMotores; ++cual)
+            for (std::string_view palabra : Listas[cual]) m[palabra] |= static_cast<std::uint16_t>(1u << cual);
+        return m;
+    }();
+    return mascaras;
 }
 
 }  // namespace
 
+std::uint16_t MascaraReservada(std::string_view mayusculas)
+{
+    const auto& mascaras = Mascaras();
+    const auto it = mascaras.find(mayusculas);
+    return it == mascaras.end() ? 0 : it->second;
+}
+
 bool EsReservada(int cual, std::string_view mayusculas)
 {
-    static const std::array<std::vector<std::string_view>, CantidadMotores> listas{
-        Ordenada(SqlServer), Ordenada(SqlServer), Ordenada(Oracle), Ordenada(SqlBase), Ordenada(Sybase),
-        Ordenada(MySql),     Ordenada(InterBase), Ordenada(Pervasive), Ordenada(PostgreSql), Ordenada(Progress),
-        Ordenada(Db2),
-    };
-    const auto& lista = listas.at(cual);
-    return std::binary_search(lista.begin(), lista.end(), mayusculas);
+    if (cual < 0 || cual >= CantidadMotores) throw std::out_of_range("motor fuera de rango");
+    return ((MascaraReservada(mayusculas) >> cual) & 1u) != 0;
 }
 
 }  // namespace tarvilo
