@@ -55,6 +55,11 @@ inline void Linea(std::string& s, std::string_view texto)
 
 void Comentario(std::string& s, int Scrip, std::string_view Comen);
 
+// A settled name (NombresTabla) appended as Identificador writes it.
+void AgregoIdentificador(std::string& s, int cual, std::string_view nombre, Escritura e);
+// Appended as Citado writes it.
+void AgregoCitado(std::string& s, int cual, std::string_view nombre, Escritura e);
+
 // Oracle names under a schema: "schema"."NAME".
 bool UsaEsquema(const Contexto& c);
 std::string ConEsquema(const Contexto& c, std::string_view nombre);
@@ -111,5 +116,17 @@ std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, c
 
 // Every stage of one table, from its comment to the end of its statements.
 void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d);
+// The same for a table prepared once for all the engines of a run.
+void EscriboTabla(const Contexto& c, const TablaPreparada& t, Destino& d);
+
+// The stages of EscriboTabla over a prepared table and its settled names.
+// `tabla` is the table's name as its statements write it (NombreObjeto).
+void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos,
+                     bool& HayAutonumerico);
+void EscriboDropComo(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico);
+void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
+                     std::string_view tabla);
+void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
+void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
 
 }  // namespace tarvilo

@@ -261,6 +261,7 @@ void RegistroNombres::Columnas(const TablaPreparada& t, NombresTabla& n)
 const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
 {
     const TableDef& tdf = t.Tdf;
+    if (tablaActual_ == &tdf && listaActual_ == t.NombreLista) return actual_;
     tablaActual_ = &tdf;
     listaActual_ = t.NombreLista;
     // The storage of the last table's names is reused.

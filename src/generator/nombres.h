@@ -101,7 +101,7 @@ public:
     // All names of one table. The first call for a table settles them and
     // notes them as used; later calls for the same table give the same.
     const NombresTabla& De(const TableDef& tdf, std::string_view nombreLista);
-    // The same for a table prepared once for every engine; always settles.
+    // The same for a table prepared once for every engine.
     const NombresTabla& De(const TablaPreparada& t);
 
 private:
