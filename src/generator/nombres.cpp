@@ -159,11 +159,49 @@ std::string NombresTabla::Columna(const TableDef& tdf, std::string_view nombreAc
     return buscado;  // a key on a column the table does not list: as the key names it
 }
 
+// Zero marks a free place: a hash of zero is kept as one.
+std::size_t ConjuntoHashes::Casilla(std::uint64_t h) const
+{
+    return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+}
+
+bool ConjuntoHashes::Contiene(std::uint64_t h) const
+{
+    if (cuantos_ == 0) return false;
+    h = h == 0 ? 1 : h;
+    const std::size_t mascara = casillas_.size() - 1;
+    for (std::size_t i = Casilla(h);; i = (i + 1) & mascara) {
+        if (casillas_[i] == h) return true;
+        if (casillas_[i] == 0) return false;
+    }
+}
+
+void ConjuntoHashes::Inserto(std::uint64_t h)
+{
+    h = h == 0 ? 1 : h;
+    // At most half full, so that a search ends soon at a free place.
+    if (2 * (cuantos_ + 1) > casillas_.size()) {
+        std::vector<std::uint64_t> antes = std::move(casillas_);
+        bits_ = std::max(bits_ + 1, 6);
+        casillas_.assign(std::size_t{1} << bits_, 0);
+        cuantos_ = 0;
+        for (std::uint64_t viejo : antes)
+            if (viejo != 0) Inserto(viejo);
+    }
+    const std::size_t mascara = casillas_.size() - 1;
+    std::size_t i = Casilla(h);
+    while (casillas_[i] != 0 && casillas_[i] != h) i = (i + 1) & mascara;
+    if (casillas_[i] == 0) {
+        casillas_[i] = h;
+        ++cuantos_;
+    }
+}
+
 void RegistroNombres::ConozcoTabla(std::string_view nombreLista)
 {
     const ReglasNombres& r = Reglas(cual_);
     const auto k = static_cast<std::size_t>(ClaseNombre::Tabla);
-    if (r.Alcance[k] != Ambito::Tabla) usados_.insert(Clave(r.Espacio[k], Tabla(nombreLista)));
+    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], Tabla(nombreLista)));
 }
 
 std::string RegistroNombres::Tabla(std::string_view nombreLista) const
@@ -180,7 +218,7 @@ bool RegistroNombres::Tomado(ClaseNombre clase, std::string_view nombre) const
     const auto k = static_cast<std::size_t>(clase);
     if (std::find(locales_.begin(), locales_.end(), Clave(static_cast<std::uint8_t>(k), nombre)) != locales_.end())
         return true;
-    return r.Alcance[k] == Ambito::Esquema && usados_.count(Clave(r.Espacio[k], nombre)) != 0;
+    return r.Alcance[k] == Ambito::Esquema && usados_.Contiene(Clave(r.Espacio[k], nombre));
 }
 
 void RegistroNombres::Anoto(ClaseNombre clase, std::string_view nombre)
@@ -188,7 +226,7 @@ void RegistroNombres::Anoto(ClaseNombre clase, std::string_view nombre)
     const ReglasNombres& r = Reglas(cual_);
     const auto k = static_cast<std::size_t>(clase);
     locales_.push_back(Clave(static_cast<std::uint8_t>(k), nombre));
-    if (r.Alcance[k] != Ambito::Tabla) usados_.insert(Clave(r.Espacio[k], nombre));
+    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], nombre));
 }
 
 Escritura RegistroNombres::EscrituraDe(const FormaNombre& f) const

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -84,6 +83,20 @@ struct NombresTabla {
     std::string Columna(const TableDef& tdf, std::string_view nombreAccess) const;
 };
 
+// 64-bit hashes in one flat table: a look-up reads one place in memory
+// where a node-based set follows a pointer per entry.
+class ConjuntoHashes {
+public:
+    bool Contiene(std::uint64_t h) const;
+    void Inserto(std::uint64_t h);
+
+private:
+    std::size_t Casilla(std::uint64_t h) const;
+    std::vector<std::uint64_t> casillas_;  // 0: free
+    std::size_t cuantos_ = 0;
+    int bits_ = 0;
+};
+
 // What one engine's script has already used, for the whole script: data file
 // and index file alike, since both load into one database. Only the schema-
 // wide names are kept, as 64-bit hashes.
@@ -113,7 +126,7 @@ private:
     void Columnas(const TablaPreparada& t, NombresTabla& n);
 
     int cual_;
-    std::unordered_set<std::uint64_t> usados_;
+    ConjuntoHashes usados_;
     // The current table's names, as hashes of their kind and text: a handful,
     // searched in a row.
     std::vector<std::uint64_t> locales_;
