@@ -5,6 +5,8 @@
 #include "access/cabecera_jet.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,29 @@ public:
     // ErrorJet 3343 for a page that the file does not have.
     std::vector<std::uint8_t> Pagina(std::uint64_t numero) const;
 
+    // A read-only stdio stream over the file's bytes as they were read, for
+    // libmdb: the pages it reads come from the same pages as the reader's
+    // checks, most of them without a system call. The stream must be closed
+    // before this object goes.
+    std::FILE* Flujo() const;
+
 private:
+    // The page as the file holds it, from the pages read lately when it is
+    // among them. ErrorJet 3343 when the file is shorter than it was.
+    std::span<const std::uint8_t> Cruda(std::uint64_t numero) const;
+    // What the stream reads: the file's bytes from `posicion` on.
+    std::size_t LeoBytes(std::uint64_t posicion, std::uint8_t* destino, std::size_t largo) const;
+    friend struct FlujoJet;
+
     std::string ruta_;
     int fd_ = -1;
+    std::uint64_t largo_ = 0;  // the file's length when it was opened
     CabeceraJet cabecera_;
+    // The catalog, the usage maps and the property values of many tables
+    // share a few pages: the last pages read, one place per page number
+    // modulo the number of places.
+    mutable std::vector<std::uint8_t> guardadas_;
+    mutable std::vector<std::uint64_t> numeros_;
 };
 
 }  // namespace tarvilo

@@ -70,6 +70,11 @@ BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move
     SilencioLibmdb silencio;
     mdb_.reset(mdb_open(archivo_->Ruta().c_str(), MDB_NOFLAGS));
     if (!mdb_) throw ErrorFormato(archivo_->Ruta());
+    // From here on libmdb reads the pages through the reader's.
+    if (std::FILE* flujo = archivo_->Flujo()) {
+        std::fclose(mdb_->f->stream);
+        mdb_->f->stream = flujo;
+    }
     LeoCatalogo();
     CompruebaAviso(silencio);
 }
