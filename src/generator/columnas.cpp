@@ -38,14 +38,6 @@ bool EsColumnaAuditoria(std::string_view tabla, std::string_view campo)
     return false;
 }
 
-bool EsClave(const Field& campo, std::string_view listaCamposPK)
-{
-    // A descending key column is a key column all the same.
-    for (const char* marca : {"+", "-"})
-        if (listaCamposPK.find(marca + campo.Name + ";") != std::string_view::npos) return true;
-    return false;
-}
-
 std::string_view SufijoMemo(const Contexto& c)
 {
     const std::string& memo = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Memo));
@@ -66,15 +58,24 @@ std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::s
     return r;
 }
 
-void AgregoAutoIncremento(std::string& s, const Contexto& c, const Field& campo, std::string_view secuenciaBase)
+// The autonumber clause; %s, the sequence, only where the engine's clause names it.
+void AgregoAutoIncremento(std::string& s, const Contexto& c, const NombresTabla& n, std::size_t i, const Field& campo)
 {
-    const std::string secuencia = Identificador(c.Cual, secuenciaBase);
     // The very type of every other Long column, so that keys and the columns
     // that refer to them match.
     const int fila = *FilaDeTipo(tipo::Long);
     const std::string tipoLong =
         UsaTipoActual(c, fila) ? TipoActual(c, campo, fila) : c.Config.Equivalencias.Actual(c.Cual, fila);
-    s += Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", tipoLong), "%s", DentroDeLiteral(c.Cual, secuencia));
+    std::string texto = Reemplazo(c.R.AutoIncremento, "%t", tipoLong);
+    if (texto.find("%s") != std::string::npos) {
+        std::string secuencia;
+        if (n.Secuencias[i].empty())
+            secuencia = Identificador(c.Cual, NombreSecuencia(n.Tabla, n.Columnas[i]));
+        else
+            AgregoIdentificador(secuencia, c.Cual, n.Secuencias[i], n.SecuenciasEscritas[i]);
+        texto = Reemplazo(texto, "%s", DentroDeLiteral(c.Cual, secuencia));
+    }
+    s += texto;
 }
 
 void AgregoValorDefaultValue(std::string& s, int Cual, const Field& Campo)
@@ -177,8 +178,7 @@ void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, c
     if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno))
         s += " *** Desconocido ***";
     else if (EsAutonumerico(campo))
-        AgregoAutoIncremento(s, c, campo,
-                             n.Secuencias[i].empty() ? NombreSecuencia(n.Tabla, n.Columnas[i]) : n.Secuencias[i]);
+        AgregoAutoIncremento(s, c, n, i, campo);
     else
         AgregoTipoYClausula(s, c, t, i, *fila, aTexto);
 }
@@ -231,7 +231,7 @@ void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada
 
 std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK)
 {
-    const bool clave = EsClave(Campo, listaCamposPK);
+    const bool clave = EnListaCamposPK(listaCamposPK, Campo.Name);
     std::string s;
     const auto fila = FilaActual(Campo);
     if (!fila) {

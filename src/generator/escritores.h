@@ -121,8 +121,8 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, Destino& d);
 
 // The stages of EscriboTabla over a prepared table and its settled names.
 // `tabla` is the table's name as its statements write it (NombreObjeto).
-void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos,
-                     bool& HayAutonumerico);
+void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view tabla,
+                     std::string& datos, bool& HayAutonumerico);
 void EscriboDropComo(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico);
 void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
                      std::string_view tabla);

@@ -235,38 +235,53 @@ Escritura RegistroNombres::EscrituraDe(const FormaNombre& f) const
     return forma && ((f.Reservada >> cual_) & 1u) == 0 ? Escritura::Desnudo : Escritura::Citado;
 }
 
-// A name of `clase`: kept when it fits and is free. A schema-wide name that
-// is taken becomes table + "_" + name, shortened with a hash when that is too
-// long or taken too; a hash with a counter settles any further clash.
-std::string RegistroNombres::Unico(ClaseNombre clase, std::string_view tabla, const std::string& mayus,
-                                   NombresTabla& n, std::string_view original)
+std::size_t RegistroNombres::Largo(const FormaNombre& f) const
+{
+    return Reglas(cual_).EnBytes ? f.Mayusculas.size() : f.Caracteres;
+}
+
+// A name of `clase` into `destino`: kept when it fits and is free. A
+// schema-wide name that is taken becomes table + "_" + name, shortened with a
+// hash when that is too long or taken too; a hash with a counter settles any
+// further clash. Returns how the name is written.
+Escritura RegistroNombres::Unico(ClaseNombre clase, const FormaNombre& tabla, const FormaNombre& f, NombresTabla& n,
+                                 std::string_view original, std::string& destino)
 {
     const ReglasNombres& r = Reglas(cual_);
     const std::size_t limite = r.Limite[static_cast<std::size_t>(clase)];
     const bool renombra = r.Alcance[static_cast<std::size_t>(clase)] == Ambito::Esquema;
-    std::string nombre = mayus;
+    const std::string& mayus = f.Mayusculas;
+    Escritura escrita = EscrituraDe(f);
+    destino = mayus;
     bool acortado = false;
-    if (LargoNombre(cual_, nombre) > limite) {
-        nombre = AcortoNombre(cual_, mayus, limite, mayus);
+    if (Largo(f) > limite) {
+        destino = AcortoNombre(cual_, mayus, limite, mayus);
         acortado = true;
+        escrita = Escritura::PorVer;
     }
-    if (Tomado(clase, nombre) && renombra) {
-        const std::string compuesto = NombreSecuencia(tabla, mayus);
-        nombre = compuesto;
+    if (Tomado(clase, destino) && renombra) {
+        // Both halves are in upper case already: so is the whole.
+        const FormaNombre compuesto = FormaDe(NombreSecuencia(tabla.Mayusculas, mayus));
+        destino = compuesto.Mayusculas;
+        escrita = EscrituraDe(compuesto);
         acortado = false;
-        for (int intento = 0; LargoNombre(cual_, nombre) > limite || Tomado(clase, nombre); ++intento) {
-            const std::string semilla = intento == 0 ? compuesto : compuesto + "#" + std::to_string(intento);
-            nombre = AcortoNombre(cual_, compuesto, limite, semilla);
+        for (int intento = 0; (acortado ? LargoNombre(cual_, destino) : Largo(compuesto)) > limite ||
+                              Tomado(clase, destino);
+             ++intento) {
+            const std::string& base = compuesto.Mayusculas;
+            const std::string semilla = intento == 0 ? base : base + "#" + std::to_string(intento);
+            destino = AcortoNombre(cual_, base, limite, semilla);
             acortado = true;
+            escrita = Escritura::PorVer;
         }
     } else if (acortado) {
         // Two long names of one table that begin alike.
-        for (int intento = 1; Tomado(clase, nombre); ++intento)
-            nombre = AcortoNombre(cual_, mayus, limite, mayus + "#" + std::to_string(intento));
+        for (int intento = 1; Tomado(clase, destino); ++intento)
+            destino = AcortoNombre(cual_, mayus, limite, mayus + "#" + std::to_string(intento));
     }
-    if (acortado) n.Acortados.emplace_back(nombre, std::string(original));
-    Anoto(clase, nombre);
-    return nombre;
+    if (acortado) n.Acortados.emplace_back(destino, std::string(original));
+    Anoto(clase, destino);
+    return escrita;
 }
 
 const NombresTabla& RegistroNombres::De(const TableDef& tdf, std::string_view nombreLista)
@@ -275,24 +290,26 @@ const NombresTabla& RegistroNombres::De(const TableDef& tdf, std::string_view no
     return De(TablaPreparada(tdf, nombreLista));
 }
 
-// The columns' names belong to their table alone: when they are all apart
-// and within the limit, each keeps its upper-case form.
+// The columns' names belong to their table alone: when all of them are
+// within the limit, none is shortened and each keeps its upper-case form
+// (two alike stay alike, as they do when some are shortened).
 void RegistroNombres::Columnas(const TablaPreparada& t, NombresTabla& n)
 {
     const ReglasNombres& r = Reglas(cual_);
     const std::size_t limite = r.Limite[static_cast<std::size_t>(ClaseNombre::Columna)];
     const std::size_t largo = r.EnBytes ? t.MaxBytesCampos : t.MaxCaracteresCampos;
-    const bool libres = t.CamposDistintos && largo <= limite;
+    const bool libres = largo <= limite;
     const std::size_t cuantos = t.Campos.size();
     n.Columnas.resize(cuantos);
     n.ColumnasEscritas.resize(cuantos);
     for (std::size_t i = 0; i < cuantos; ++i) {
         const FormaNombre& f = t.Campos[i];
-        if (libres)
+        if (libres) {
             n.Columnas[i] = f.Mayusculas;
-        else
-            n.Columnas[i] = Unico(ClaseNombre::Columna, t.Tabla.Mayusculas, f.Mayusculas, n, t.Tdf.Fields[i].Name);
-        n.ColumnasEscritas[i] = n.Columnas[i] == f.Mayusculas ? EscrituraDe(f) : Escritura::PorVer;
+            n.ColumnasEscritas[i] = EscrituraDe(f);
+        } else {
+            n.ColumnasEscritas[i] = Unico(ClaseNombre::Columna, t.Tabla, f, n, t.Tdf.Fields[i].Name, n.Columnas[i]);
+        }
     }
 }
 
@@ -308,8 +325,7 @@ const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
     locales_.clear();
     const std::string& mayusTabla = t.Tabla.Mayusculas;
     const std::size_t limiteTabla = Reglas(cual_).Limite[static_cast<std::size_t>(ClaseNombre::Tabla)];
-    const std::size_t largoTabla = Reglas(cual_).EnBytes ? mayusTabla.size() : t.Tabla.Caracteres;
-    if (largoTabla <= limiteTabla) {
+    if (Largo(t.Tabla) <= limiteTabla) {
         n.Tabla = mayusTabla;
         n.TablaEscrita = EscrituraDe(t.Tabla);
     } else {
@@ -323,11 +339,13 @@ const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
 
     const bool secuencias = !Rasgos(cual_).SecuenciaCrea.empty();
     n.Secuencias.resize(tdf.Fields.size());
+    n.SecuenciasEscritas.assign(tdf.Fields.size(), Escritura::PorVer);
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         n.Secuencias[i].clear();
         if (secuencias && EsAutonumerico(tdf.Fields[i])) {
-            const std::string base = NombreSecuencia(mayusTabla, t.Campos[i].Mayusculas);
-            n.Secuencias[i] = Unico(ClaseNombre::Secuencia, mayusTabla, base, n, base);
+            const FormaNombre base = FormaDe(NombreSecuencia(mayusTabla, t.Campos[i].Mayusculas));
+            n.SecuenciasEscritas[i] =
+                Unico(ClaseNombre::Secuencia, t.Tabla, base, n, base.Mayusculas, n.Secuencias[i]);
         }
     }
 
@@ -337,11 +355,13 @@ const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
     for (std::size_t k = 0; k < tdf.Indexes.size(); ++k) {
         const Index& idx = tdf.Indexes[k];
         const FormaNombre& f = t.Indices[k];
-        if (idx.Primary && !clave)
+        if (idx.Primary && !clave) {
             n.Indices[k] = f.Mayusculas;  // never written
-        else
-            n.Indices[k] = Unico(idx.Primary ? *clave : ClaseNombre::Indice, mayusTabla, f.Mayusculas, n, idx.Name);
-        n.IndicesEscritos[k] = n.Indices[k] == f.Mayusculas ? EscrituraDe(f) : Escritura::PorVer;
+            n.IndicesEscritos[k] = EscrituraDe(f);
+        } else {
+            n.IndicesEscritos[k] =
+                Unico(idx.Primary ? *clave : ClaseNombre::Indice, t.Tabla, f, n, idx.Name, n.Indices[k]);
+        }
     }
     return n;
 }

@@ -78,6 +78,7 @@ struct NombresTabla {
     Escritura TablaEscrita = Escritura::PorVer;
     std::vector<Escritura> ColumnasEscritas;
     std::vector<Escritura> IndicesEscritos;
+    std::vector<Escritura> SecuenciasEscritas;
 
     // The written name of a key column given by its Access name.
     std::string Columna(const TableDef& tdf, std::string_view nombreAccess) const;
@@ -118,8 +119,9 @@ public:
     const NombresTabla& De(const TablaPreparada& t);
 
 private:
-    std::string Unico(ClaseNombre clase, std::string_view tabla, const std::string& mayus, NombresTabla& n,
-                      std::string_view original);
+    Escritura Unico(ClaseNombre clase, const FormaNombre& tabla, const FormaNombre& f, NombresTabla& n,
+                    std::string_view original, std::string& destino);
+    std::size_t Largo(const FormaNombre& f) const;
     bool Tomado(ClaseNombre clase, std::string_view nombre) const;
     void Anoto(ClaseNombre clase, std::string_view nombre);
     Escritura EscrituraDe(const FormaNombre& f) const;

@@ -22,19 +22,16 @@ std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
     return columnas;
 }
 
-namespace {
-
-// A descending key column is a key column all the same.
-bool EnLista(std::string_view lista, const std::string& campo)
+bool EnListaCamposPK(std::string_view lista, std::string_view campo)
 {
-    for (const char marca : {'+', '-'}) {
-        std::string buscado(1, marca);
-        buscado += campo;
-        buscado += ';';
-        if (lista.find(buscado) != std::string_view::npos) return true;
+    for (auto p = lista.find(campo, 1); p != std::string_view::npos; p = lista.find(campo, p + 1)) {
+        const bool marca = lista[p - 1] == '+' || lista[p - 1] == '-';
+        if (marca && p + campo.size() < lista.size() && lista[p + campo.size()] == ';') return true;
     }
     return false;
 }
+
+namespace {
 
 std::size_t Exacto(const TableDef& tdf, std::string_view nombre)
 {
@@ -55,15 +52,6 @@ std::size_t PorMayusculas(const TableDef& tdf, const std::vector<FormaNombre>& c
     return i;
 }
 
-bool Distintos(const std::vector<FormaNombre>& formas)
-{
-    std::vector<std::string_view> nombres;
-    nombres.reserve(formas.size());
-    for (const FormaNombre& f : formas) nombres.push_back(f.Mayusculas);
-    std::sort(nombres.begin(), nombres.end());
-    return std::adjacent_find(nombres.begin(), nombres.end()) == nombres.end();
-}
-
 }  // namespace
 
 TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista)
@@ -78,11 +66,10 @@ TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista
     EnClave.reserve(tdf.Fields.size());
     for (const Field& campo : tdf.Fields) {
         Campos.push_back(FormaDe(campo.Name));
-        EnClave.push_back(EnLista(ListaCamposPK, campo.Name));
+        EnClave.push_back(EnListaCamposPK(ListaCamposPK, campo.Name));
         MaxBytesCampos = std::max(MaxBytesCampos, Campos.back().Mayusculas.size());
         MaxCaracteresCampos = std::max(MaxCaracteresCampos, Campos.back().Caracteres);
     }
-    CamposDistintos = Distintos(Campos);
 
     Primaria = tdf.Indexes.size();
     Indices.reserve(tdf.Indexes.size());

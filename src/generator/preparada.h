@@ -21,6 +21,10 @@ struct ColumnaClave {
 };
 std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
 
+// Whether a primary-key field list ("+A;-B;") names the field: "+" or "-",
+// the name and ";". A descending key column is a key column all the same.
+bool EnListaCamposPK(std::string_view listaCamposPK, std::string_view campo);
+
 // A key column of an index beside the field it names.
 struct ColumnaIndice {
     char Orden;
@@ -47,8 +51,7 @@ struct TablaPreparada {
     std::vector<bool> EnClave;         // per field: named in ListaCamposPK
     std::vector<std::vector<ColumnaIndice>> ColumnasIndices;  // per index
     std::size_t Primaria = 0;          // the first primary index, or Indexes.size()
-    // No two field names alike in upper case; the longest of them.
-    bool CamposDistintos = true;
+    // The longest field name in upper case.
     std::size_t MaxBytesCampos = 0;
     std::size_t MaxCaracteresCampos = 0;
 };

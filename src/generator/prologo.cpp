@@ -18,11 +18,12 @@ void DropTabla(const Contexto& c, std::string& s, std::string_view tabla)
 void Autonumeradores(const Contexto& c, const TableDef& TDSx, std::string& Nfile, std::string_view Tabla,
                      bool& HayAutonumerico)
 {
-    Autonumeradores(c, TablaPreparada(TDSx, Tabla), c.Nombres.De(TDSx, Tabla), Nfile, HayAutonumerico);
+    const NombresTabla& n = c.Nombres.De(TDSx, Tabla);
+    Autonumeradores(c, TablaPreparada(TDSx, Tabla), n, NombreObjeto(c, n.Tabla), Nfile, HayAutonumerico);
 }
 
-void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos,
-                     bool& HayAutonumerico)
+void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view tabla,
+                     std::string& datos, bool& HayAutonumerico)
 {
     const RasgosMotor& r = c.R;
     const TableDef& tdf = t.Tdf;
@@ -30,14 +31,23 @@ void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTa
         if (!EsAutonumerico(tdf.Fields[i])) continue;
         HayAutonumerico = true;
         if (r.SecuenciaCrea.empty()) continue;
-        const std::string nombre = NombreObjeto(c, n.Secuencias[i]);
+        std::string nombre;
+        if (UsaEsquema(c))
+            nombre = ConEsquema(c, n.Secuencias[i]);
+        else
+            AgregoIdentificador(nombre, c.Cual, n.Secuencias[i], n.SecuenciasEscritas[i]);
         Linea(datos, "");
         Comentario(datos, c.Cual, "Autonumerador");
         if (c.Opciones.Drop) {
-            if (r.BorraTablaEnSecuencia) DropTabla(c, datos, NombreObjeto(c, n.Tabla));
-            Linea(datos, std::string(r.SecuenciaBorra) + nombre + std::string(r.Terminador));
+            if (r.BorraTablaEnSecuencia) DropTabla(c, datos, tabla);
+            datos += r.SecuenciaBorra;
+            datos += nombre;
+            Linea(datos, r.Terminador);
         }
-        Linea(datos, std::string(r.SecuenciaCrea) + nombre + std::string(r.SecuenciaSufijo) + std::string(r.Terminador));
+        datos += r.SecuenciaCrea;
+        datos += nombre;
+        datos += r.SecuenciaSufijo;
+        Linea(datos, r.Terminador);
         Linea(datos, "");
     }
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <unordered_map>
+#include <vector>
 
 namespace tarvilo {
 
@@ -269,26 +269,50 @@ constexpr std::span<const std::string_view> Listas[CantidadMotores] = {
     SqlServer, SqlServer, Oracle, SqlBase, Sybase, MySql, InterBase, Pervasive, PostgreSql, Progress, Db2,
 };
 
-// Every word of every list, with the engines that reserve it: one look-up
-// answers for all engines at once.
-const std::unordered_map<std::string_view, std::uint16_t>& Mascaras()
+// Every word of every list with the engines that reserve it, in one flat
+// table built once: a look-up hashes the word and reads a place or two.
+struct Reservada {
+    std::string_view Palabra;  // empty: a free place
+    std::uint16_t Mascara = 0;
+};
+
+constexpr std::size_t LugaresReservadas = 4096;  // far more than the words: short searches
+
+std::size_t LugarDe(std::string_view palabra)
 {
-    static const auto mascaras = [] {
-        std::unordered_map<std::string_view, std::uint16_t> m;
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : palabra) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h) & (LugaresReservadas - 1);
+}
+
+const std::vector<Reservada>& Reservadas()
+{
+    static const auto tabla = [] {
+        std::vector<Reservada> t(LugaresReservadas);
         for (int cual = 0; cual < CantidadMotores; ++cual)
-            for (std::string_view palabra : Listas[cual]) m[palabra] |= static_cast<std::uint16_t>(1u << cual);
-        return m;
+            for (std::string_view palabra : Listas[cual]) {
+                std::size_t i = LugarDe(palabra);
+                while (!t[i].Palabra.empty() && t[i].Palabra != palabra) i = (i + 1) & (LugaresReservadas - 1);
+                t[i].Palabra = palabra;
+                t[i].Mascara |= static_cast<std::uint16_t>(1u << cual);
+            }
+        return t;
     }();
-    return mascaras;
+    return tabla;
 }
 
 }  // namespace
 
 std::uint16_t MascaraReservada(std::string_view mayusculas)
 {
-    const auto& mascaras = Mascaras();
-    const auto it = mascaras.find(mayusculas);
-    return it == mascaras.end() ? 0 : it->second;
+    const auto& tabla = Reservadas();
+    if (mayusculas.empty()) return 0;
+    for (std::size_t i = LugarDe(mayusculas); !tabla[i].Palabra.empty(); i = (i + 1) & (LugaresReservadas - 1))
+        if (tabla[i].Palabra == mayusculas) return tabla[i].Mascara;
+    return 0;
 }
 
 bool EsReservada(int cual, std::string_view mayusculas)

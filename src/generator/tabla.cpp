@@ -116,7 +116,7 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, Destino& d)
     else
         AgregoIdentificador(tabla, c.Cual, nombres.Tabla, nombres.TablaEscrita);
     bool HayAutonumerico = false;
-    Autonumeradores(c, t, nombres, d.Datos, HayAutonumerico);
+    Autonumeradores(c, t, nombres, tabla, d.Datos, HayAutonumerico);
     EscriboDropComo(c, d.Datos, tabla, HayAutonumerico);
     EscriboColumnas(c, d.Datos, t, nombres, tabla);
     EscriboClavePrimaria(c, t, nombres, d.Datos);
