@@ -15,8 +15,10 @@ namespace tarvilo {
 
 namespace {
 
-constexpr std::size_t Guardadas = 64;
-constexpr std::uint64_t SinPagina = ~std::uint64_t{0};
+// 32 blocks of 8 pages: 1 MB of Jet 4 pages.
+constexpr std::size_t PaginasBloque = 8;
+constexpr std::size_t Bloques = 32;
+constexpr std::uint64_t SinBloque = ~std::uint64_t{0};
 
 // Reads up to `largo` bytes at `posicion`; fewer only at the end of the file.
 ssize_t LeoTodo(int fd, std::uint8_t* destino, std::size_t largo, off_t posicion)
@@ -56,8 +58,9 @@ ArchivoJet::ArchivoJet(const std::string& ruta) : ruta_(ruta)
         const auto cabecera = LeoCabecera(std::span(inicio.data(), static_cast<std::size_t>(n)), largo_);
         if (!cabecera) throw ErrorFormato(ruta);
         cabecera_ = *cabecera;
-        guardadas_.resize(Guardadas * cabecera_.TamPagina);
-        numeros_.assign(Guardadas, SinPagina);
+        guardadas_.resize(Bloques * PaginasBloque * cabecera_.TamPagina);
+        bloques_.assign(Bloques, SinBloque);
+        leidas_.assign(Bloques, 0);
     } catch (...) {
         close(fd_);
         throw;
@@ -69,15 +72,22 @@ ArchivoJet::~ArchivoJet() { close(fd_); }
 std::span<const std::uint8_t> ArchivoJet::Cruda(std::uint64_t numero) const
 {
     const std::size_t tam = TamPagina();
-    const std::size_t lugar = numero % Guardadas;
-    const std::span<std::uint8_t> pagina(guardadas_.data() + lugar * tam, tam);
-    if (numeros_[lugar] != numero) {
-        numeros_[lugar] = SinPagina;
-        const ssize_t n = LeoTodo(fd_, pagina.data(), tam, static_cast<off_t>(numero * tam));
-        if (n != static_cast<ssize_t>(tam)) throw ErrorFormato(ruta_);
-        numeros_[lugar] = numero;
+    const std::uint64_t bloque = numero / PaginasBloque;
+    const std::size_t lugar = bloque % Bloques;
+    std::uint8_t* inicio = guardadas_.data() + lugar * PaginasBloque * tam;
+    if (bloques_[lugar] != bloque) {
+        bloques_[lugar] = SinBloque;
+        // The whole block at once, as far as the file's whole pages go.
+        const std::uint64_t primera = bloque * PaginasBloque;
+        const std::uint64_t paginas = std::min<std::uint64_t>(PaginasBloque, cabecera_.Paginas - primera);
+        const ssize_t n = LeoTodo(fd_, inicio, paginas * tam, static_cast<off_t>(primera * tam));
+        if (n < 0) throw ErrorFormato(ruta_);
+        bloques_[lugar] = bloque;
+        leidas_[lugar] = static_cast<std::size_t>(n) / tam;
     }
-    return pagina;
+    // A file cut short since it was opened.
+    if (numero % PaginasBloque >= leidas_[lugar]) throw ErrorFormato(ruta_);
+    return {inicio + (numero % PaginasBloque) * tam, tam};
 }
 
 std::vector<std::uint8_t> ArchivoJet::Pagina(std::uint64_t numero) const

@@ -50,11 +50,13 @@ private:
     int fd_ = -1;
     std::uint64_t largo_ = 0;  // the file's length when it was opened
     CabeceraJet cabecera_;
-    // The catalog, the usage maps and the property values of many tables
-    // share a few pages: the last pages read, one place per page number
-    // modulo the number of places.
+    // The last pages read, in blocks of neighbouring pages read at once: a
+    // table's definition and usage maps lie side by side, the next table's
+    // after them, and the catalog, the maps and the property values of many
+    // tables share a few pages. One place per block number modulo the places.
     mutable std::vector<std::uint8_t> guardadas_;
-    mutable std::vector<std::uint64_t> numeros_;
+    mutable std::vector<std::uint64_t> bloques_;  // the block in each place
+    mutable std::vector<std::size_t> leidas_;     // its pages the file held
 };
 
 }  // namespace tarvilo
