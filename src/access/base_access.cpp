@@ -65,6 +65,13 @@ MdbColumn* ColumnaMdb(MdbTableDef* tabla, guint i) { return static_cast<MdbColum
 
 }  // namespace
 
+template <typename De>
+void BaseAccess::CompruebaNombre(const std::string& nombre, De de) const
+{
+    if (const auto falta = FaltaEnNombre(nombre))
+        throw ErrorDanio(archivo_->Ruta(), "el nombre de " + de() + " " + *falta);
+}
+
 BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move(archivo))
 {
     SilencioLibmdb silencio;
@@ -100,7 +107,7 @@ void BaseAccess::LeoCatalogo()
     LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags", "LvProp"});
     while (filas.Siguiente()) {
         if (filas.Numero(2) != TipoTablaLocal) continue;
-        CompruebaNombre(filas.Texto(1), "la tabla de " + filas.Ubicacion());
+        CompruebaNombre(filas.Texto(1), [&] { return "la tabla de " + filas.Ubicacion(); });
         entradas_.push_back({filas.Texto(1), static_cast<std::int32_t>(filas.Numero(3))});
         catalogadas_.push_back({filas.Numero(0), CampoEnFila(filas.Columna(4))});
         porNombre_.try_emplace(Mayusculas(entradas_.back().Name), entradas_.size() - 1);
@@ -118,10 +125,6 @@ std::vector<std::uint8_t> BaseAccess::CampoEnFila(const MdbColumn* col) const
     return {mdb_->pg_buf + inicio, mdb_->pg_buf + inicio + largo};
 }
 
-void BaseAccess::CompruebaNombre(const std::string& nombre, const std::string& de) const
-{
-    if (const auto falta = FaltaEnNombre(nombre)) throw ErrorDanio(archivo_->Ruta(), "el nombre de " + de + " " + *falta);
-}
 
 // libmdb warns and goes on where a read the reader relies on went wrong.
 void BaseAccess::CompruebaAviso(SilencioLibmdb& silencio) const
@@ -176,11 +179,13 @@ GPtrArray* BaseAccess::LeoPropiedades(const std::vector<std::uint8_t>& campo)
 std::vector<Field> BaseAccess::LeoCampos(MdbTableDef* tabla, bool jet3)
 {
     std::vector<Field> campos;
+    campos.reserve(tabla->columns->len);
     for (guint c = 0; c < tabla->columns->len; ++c) {
         const MdbColumn* col = ColumnaMdb(tabla, c);
         Field f;
         f.Name = col->name;
-        CompruebaNombre(f.Name, "la columna " + std::to_string(c + 1) + " de la tabla " + tabla->name);
+        CompruebaNombre(f.Name,
+                        [&] { return "la columna " + std::to_string(c + 1) + " de la tabla " + tabla->name; });
         f.Type = TipoDao(col->col_type);
         f.Size = col->col_size;
         // Jet 4 stores text as UTF-16 and sizes it in bytes.
@@ -214,7 +219,9 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, MdbTableDe
         const IndiceReal& real = def.IndicesReales[logico.Real];
         Index x;
         x.Name = Texto(logico.NombreCrudo);
-        CompruebaNombre(x.Name, "el índice " + std::to_string(indices.size() + 1) + " de la tabla " + nombreTabla);
+        CompruebaNombre(x.Name, [&] {
+            return "el índice " + std::to_string(indices.size() + 1) + " de la tabla " + nombreTabla;
+        });
         x.Primary = logico.Tipo == TipoIndicePrimario;
         x.Unique = (real.Flags & FlagUnico) != 0;
         if (logico.Tipo == TipoIndiceRelacion) {
@@ -247,7 +254,8 @@ void BaseAccess::LeoRelaciones()
                            {"szRelationship", "szObject", "szColumn", "szReferencedObject", "szReferencedColumn",
                             "icolumn", "grbit"});
         while (lector.Siguiente()) {
-            for (std::size_t c = 0; c < 5; ++c) CompruebaNombre(lector.Texto(c), "la relación de " + lector.Ubicacion());
+            for (std::size_t c = 0; c < 5; ++c)
+                CompruebaNombre(lector.Texto(c), [&] { return "la relación de " + lector.Ubicacion(); });
             filas.push_back({lector.Texto(0), lector.Texto(1), lector.Texto(2), lector.Texto(3), lector.Texto(4),
                              lector.Numero(5), static_cast<std::int32_t>(lector.Numero(6))});
         }

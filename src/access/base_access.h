@@ -41,8 +41,9 @@ private:
     void LeoCatalogo();
     std::vector<std::uint8_t> CampoEnFila(const MdbColumn* col) const;
     std::size_t Busco(const std::string& nombre) const;
-    // ErrorJet 3343 naming `de` when `nombre` cannot be a Jet name.
-    void CompruebaNombre(const std::string& nombre, const std::string& de) const;
+    // ErrorJet 3343 naming `de()` when `nombre` cannot be a Jet name.
+    template <typename De>
+    void CompruebaNombre(const std::string& nombre, De de) const;
     void CompruebaAviso(SilencioLibmdb& silencio) const;
     GPtrArray* LeoPropiedades(const std::vector<std::uint8_t>& campo);
     std::vector<Field> LeoCampos(MdbTableDef* tabla, bool jet3);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace tarvilo {
 
@@ -45,10 +46,10 @@ std::uint64_t Hash(std::string_view texto, std::uint64_t h = 1469598103934665603
     return h;
 }
 
-std::uint64_t Clave(std::uint8_t espacio, std::string_view nombre)
+// A name's hash in one namespace (or kind, for the current table's names).
+std::uint64_t Clave(std::uint8_t espacio, std::uint64_t hash)
 {
-    const char e = static_cast<char>(espacio);
-    return Hash(nombre, Hash(std::string_view(&e, 1)));
+    return (hash ^ (0x9E3779B97F4A7C15ull * (espacio + 1u))) * 0xBF58476D1CE4E5B9ull;
 }
 
 // The longest prefix of `nombre` within `limite` units, cut between characters.
@@ -87,6 +88,7 @@ FormaNombre FormaDe(std::string_view nombre)
     }
     // Reserved words are plain ASCII words.
     if (f.SimpleAscii) f.Reservada = MascaraReservada(m);
+    f.Hash = Hash(m);
     return f;
 }
 
@@ -201,7 +203,7 @@ void RegistroNombres::ConozcoTabla(std::string_view nombreLista)
 {
     const ReglasNombres& r = Reglas(cual_);
     const auto k = static_cast<std::size_t>(ClaseNombre::Tabla);
-    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], Tabla(nombreLista)));
+    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], Hash(Tabla(nombreLista))));
 }
 
 std::string RegistroNombres::Tabla(std::string_view nombreLista) const
@@ -212,21 +214,21 @@ std::string RegistroNombres::Tabla(std::string_view nombreLista) const
     return AcortoNombre(cual_, mayus, limite, mayus);
 }
 
-bool RegistroNombres::Tomado(ClaseNombre clase, std::string_view nombre) const
+bool RegistroNombres::Tomado(ClaseNombre clase, std::uint64_t hash) const
 {
     const ReglasNombres& r = Reglas(cual_);
     const auto k = static_cast<std::size_t>(clase);
-    if (std::find(locales_.begin(), locales_.end(), Clave(static_cast<std::uint8_t>(k), nombre)) != locales_.end())
+    if (std::find(locales_.begin(), locales_.end(), Clave(static_cast<std::uint8_t>(k), hash)) != locales_.end())
         return true;
-    return r.Alcance[k] == Ambito::Esquema && usados_.Contiene(Clave(r.Espacio[k], nombre));
+    return r.Alcance[k] == Ambito::Esquema && usados_.Contiene(Clave(r.Espacio[k], hash));
 }
 
-void RegistroNombres::Anoto(ClaseNombre clase, std::string_view nombre)
+void RegistroNombres::Anoto(ClaseNombre clase, std::uint64_t hash)
 {
     const ReglasNombres& r = Reglas(cual_);
     const auto k = static_cast<std::size_t>(clase);
-    locales_.push_back(Clave(static_cast<std::uint8_t>(k), nombre));
-    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], nombre));
+    locales_.push_back(Clave(static_cast<std::uint8_t>(k), hash));
+    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], hash));
 }
 
 Escritura RegistroNombres::EscrituraDe(const FormaNombre& f) const
@@ -244,7 +246,8 @@ std::size_t RegistroNombres::Largo(const FormaNombre& f) const
 // schema-wide name that is taken becomes table + "_" + name, shortened with a
 // hash when that is too long or taken too; a hash with a counter settles any
 // further clash. Returns how the name is written.
-Escritura RegistroNombres::Unico(ClaseNombre clase, const FormaNombre& tabla, const FormaNombre& f, NombresTabla& n,
+template <typename Compuesto>
+Escritura RegistroNombres::Unico(ClaseNombre clase, const FormaNombre& f, Compuesto compuesto, NombresTabla& n,
                                  std::string_view original, std::string& destino)
 {
     const ReglasNombres& r = Reglas(cual_);
@@ -253,34 +256,30 @@ Escritura RegistroNombres::Unico(ClaseNombre clase, const FormaNombre& tabla, co
     const std::string& mayus = f.Mayusculas;
     Escritura escrita = EscrituraDe(f);
     destino = mayus;
+    std::uint64_t hash = f.Hash;
     bool acortado = false;
-    if (Largo(f) > limite) {
-        destino = AcortoNombre(cual_, mayus, limite, mayus);
+    const auto acorto = [&](const std::string& base, const std::string& semilla) {
+        destino = AcortoNombre(cual_, base, limite, semilla);
+        hash = Hash(destino);
         acortado = true;
         escrita = Escritura::PorVer;
-    }
-    if (Tomado(clase, destino) && renombra) {
-        // Both halves are in upper case already: so is the whole.
-        const FormaNombre compuesto = FormaDe(NombreSecuencia(tabla.Mayusculas, mayus));
-        destino = compuesto.Mayusculas;
-        escrita = EscrituraDe(compuesto);
+    };
+    if (Largo(f) > limite) acorto(mayus, mayus);
+    if (Tomado(clase, hash) && renombra) {
+        const FormaNombre& c = compuesto();
+        destino = c.Mayusculas;
+        hash = c.Hash;
+        escrita = EscrituraDe(c);
         acortado = false;
-        for (int intento = 0; (acortado ? LargoNombre(cual_, destino) : Largo(compuesto)) > limite ||
-                              Tomado(clase, destino);
-             ++intento) {
-            const std::string& base = compuesto.Mayusculas;
-            const std::string semilla = intento == 0 ? base : base + "#" + std::to_string(intento);
-            destino = AcortoNombre(cual_, base, limite, semilla);
-            acortado = true;
-            escrita = Escritura::PorVer;
-        }
+        for (int intento = 0; (acortado ? LargoNombre(cual_, destino) : Largo(c)) > limite || Tomado(clase, hash);
+             ++intento)
+            acorto(c.Mayusculas, intento == 0 ? c.Mayusculas : c.Mayusculas + "#" + std::to_string(intento));
     } else if (acortado) {
         // Two long names of one table that begin alike.
-        for (int intento = 1; Tomado(clase, destino); ++intento)
-            destino = AcortoNombre(cual_, mayus, limite, mayus + "#" + std::to_string(intento));
+        for (int intento = 1; Tomado(clase, hash); ++intento) acorto(mayus, mayus + "#" + std::to_string(intento));
     }
     if (acortado) n.Acortados.emplace_back(destino, std::string(original));
-    Anoto(clase, destino);
+    Anoto(clase, hash);
     return escrita;
 }
 
@@ -308,7 +307,9 @@ void RegistroNombres::Columnas(const TablaPreparada& t, NombresTabla& n)
             n.Columnas[i] = f.Mayusculas;
             n.ColumnasEscritas[i] = EscrituraDe(f);
         } else {
-            n.ColumnasEscritas[i] = Unico(ClaseNombre::Columna, t.Tabla, f, n, t.Tdf.Fields[i].Name, n.Columnas[i]);
+            // Never renamed: a column's name belongs to its table.
+            const auto ninguno = [&]() -> const FormaNombre& { return f; };
+            n.ColumnasEscritas[i] = Unico(ClaseNombre::Columna, f, ninguno, n, t.Tdf.Fields[i].Name, n.Columnas[i]);
         }
     }
 }
@@ -328,12 +329,13 @@ const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
     if (Largo(t.Tabla) <= limiteTabla) {
         n.Tabla = mayusTabla;
         n.TablaEscrita = EscrituraDe(t.Tabla);
+        Anoto(ClaseNombre::Tabla, t.Tabla.Hash);
     } else {
         n.Tabla = AcortoNombre(cual_, mayusTabla, limiteTabla, mayusTabla);
         n.TablaEscrita = Escritura::PorVer;
         n.Acortados.emplace_back(n.Tabla, std::string(t.NombreLista));
+        Anoto(ClaseNombre::Tabla, Hash(n.Tabla));
     }
-    Anoto(ClaseNombre::Tabla, n.Tabla);
 
     Columnas(t, n);
 
@@ -343,9 +345,14 @@ const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         n.Secuencias[i].clear();
         if (secuencias && EsAutonumerico(tdf.Fields[i])) {
-            const FormaNombre base = FormaDe(NombreSecuencia(mayusTabla, t.Campos[i].Mayusculas));
+            const FormaNombre& base = t.BaseSecuencia(i);
+            std::optional<FormaNombre> otra;
+            const auto compuesto = [&]() -> const FormaNombre& {
+                if (!otra) otra = FormaDe(NombreSecuencia(mayusTabla, base.Mayusculas));
+                return *otra;
+            };
             n.SecuenciasEscritas[i] =
-                Unico(ClaseNombre::Secuencia, t.Tabla, base, n, base.Mayusculas, n.Secuencias[i]);
+                Unico(ClaseNombre::Secuencia, base, compuesto, n, base.Mayusculas, n.Secuencias[i]);
         }
     }
 
@@ -359,8 +366,9 @@ const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
             n.Indices[k] = f.Mayusculas;  // never written
             n.IndicesEscritos[k] = EscrituraDe(f);
         } else {
+            const auto compuesto = [&]() -> const FormaNombre& { return t.CompuestoIndice(k); };
             n.IndicesEscritos[k] =
-                Unico(idx.Primary ? *clave : ClaseNombre::Indice, t.Tabla, f, n, idx.Name, n.Indices[k]);
+                Unico(idx.Primary ? *clave : ClaseNombre::Indice, f, compuesto, n, idx.Name, n.Indices[k]);
         }
     }
     return n;

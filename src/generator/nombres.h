@@ -40,6 +40,7 @@ struct FormaNombre {
     bool SimpleAscii = false;    // ASCII letters, digits and "_", not starting with a digit
     bool Simple = false;         // the same with letters of any alphabet
     std::uint16_t Reservada = 0; // MascaraReservada of the upper-case form
+    std::uint64_t Hash = 0;      // of the upper-case form, as the registers of used names keep it
 };
 FormaNombre FormaDe(std::string_view nombre);
 
@@ -119,11 +120,13 @@ public:
     const NombresTabla& De(const TablaPreparada& t);
 
 private:
-    Escritura Unico(ClaseNombre clase, const FormaNombre& tabla, const FormaNombre& f, NombresTabla& n,
+    // `compuesto` gives table + "_" + name when it is needed.
+    template <typename Compuesto>
+    Escritura Unico(ClaseNombre clase, const FormaNombre& f, Compuesto compuesto, NombresTabla& n,
                     std::string_view original, std::string& destino);
     std::size_t Largo(const FormaNombre& f) const;
-    bool Tomado(ClaseNombre clase, std::string_view nombre) const;
-    void Anoto(ClaseNombre clase, std::string_view nombre);
+    bool Tomado(ClaseNombre clase, std::uint64_t hash) const;
+    void Anoto(ClaseNombre clase, std::uint64_t hash);
     Escritura EscrituraDe(const FormaNombre& f) const;
     void Columnas(const TablaPreparada& t, NombresTabla& n);
 

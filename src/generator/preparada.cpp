@@ -71,6 +71,8 @@ TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista
         MaxCaracteresCampos = std::max(MaxCaracteresCampos, Campos.back().Caracteres);
     }
 
+    secuencias_.resize(tdf.Fields.size());
+    compuestos_.resize(tdf.Indexes.size());
     Primaria = tdf.Indexes.size();
     Indices.reserve(tdf.Indexes.size());
     ColumnasIndices.reserve(tdf.Indexes.size());
@@ -84,6 +86,19 @@ TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista
             columnas.push_back({col.Orden, col.Nombre, PorMayusculas(tdf, Campos, col.Nombre, exacto), exacto});
         }
     }
+}
+
+// Both halves are in upper case already: so is the whole.
+const FormaNombre& TablaPreparada::CompuestoIndice(std::size_t k) const
+{
+    if (!compuestos_[k]) compuestos_[k] = FormaDe(NombreSecuencia(Tabla.Mayusculas, Indices[k].Mayusculas));
+    return *compuestos_[k];
+}
+
+const FormaNombre& TablaPreparada::BaseSecuencia(std::size_t i) const
+{
+    if (!secuencias_[i]) secuencias_[i] = FormaDe(NombreSecuencia(Tabla.Mayusculas, Campos[i].Mayusculas));
+    return *secuencias_[i];
 }
 
 }  // namespace tarvilo

@@ -51,10 +51,12 @@ void AgregoCitado(std::string& s, int cual, std::string_view nombre, Escritura e
     // A name of the table as prepared is already in upper case.
     const RasgosMotor& r = Rasgos(cual);
     s += r.ComillaAbre;
-    for (char x : nombre) {
-        s += x;
-        if (x == r.ComillaCierra) s += x;
+    for (auto p = nombre.find(r.ComillaCierra); p != std::string_view::npos; p = nombre.find(r.ComillaCierra)) {
+        s += nombre.substr(0, p + 1);
+        s += r.ComillaCierra;
+        nombre.remove_prefix(p + 1);
     }
+    s += nombre;
     s += r.ComillaCierra;
 }
 
