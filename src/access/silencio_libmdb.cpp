@@ -35,38 +35,26 @@ void Vacio()
     std::fflush(stderr);
 }
 
-// The anonymous file, made once: a file rather than a pipe, which could fill
-// and block libmdb. -1 when none can be made; then /dev/null takes the output.
-int Anonimo()
-{
-    static const int anonimo = memfd_create("libmdb", MFD_CLOEXEC);
-    return anonimo;
-}
-
-int profundidad = 0;
-
 }  // namespace
 
 SilencioLibmdb::SilencioLibmdb()
 {
-    exterior_ = profundidad++ == 0;
-    if (!exterior_) return;
     Vacio();
-    const int anonimo = Anonimo();
-    const int destino = anonimo >= 0 ? anonimo : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // A file rather than a pipe, which could fill and block libmdb.
+    anonimo_ = memfd_create("libmdb", MFD_CLOEXEC);
+    const int destino = anonimo_ >= 0 ? anonimo_ : open("/dev/null", O_WRONLY | O_CLOEXEC);
     salida_ = Desvio(STDOUT_FILENO, destino);
     errores_ = Desvio(STDERR_FILENO, destino);
-    if (anonimo < 0 && destino >= 0) close(destino);
+    if (anonimo_ < 0 && destino >= 0) close(destino);
 }
 
 std::string SilencioLibmdb::Aviso()
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    if (Anonimo() < 0) return {};
+    if (anonimo_ < 0) return {};
     char texto[LargoAviso];
-    const ssize_t n = pread(Anonimo(), texto, sizeof texto, 0);
-    vacio_ = n <= 0;
+    const ssize_t n = pread(anonimo_, texto, sizeof texto, 0);
     if (n <= 0) return {};
     std::string linea;
     for (ssize_t i = 0; i < n; ++i) {
@@ -80,19 +68,12 @@ std::string SilencioLibmdb::Aviso()
 
 SilencioLibmdb::~SilencioLibmdb()
 {
-    --profundidad;
-    if (!exterior_) return;
     // libmdb's own buffered output must go to /dev/null, not after the restore.
     std::fflush(stdout);
     std::fflush(stderr);
     Restauro(STDOUT_FILENO, salida_);
     Restauro(STDERR_FILENO, errores_);
-    // Empty again for the next silence; the descriptors 1 and 2 shared its
-    // offset, which goes back to the start too.
-    if (Anonimo() >= 0 && !vacio_) {
-        (void)!ftruncate(Anonimo(), 0);
-        lseek(Anonimo(), 0, SEEK_SET);
-    }
+    if (anonimo_ >= 0) close(anonimo_);
 }
 
 }  // namespace tarvilo

@@ -10,9 +10,7 @@ namespace tarvilo {
 // Points file descriptors 1 and 2 at an anonymous file while it lives, then
 // restores them; what was written before it is flushed first, so nothing is
 // lost. What libmdb wrote meanwhile can be read back: a warning in a read the
-// reader relies on is damage, not noise. One anonymous file serves the whole
-// process, emptied after each use; a silence within another one changes
-// nothing and reads what both heard. libmdb is read on one thread only.
+// reader relies on is damage, not noise.
 class SilencioLibmdb {
 public:
     SilencioLibmdb();
@@ -27,8 +25,7 @@ public:
 private:
     int salida_ = -1;
     int errores_ = -1;
-    bool exterior_ = false;  // the outermost silence, which redirects
-    bool vacio_ = false;     // Aviso found nothing
+    int anonimo_ = -1;
 };
 
 }  // namespace tarvilo
