@@ -4,6 +4,7 @@
 #include "access/lector_filas.h"
 #include "access/propiedades.h"
 #include "access/silencio_libmdb.h"
+#include "access/texto_jet.h"
 #include "access/valor_largo.h"
 
 #include <algorithm>
@@ -147,10 +148,9 @@ std::vector<BaseAccess::ColumnaLeida> BaseAccess::LeoColumnas(const DefinicionTa
 {
     std::vector<ColumnaLeida> columnas;
     columnas.reserve(def.Columnas.size());
-    char nombre[MDB_MAX_OBJ_NAME + 1];
     for (const ColumnaDefinida& c : def.Columnas) {
-        mdb_unicode2ascii(mdb_.get(), c.NombreCrudo.data(), c.NombreCrudo.size(), nombre, sizeof nombre);
-        columnas.push_back({&c, nombre});
+        const std::string& crudo = c.NombreCrudo;
+        columnas.push_back({&c, TextoJet(mdb_.get(), crudo.data(), crudo.size(), MDB_MAX_OBJ_NAME + 1)});
     }
     std::stable_sort(columnas.begin(), columnas.end(),
                      [](const ColumnaLeida& a, const ColumnaLeida& b) { return a.Def->Numero < b.Def->Numero; });
@@ -161,7 +161,8 @@ std::vector<BaseAccess::ColumnaLeida> BaseAccess::LeoColumnas(const DefinicionTa
 // the table's catalog row; libmdb's readers for that long value and for the
 // property block trust every length and pointer in them: the value is read
 // and the block checked here before any of it is decoded.
-std::unordered_map<std::string, PropiedadesCampo> BaseAccess::LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo)
+std::unordered_map<std::string, PropiedadesCampo>
+BaseAccess::LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo)
 {
     if (campo.empty()) return {};
     const auto limpio = LimpioPropiedades(LeoValorLargo(*archivo_, campo));
@@ -279,9 +280,7 @@ std::string BaseAccess::ColumnasRelacion(const std::string& nombre, const std::s
 std::string BaseAccess::Texto(const std::string& crudo)
 {
     // Jet 3 code-page bytes grow to at most 3 UTF-8 bytes each, UTF-16 to 1.5 per byte.
-    std::vector<char> destino(crudo.size() * 3 + 4, '\0');
-    mdb_unicode2ascii(mdb_.get(), crudo.data(), crudo.size(), destino.data(), destino.size() - 1);
-    return destino.data();
+    return TextoJet(mdb_.get(), crudo.data(), crudo.size(), crudo.size() * 3 + 3);
 }
 
 }  // namespace tarvilo

@@ -2,6 +2,7 @@
 
 #include "access/errores_access.h"
 #include "access/silencio_libmdb.h"
+#include "access/texto_jet.h"
 
 #include <algorithm>
 #include <array>
@@ -181,9 +182,7 @@ namespace {
 // out for each byte in.
 std::string NombrePropiedad(MdbHandle* mdb, std::span<const std::uint8_t> crudo)
 {
-    std::vector<char> nombre(3 * crudo.size() + 1, '\0');
-    mdb_unicode2ascii(mdb, reinterpret_cast<const char*>(crudo.data()), crudo.size(), nombre.data(), nombre.size());
-    return nombre.data();
+    return TextoJet(mdb, reinterpret_cast<const char*>(crudo.data()), crudo.size(), 3 * crudo.size() + 1);
 }
 
 std::optional<std::string> ValorDe(MdbHandle* mdb, const ValorPropiedad& v, const std::string& ruta)
