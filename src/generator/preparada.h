@@ -52,14 +52,14 @@ struct TablaPreparada {
     std::vector<bool> EnClave;         // per field: named in ListaCamposPK
     std::vector<std::vector<ColumnaIndice>> ColumnasIndices;  // per index
     std::size_t Primaria = 0;          // the first primary index, or Indexes.size()
+    // The longest field name in upper case, in bytes and in characters.
+    std::size_t MaxBytesCampos = 0;
+    std::size_t MaxCaracteresCampos = 0;
+
     // The names table + "_" + index name and table + "_" + field name (the
     // base of a sequence's name), made the first time an engine asks.
     const FormaNombre& CompuestoIndice(std::size_t k) const;
     const FormaNombre& BaseSecuencia(std::size_t i) const;
-
-    // The longest field name in upper case.
-    std::size_t MaxBytesCampos = 0;
-    std::size_t MaxCaracteresCampos = 0;
 
 private:
     mutable std::vector<std::optional<FormaNombre>> compuestos_;
