@@ -6,12 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace tarvilo {
 
 namespace {
+
+// 32 blocks of 8 pages: 1 MB of Jet 4 pages.
+constexpr std::size_t PaginasBloque = 8;
+constexpr std::size_t Bloques = 32;
+constexpr std::uint64_t SinBloque = ~std::uint64_t{0};
 
 // Reads up to `largo` bytes at `posicion`; fewer only at the end of the file.
 ssize_t LeoTodo(int fd, std::uint8_t* destino, std::size_t largo, off_t posicion)
@@ -47,10 +54,13 @@ ArchivoJet::ArchivoJet(const std::string& ruta) : ruta_(ruta)
         std::array<std::uint8_t, TamPaginaJet4> inicio{};
         const ssize_t n = LeoTodo(fd_, inicio.data(), inicio.size(), 0);
         if (n < 0) throw ErrorNoSePuedeAbrir(ruta, MotivoSistema(errno));
-        const auto cabecera = LeoCabecera(std::span(inicio.data(), static_cast<std::size_t>(n)),
-                                          static_cast<std::uint64_t>(st.st_size));
+        largo_ = static_cast<std::uint64_t>(st.st_size);
+        const auto cabecera = LeoCabecera(std::span(inicio.data(), static_cast<std::size_t>(n)), largo_);
         if (!cabecera) throw ErrorFormato(ruta);
         cabecera_ = *cabecera;
+        guardadas_.resize(Bloques * PaginasBloque * cabecera_.TamPagina);
+        bloques_.assign(Bloques, SinBloque);
+        leidas_.assign(Bloques, 0);
     } catch (...) {
         close(fd_);
         throw;
@@ -59,12 +69,32 @@ ArchivoJet::ArchivoJet(const std::string& ruta) : ruta_(ruta)
 
 ArchivoJet::~ArchivoJet() { close(fd_); }
 
+std::span<const std::uint8_t> ArchivoJet::Cruda(std::uint64_t numero) const
+{
+    const std::size_t tam = TamPagina();
+    const std::uint64_t bloque = numero / PaginasBloque;
+    const std::size_t lugar = bloque % Bloques;
+    std::uint8_t* inicio = guardadas_.data() + lugar * PaginasBloque * tam;
+    if (bloques_[lugar] != bloque) {
+        bloques_[lugar] = SinBloque;
+        // The whole block at once, as far as the file's whole pages go.
+        const std::uint64_t primera = bloque * PaginasBloque;
+        const std::uint64_t paginas = std::min<std::uint64_t>(PaginasBloque, cabecera_.Paginas - primera);
+        const ssize_t n = LeoTodo(fd_, inicio, paginas * tam, static_cast<off_t>(primera * tam));
+        if (n < 0) throw ErrorFormato(ruta_);
+        bloques_[lugar] = bloque;
+        leidas_[lugar] = static_cast<std::size_t>(n) / tam;
+    }
+    // A file cut short since it was opened.
+    if (numero % PaginasBloque >= leidas_[lugar]) throw ErrorFormato(ruta_);
+    return {inicio + (numero % PaginasBloque) * tam, tam};
+}
+
 std::vector<std::uint8_t> ArchivoJet::Pagina(std::uint64_t numero) const
 {
     if (!PaginaValida(numero)) throw ErrorFormato(ruta_);
-    std::vector<std::uint8_t> pagina(TamPagina());
-    const ssize_t n = LeoTodo(fd_, pagina.data(), pagina.size(), static_cast<off_t>(numero * TamPagina()));
-    if (n != static_cast<ssize_t>(pagina.size())) throw ErrorFormato(ruta_);
+    const auto cruda = Cruda(numero);
+    std::vector<std::uint8_t> pagina(cruda.begin(), cruda.end());
     if (cabecera_.ClaveCifrado != 0) {
         const auto clave = static_cast<std::uint32_t>(cabecera_.ClaveCifrado ^ numero);
         const std::array<std::uint8_t, 4> bytes{static_cast<std::uint8_t>(clave), static_cast<std::uint8_t>(clave >> 8),
@@ -73,6 +103,83 @@ std::vector<std::uint8_t> ArchivoJet::Pagina(std::uint64_t numero) const
         Rc4(bytes, pagina);
     }
     return pagina;
+}
+
+std::size_t ArchivoJet::LeoBytes(std::uint64_t posicion, std::uint8_t* destino, std::size_t largo) const
+{
+    const std::size_t tam = TamPagina();
+    std::size_t leidos = 0;
+    while (leidos < largo && posicion < largo_) {
+        const std::uint64_t numero = posicion / tam;
+        const std::size_t dentro = posicion % tam;
+        std::size_t n = std::min<std::uint64_t>(largo - leidos, largo_ - posicion);
+        n = std::min(n, tam - dentro);
+        if (numero < cabecera_.Paginas) {
+            std::memcpy(destino + leidos, Cruda(numero).data() + dentro, n);
+        } else {
+            // The bytes after the last whole page.
+            const ssize_t r = LeoTodo(fd_, destino + leidos, n, static_cast<off_t>(posicion));
+            if (r <= 0) break;
+            n = static_cast<std::size_t>(r);
+        }
+        leidos += n;
+        posicion += n;
+    }
+    return leidos;
+}
+
+struct FlujoJet {
+    const ArchivoJet* Archivo;
+    std::uint64_t Posicion = 0;
+
+    static ssize_t Leo(void* cookie, char* destino, std::size_t largo)
+    {
+        auto* f = static_cast<FlujoJet*>(cookie);
+        try {
+            const std::size_t n = f->Archivo->LeoBytes(f->Posicion, reinterpret_cast<std::uint8_t*>(destino), largo);
+            f->Posicion += n;
+            return static_cast<ssize_t>(n);
+        } catch (const ErrorJet&) {
+            errno = EIO;
+            return -1;
+        }
+    }
+
+    static int Busco(void* cookie, off64_t* posicion, int desde)
+    {
+        auto* f = static_cast<FlujoJet*>(cookie);
+        const auto base = desde == SEEK_SET   ? std::int64_t{0}
+                          : desde == SEEK_CUR ? static_cast<std::int64_t>(f->Posicion)
+                                              : static_cast<std::int64_t>(f->Archivo->largo_);
+        const std::int64_t nueva = base + *posicion;
+        if (nueva < 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        f->Posicion = static_cast<std::uint64_t>(nueva);
+        *posicion = nueva;
+        return 0;
+    }
+
+    static int Cierro(void* cookie)
+    {
+        delete static_cast<FlujoJet*>(cookie);
+        return 0;
+    }
+};
+
+std::FILE* ArchivoJet::Flujo() const
+{
+    auto* f = new FlujoJet{this};
+    std::FILE* flujo = fopencookie(f, "rb", {FlujoJet::Leo, nullptr, FlujoJet::Busco, FlujoJet::Cierro});
+    if (flujo == nullptr) {
+        delete f;
+        return nullptr;
+    }
+    // A buffer of one page: a read of a whole page goes straight to it, and
+    // asks for that page alone.
+    std::setvbuf(flujo, nullptr, _IOFBF, TamPagina());
+    return flujo;
 }
 
 }  // namespace tarvilo

@@ -5,6 +5,8 @@
 #include "access/cabecera_jet.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,31 @@ public:
     // ErrorJet 3343 for a page that the file does not have.
     std::vector<std::uint8_t> Pagina(std::uint64_t numero) const;
 
+    // A read-only stdio stream over the file's bytes as they were read, for
+    // libmdb: the pages it reads come from the same pages as the reader's
+    // checks, most of them without a system call. The stream must be closed
+    // before this object goes.
+    std::FILE* Flujo() const;
+
 private:
+    // The page as the file holds it, from the pages read lately when it is
+    // among them. ErrorJet 3343 when the file is shorter than it was.
+    std::span<const std::uint8_t> Cruda(std::uint64_t numero) const;
+    // What the stream reads: the file's bytes from `posicion` on.
+    std::size_t LeoBytes(std::uint64_t posicion, std::uint8_t* destino, std::size_t largo) const;
+    friend struct FlujoJet;
+
     std::string ruta_;
     int fd_ = -1;
+    std::uint64_t largo_ = 0;  // the file's length when it was opened
     CabeceraJet cabecera_;
+    // The last pages read, in blocks of neighbouring pages read at once: a
+    // table's definition and usage maps lie side by side, the next table's
+    // after them, and the catalog, the maps and the property values of many
+    // tables share a few pages. One place per block number modulo the places.
+    mutable std::vector<std::uint8_t> guardadas_;
+    mutable std::vector<std::uint64_t> bloques_;  // the block in each place
+    mutable std::vector<std::size_t> leidas_;     // its pages the file held
 };
 
 }  // namespace tarvilo

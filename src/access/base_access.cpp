@@ -4,6 +4,7 @@
 #include "access/lector_filas.h"
 #include "access/propiedades.h"
 #include "access/silencio_libmdb.h"
+#include "access/texto_jet.h"
 #include "access/valor_largo.h"
 
 #include <algorithm>
@@ -19,20 +20,9 @@ constexpr std::uint32_t PaginaCatalogo = 2;
 // MSysObjects.Type of a local table; linked tables (4 and 6) keep their definition elsewhere.
 constexpr long TipoTablaLocal = 1;
 constexpr std::uint8_t FlagUnico = 0x01;
+constexpr std::uint8_t MarcaAutonumerico = 0x04;
 
 std::uint32_t PaginaDeId(long id) { return static_cast<std::uint32_t>(id) & 0x00FFFFFFu; }
-
-struct LiberaPropiedades {
-    void operator()(GPtrArray* props) const
-    {
-        for (guint i = 0; i < props->len; ++i) mdb_free_props(static_cast<MdbProperties*>(g_ptr_array_index(props, i)));
-        g_ptr_array_free(props, TRUE);
-    }
-};
-
-struct LiberaTabla {
-    void operator()(MdbTableDef* tabla) const { mdb_free_tabledef(tabla); }
-};
 
 // The file's column type codes are DAO's for the twelve classic types and
 // Replication ID (15); these two are numbered apart.
@@ -61,15 +51,26 @@ std::optional<std::string> FaltaEnNombre(const std::string& nombre)
     return std::nullopt;
 }
 
-MdbColumn* ColumnaMdb(MdbTableDef* tabla, guint i) { return static_cast<MdbColumn*>(g_ptr_array_index(tabla->columns, i)); }
 
 }  // namespace
+
+template <typename De>
+void BaseAccess::CompruebaNombre(const std::string& nombre, De de) const
+{
+    if (const auto falta = FaltaEnNombre(nombre))
+        throw ErrorDanio(archivo_->Ruta(), "el nombre de " + de() + " " + *falta);
+}
 
 BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move(archivo))
 {
     SilencioLibmdb silencio;
     mdb_.reset(mdb_open(archivo_->Ruta().c_str(), MDB_NOFLAGS));
     if (!mdb_) throw ErrorFormato(archivo_->Ruta());
+    // From here on libmdb reads the pages through the reader's.
+    if (std::FILE* flujo = archivo_->Flujo()) {
+        std::fclose(mdb_->f->stream);
+        mdb_->f->stream = flujo;
+    }
     LeoCatalogo();
     CompruebaAviso(silencio);
 }
@@ -95,7 +96,7 @@ void BaseAccess::LeoCatalogo()
     LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags", "LvProp"});
     while (filas.Siguiente()) {
         if (filas.Numero(2) != TipoTablaLocal) continue;
-        CompruebaNombre(filas.Texto(1), "la tabla de " + filas.Ubicacion());
+        CompruebaNombre(filas.Texto(1), [&] { return "la tabla de " + filas.Ubicacion(); });
         entradas_.push_back({filas.Texto(1), static_cast<std::int32_t>(filas.Numero(3))});
         catalogadas_.push_back({filas.Numero(0), CampoEnFila(filas.Columna(4))});
         porNombre_.try_emplace(Mayusculas(entradas_.back().Name), entradas_.size() - 1);
@@ -113,10 +114,6 @@ std::vector<std::uint8_t> BaseAccess::CampoEnFila(const MdbColumn* col) const
     return {mdb_->pg_buf + inicio, mdb_->pg_buf + inicio + largo};
 }
 
-void BaseAccess::CompruebaNombre(const std::string& nombre, const std::string& de) const
-{
-    if (const auto falta = FaltaEnNombre(nombre)) throw ErrorDanio(archivo_->Ruta(), "el nombre de " + de + " " + *falta);
-}
 
 // libmdb warns and goes on where a read the reader relies on went wrong.
 void BaseAccess::CompruebaAviso(SilencioLibmdb& silencio) const
@@ -135,81 +132,92 @@ std::size_t BaseAccess::Busco(const std::string& nombre) const
 TableDef BaseAccess::Tabla(const std::string& nombre)
 {
     const std::size_t i = Busco(nombre);
-    const std::uint32_t pagina = PaginaDeId(catalogadas_[i].Id);
-    SilencioLibmdb silencio;
-    const DefinicionTabla def = LeoDefinicion(*archivo_, pagina);
-    MdbCatalogEntry entrada = EntradaMdb(entradas_[i].Name, pagina);
-    entrada.flags = entradas_[i].Attributes;
-    entrada.props = LeoPropiedades(catalogadas_[i].Propiedades);
-    const std::unique_ptr<GPtrArray, LiberaPropiedades> props(entrada.props);
-    const std::unique_ptr<MdbTableDef, LiberaTabla> tabla(mdb_read_table(&entrada));
-    if (!tabla || !mdb_read_columns(tabla.get()) || tabla->columns->len != def.NumerosColumna.size())
-        throw ErrorFormato(archivo_->Ruta());
-
+    const DefinicionTabla def = LeoDefinicion(*archivo_, PaginaDeId(catalogadas_[i].Id));
     TableDef t;
     t.Name = entradas_[i].Name;
     t.Attributes = entradas_[i].Attributes;
-    t.Fields = LeoCampos(tabla.get(), archivo_->EsJet3());
-    t.Indexes = LeoIndices(def, tabla.get(), t.Name);
-    CompruebaAviso(silencio);
+    const std::vector<ColumnaLeida> columnas = LeoColumnas(def);
+    t.Fields = LeoCampos(columnas, LeoPropiedadesCampos(catalogadas_[i].Propiedades), t.Name);
+    t.Indexes = LeoIndices(def, columnas, t.Name);
     return t;
 }
 
-// The properties (Required, DefaultValue...) live in the LvProp long value of
-// the table's catalog row. libmdb's readers for that long value and for the
-// property block trust every length and pointer in them: the value is read
-// here, the block checked, and only then given to libmdb to decode.
-GPtrArray* BaseAccess::LeoPropiedades(const std::vector<std::uint8_t>& campo)
+// The columns in the order of their numbers, as libmdb sorts them, each name
+// decoded as libmdb decodes it into a column's name.
+std::vector<BaseAccess::ColumnaLeida> BaseAccess::LeoColumnas(const DefinicionTabla& def) const
 {
-    if (campo.empty()) return nullptr;
-    const auto bloque = LeoValorLargo(*archivo_, campo);
-    auto limpio = LimpioPropiedades(bloque);
-    if (!limpio) throw ErrorFormato(archivo_->Ruta());
-    return mdb_kkd_to_props(mdb_.get(), limpio->data(), limpio->size());
+    std::vector<ColumnaLeida> columnas;
+    columnas.reserve(def.Columnas.size());
+    for (const ColumnaDefinida& c : def.Columnas) {
+        const std::string& crudo = c.NombreCrudo;
+        columnas.push_back({&c, TextoJet(mdb_.get(), crudo.data(), crudo.size(), MDB_MAX_OBJ_NAME + 1)});
+    }
+    std::stable_sort(columnas.begin(), columnas.end(),
+                     [](const ColumnaLeida& a, const ColumnaLeida& b) { return a.Def->Numero < b.Def->Numero; });
+    return columnas;
 }
 
-std::vector<Field> BaseAccess::LeoCampos(MdbTableDef* tabla, bool jet3)
+// The properties (Required, DefaultValue...) live in the LvProp long value of
+// the table's catalog row; libmdb's readers for that long value and for the
+// property block trust every length and pointer in them: the value is read
+// and the block checked here before any of it is decoded.
+std::unordered_map<std::string, PropiedadesCampo>
+BaseAccess::LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo)
 {
+    if (campo.empty()) return {};
+    const auto limpio = LimpioPropiedades(LeoValorLargo(*archivo_, campo));
+    if (!limpio) throw ErrorFormato(archivo_->Ruta());
+    return PropiedadesColumnas(mdb_.get(), *limpio, archivo_->Ruta());
+}
+
+std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& columnas,
+                                         const std::unordered_map<std::string, PropiedadesCampo>& propiedades,
+                                         const std::string& nombreTabla) const
+{
+    const bool jet3 = archivo_->EsJet3();
     std::vector<Field> campos;
-    for (guint c = 0; c < tabla->columns->len; ++c) {
-        const MdbColumn* col = ColumnaMdb(tabla, c);
+    campos.reserve(columnas.size());
+    for (std::size_t c = 0; c < columnas.size(); ++c) {
+        const ColumnaDefinida& col = *columnas[c].Def;
         Field f;
-        f.Name = col->name;
-        CompruebaNombre(f.Name, "la columna " + std::to_string(c + 1) + " de la tabla " + tabla->name);
-        f.Type = TipoDao(col->col_type);
-        f.Size = col->col_size;
+        f.Name = columnas[c].Nombre;
+        CompruebaNombre(f.Name,
+                        [&] { return "la columna " + std::to_string(c + 1) + " de la tabla " + nombreTabla; });
+        f.Type = TipoDao(col.Tipo);
+        f.Size = col.Tipo == MDB_BOOL ? 0 : col.Tamano;
         // Jet 4 stores text as UTF-16 and sizes it in bytes.
         if (f.Type == tipo::Text && !jet3) f.Size /= 2;
-        f.Attributes = col->is_long_auto ? AtributoAutoIncremento : 0;
-        const char* requerido = mdb_col_get_prop(col, "Required");
-        f.Required = requerido != nullptr && std::string_view(requerido) == "yes";
-        if (const char* defecto = mdb_col_get_prop(col, "DefaultValue")) f.DefaultValue = defecto;
+        f.Attributes = (col.Marcas & MarcaAutonumerico) != 0 ? AtributoAutoIncremento : 0;
+        if (const auto it = propiedades.find(f.Name); it != propiedades.end()) {
+            f.Required = it->second.Required == "yes";
+            f.DefaultValue = it->second.DefaultValue.value_or("");
+        }
         if (f.Type == tipo::Decimal) {
-            // libmdb names the two bytes the other way round: col_scale holds
-            // the digits in all, col_prec those after the point.
-            const int digitos = col->col_scale, decimales = col->col_prec;
             // Access keeps 1 to 28 digits, the decimals among them.
-            if (digitos < 1 || digitos > MaxDigitosDecimal || decimales < 0 || decimales > digitos)
+            if (col.Digitos < 1 || col.Digitos > MaxDigitosDecimal || col.Decimales > col.Digitos)
                 throw ErrorFormato(archivo_->Ruta());
-            f.Precision = static_cast<std::uint8_t>(digitos);
-            f.Scale = static_cast<std::uint8_t>(decimales);
+            f.Precision = col.Digitos;
+            f.Scale = col.Decimales;
         }
         campos.push_back(std::move(f));
     }
     return campos;
 }
 
-std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, MdbTableDef* tabla, const std::string& nombreTabla)
+std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, const std::vector<ColumnaLeida>& leidas,
+                                          const std::string& nombreTabla)
 {
     std::map<int, std::string> columnas;
-    for (guint c = 0; c < tabla->columns->len; ++c) columnas[ColumnaMdb(tabla, c)->col_num] = ColumnaMdb(tabla, c)->name;
+    for (const ColumnaLeida& c : leidas) columnas[c.Def->Numero] = c.Nombre;
 
     std::vector<Index> indices;
     for (const IndiceLogico& logico : def.Indices) {
         const IndiceReal& real = def.IndicesReales[logico.Real];
         Index x;
         x.Name = Texto(logico.NombreCrudo);
-        CompruebaNombre(x.Name, "el índice " + std::to_string(indices.size() + 1) + " de la tabla " + nombreTabla);
+        CompruebaNombre(x.Name, [&] {
+            return "el índice " + std::to_string(indices.size() + 1) + " de la tabla " + nombreTabla;
+        });
         x.Primary = logico.Tipo == TipoIndicePrimario;
         x.Unique = (real.Flags & FlagUnico) != 0;
         if (logico.Tipo == TipoIndiceRelacion) {
@@ -242,7 +250,8 @@ void BaseAccess::LeoRelaciones()
                            {"szRelationship", "szObject", "szColumn", "szReferencedObject", "szReferencedColumn",
                             "icolumn", "grbit"});
         while (lector.Siguiente()) {
-            for (std::size_t c = 0; c < 5; ++c) CompruebaNombre(lector.Texto(c), "la relación de " + lector.Ubicacion());
+            for (std::size_t c = 0; c < 5; ++c)
+                CompruebaNombre(lector.Texto(c), [&] { return "la relación de " + lector.Ubicacion(); });
             filas.push_back({lector.Texto(0), lector.Texto(1), lector.Texto(2), lector.Texto(3), lector.Texto(4),
                              lector.Numero(5), static_cast<std::int32_t>(lector.Numero(6))});
         }
@@ -271,9 +280,7 @@ std::string BaseAccess::ColumnasRelacion(const std::string& nombre, const std::s
 std::string BaseAccess::Texto(const std::string& crudo)
 {
     // Jet 3 code-page bytes grow to at most 3 UTF-8 bytes each, UTF-16 to 1.5 per byte.
-    std::vector<char> destino(crudo.size() * 3 + 4, '\0');
-    mdb_unicode2ascii(mdb_.get(), crudo.data(), crudo.size(), destino.data(), destino.size() - 1);
-    return destino.data();
+    return TextoJet(mdb_.get(), crudo.data(), crudo.size(), crudo.size() * 3 + 3);
 }
 
 }  // namespace tarvilo

@@ -5,6 +5,7 @@
 #include "access/archivo_jet.h"
 #include "access/definicion_tabla.h"
 #include "access/mdb.h"
+#include "access/propiedades.h"
 #include "access/relaciones.h"
 #include "access/silencio_libmdb.h"
 #include "model/base_datos.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace tarvilo {
@@ -37,16 +39,26 @@ private:
         void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
     };
 
+    // A column of the definition with its name decoded.
+    struct ColumnaLeida {
+        const ColumnaDefinida* Def;
+        std::string Nombre;
+    };
     MdbCatalogEntry EntradaMdb(const std::string& nombre, std::uint32_t pagina) const;
     void LeoCatalogo();
     std::vector<std::uint8_t> CampoEnFila(const MdbColumn* col) const;
     std::size_t Busco(const std::string& nombre) const;
-    // ErrorJet 3343 naming `de` when `nombre` cannot be a Jet name.
-    void CompruebaNombre(const std::string& nombre, const std::string& de) const;
+    // ErrorJet 3343 naming `de()` when `nombre` cannot be a Jet name.
+    template <typename De>
+    void CompruebaNombre(const std::string& nombre, De de) const;
     void CompruebaAviso(SilencioLibmdb& silencio) const;
-    GPtrArray* LeoPropiedades(const std::vector<std::uint8_t>& campo);
-    std::vector<Field> LeoCampos(MdbTableDef* tabla, bool jet3);
-    std::vector<Index> LeoIndices(const DefinicionTabla& def, MdbTableDef* tabla, const std::string& nombreTabla);
+    std::vector<ColumnaLeida> LeoColumnas(const DefinicionTabla& def) const;
+    std::unordered_map<std::string, PropiedadesCampo> LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo);
+    std::vector<Field> LeoCampos(const std::vector<ColumnaLeida>& columnas,
+                                 const std::unordered_map<std::string, PropiedadesCampo>& propiedades,
+                                 const std::string& nombreTabla) const;
+    std::vector<Index> LeoIndices(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas,
+                                  const std::string& nombreTabla);
     // Reads MSysRelationships the first time it is needed.
     void LeoRelaciones();
     std::string ColumnasRelacion(const std::string& nombre, const std::string& tabla);

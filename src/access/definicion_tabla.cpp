@@ -13,6 +13,7 @@ struct Formato {
     std::size_t NumColumnas, NumIndices, NumReales, MapaUso, MapaLibre;
     std::size_t InicioReales, TamRealCorto;  // first block per physical index: its row count
     std::size_t TamColumna, NumeroColumna;
+    std::size_t MarcasColumna, TamanoColumna, DigitosColumna, DecimalesColumna;
     std::size_t LargoNombre;                 // bytes of a name's length
     std::size_t TamReal, InicioClaves, FlagsReal;  // second block per physical index: key and flags
     std::size_t TamLogico, InicioLogico;
@@ -21,12 +22,14 @@ struct Formato {
 
 constexpr Formato Jet3{.NumColumnas = 25, .NumIndices = 27, .NumReales = 31, .MapaUso = 35, .MapaLibre = 39,
                        .InicioReales = 43, .TamRealCorto = 8, .TamColumna = 18, .NumeroColumna = 1,
+                       .MarcasColumna = 13, .TamanoColumna = 16, .DigitosColumna = 9, .DecimalesColumna = 10,
                        .LargoNombre = 1, .TamReal = 39, .InicioClaves = 0, .FlagsReal = 38, .TamLogico = 20,
                        .InicioLogico = 0, .CuentaFilas = 8};
 // HACKING.md puts a Jet 4 physical index's flags at 42; the files keep four
 // more unknown bytes before them, at 46.
 constexpr Formato Jet4{.NumColumnas = 45, .NumIndices = 47, .NumReales = 51, .MapaUso = 55, .MapaLibre = 59,
                        .InicioReales = 63, .TamRealCorto = 12, .TamColumna = 25, .NumeroColumna = 5,
+                       .MarcasColumna = 15, .TamanoColumna = 23, .DigitosColumna = 11, .DecimalesColumna = 12,
                        .LargoNombre = 2, .TamReal = 52, .InicioClaves = 4, .FlagsReal = 46, .TamLogico = 28,
                        .InicioLogico = 4, .CuentaFilas = 12};
 
@@ -180,11 +183,20 @@ DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina)
     LeoMapa(archivo, f.U32(fm.MapaLibre), false);
 
     std::size_t pos = fm.InicioReales + reales * fm.TamRealCorto;
-    for (std::size_t i = 0; i < columnas; ++i, pos += fm.TamColumna)
-        def.NumerosColumna.push_back(f.U16(pos + fm.NumeroColumna));
-    for (std::size_t i = 0; i < columnas; ++i) LeoNombre(f, fm, pos);
+    def.Columnas.resize(columnas);
+    for (std::size_t i = 0; i < columnas; ++i, pos += fm.TamColumna) {
+        ColumnaDefinida& c = def.Columnas[i];
+        c.Tipo = f.U8(pos);
+        c.Numero = f.U16(pos + fm.NumeroColumna);
+        c.Marcas = f.U8(pos + fm.MarcasColumna);
+        c.Tamano = f.U16(pos + fm.TamanoColumna);
+        c.Digitos = f.U8(pos + fm.DigitosColumna);
+        c.Decimales = f.U8(pos + fm.DecimalesColumna);
+    }
+    for (ColumnaDefinida& c : def.Columnas) c.NombreCrudo = LeoNombre(f, fm, pos);
 
-    const std::set<std::uint16_t> existentes(def.NumerosColumna.begin(), def.NumerosColumna.end());
+    std::set<std::uint16_t> existentes;
+    for (const ColumnaDefinida& c : def.Columnas) existentes.insert(c.Numero);
     for (std::size_t i = 0; i < reales; ++i, pos += fm.TamReal) {
         IndiceReal real = LeoIndiceReal(f, fm, pos);
         for (const ClaveIndice& c : real.Claves)

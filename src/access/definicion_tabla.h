@@ -37,9 +37,21 @@ struct MapaUso {
     std::vector<std::uint64_t> Paginas;  // ascending within each bitmap
 };
 
+// A column as its definition describes it.
+struct ColumnaDefinida {
+    std::uint8_t Tipo = 0;     // the file's type code
+    std::uint16_t Numero = 0;  // its number: the columns' order, and how index keys name it
+    std::uint8_t Marcas = 0;   // 0x04: an autonumber Long
+    std::uint16_t Tamano = 0;
+    // Decimal: the digits in all and those after the point.
+    std::uint8_t Digitos = 0;
+    std::uint8_t Decimales = 0;
+    std::string NombreCrudo;   // as stored: Jet 3 code-page bytes, Jet 4 UTF-16
+};
+
 struct DefinicionTabla {
-    MapaUso Uso;                                // the table's data pages
-    std::vector<std::uint16_t> NumerosColumna;  // in stored order
+    MapaUso Uso;                            // the table's data pages
+    std::vector<ColumnaDefinida> Columnas;  // in stored order
     std::vector<IndiceReal> IndicesReales;
     std::vector<IndiceLogico> Indices;          // in stored order
 };

@@ -43,7 +43,7 @@ LectorFilas::LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada,
     // libmdb reads every page of the file in search of rows when the map is of an unknown kind.
     if (def.Uso.Tipo > 1)
         throw ErrorDanio(archivo.Ruta(), "el mapa de uso de la tabla " + nombre_ + " es de un tipo desconocido");
-    LeoPaginas(def.Uso.Paginas, def.NumerosColumna.size());
+    LeoPaginas(def.Uso.Paginas, def.Columnas.size());
     tabla_.reset(mdb_read_table(&entrada));
     if (!tabla_ || !mdb_read_columns(tabla_.get())) throw ErrorFormato(archivo.Ruta());
     // libmdb writes each value whole into the bound buffer: give it its full bind size.

@@ -1,5 +1,9 @@
 #include "access/propiedades.h"
 
+#include "access/errores_access.h"
+#include "access/silencio_libmdb.h"
+#include "access/texto_jet.h"
+
 #include <algorithm>
 #include <array>
 
@@ -142,6 +146,99 @@ std::optional<std::vector<std::uint8_t>> LimpioPropiedades(std::span<const std::
         p += largo;
     }
     return limpio;
+}
+
+// Every length in `limpio` was checked when it was made.
+Propiedades LeoPropiedades(std::span<const std::uint8_t> limpio)
+{
+    Propiedades p;
+    for (std::size_t pos = Cabecera; pos + CabeceraTrozo <= limpio.size();) {
+        const std::size_t largo = Lee32(limpio, pos);
+        if (largo < CabeceraTrozo || largo > limpio.size() - pos) break;
+        const auto trozo = limpio.subspan(pos + CabeceraTrozo, largo - CabeceraTrozo);
+        if (Lee16(limpio, pos + 4) == TrozoNombres) {
+            p.Listas.push_back(LeoNombres(trozo).value_or(Nombres{}));
+        } else if (!p.Listas.empty() && trozo.size() >= 6) {
+            BloquePropiedades& b = p.Bloques.emplace_back();
+            b.Lista = p.Listas.size() - 1;
+            const std::size_t nombre = Lee16(trozo, 4);
+            b.Nombre = trozo.subspan(6, std::min(nombre, trozo.size() - 6));
+            for (std::size_t v = 6 + b.Nombre.size(); v + CabeceraValor <= trozo.size();) {
+                const std::size_t largoValor = Lee16(trozo, v);
+                const std::size_t bytes = Lee16(trozo, v + 6);
+                if (largoValor < CabeceraValor + bytes || v + largoValor > trozo.size()) break;
+                b.Valores.push_back({Lee16(trozo, v + 4), trozo[v + 3], trozo.subspan(v + CabeceraValor, bytes)});
+                v += largoValor;
+            }
+        }
+        pos += largo;
+    }
+    return p;
+}
+
+namespace {
+
+// A name decoded as libmdb's property reader decodes it: up to three bytes
+// out for each byte in.
+std::string NombrePropiedad(MdbHandle* mdb, std::span<const std::uint8_t> crudo)
+{
+    return TextoJet(mdb, reinterpret_cast<const char*>(crudo.data()), crudo.size(), 3 * crudo.size() + 1);
+}
+
+std::optional<std::string> ValorDe(MdbHandle* mdb, const ValorPropiedad& v, const std::string& ruta)
+{
+    if (v.Tipo == MDB_BOOL) return std::string(v.Bytes[0] != 0 ? "yes" : "no");
+    const int tipo = v.Tipo == MDB_MEMO ? static_cast<int>(MDB_TEXT) : v.Tipo;
+    const auto valor = [&] {
+        return mdb_col_to_string(mdb, const_cast<std::uint8_t*>(v.Bytes.data()), 0, tipo,
+                                 static_cast<int>(v.Bytes.size()));
+    };
+    char* texto = nullptr;
+    if (tipo == MDB_TEXT) {
+        texto = valor();
+    } else {
+        // libmdb may complain about a value of another type.
+        SilencioLibmdb silencio;
+        texto = valor();
+        if (const std::string aviso = silencio.Aviso(); !aviso.empty())
+            throw ErrorDanio(ruta, "libmdb avisó «" + aviso + "»");
+    }
+    if (texto == nullptr) return std::nullopt;
+    std::string r(texto);
+    g_free(texto);
+    return r;
+}
+
+}  // namespace
+
+std::unordered_map<std::string, PropiedadesCampo> PropiedadesColumnas(MdbHandle* mdb,
+                                                                      std::span<const std::uint8_t> limpio,
+                                                                      const std::string& ruta)
+{
+    const Propiedades p = LeoPropiedades(limpio);
+    // Where "Required" and "DefaultValue" are in each name list.
+    std::vector<std::pair<int, int>> lugares;
+    for (const auto& lista : p.Listas) {
+        std::pair<int, int> lugar{-1, -1};
+        for (std::size_t k = 0; k < lista.size(); ++k) {
+            const std::string n = NombrePropiedad(mdb, lista[k]);
+            if (n == "Required" && lugar.first < 0) lugar.first = static_cast<int>(k);
+            if (n == "DefaultValue" && lugar.second < 0) lugar.second = static_cast<int>(k);
+        }
+        lugares.push_back(lugar);
+    }
+    std::unordered_map<std::string, PropiedadesCampo> porNombre;
+    for (const BloquePropiedades& b : p.Bloques) {
+        if (b.Nombre.empty()) continue;  // the table's own
+        const auto [it, nuevo] = porNombre.try_emplace(NombrePropiedad(mdb, b.Nombre));
+        if (!nuevo) continue;
+        const auto [requerido, defecto] = lugares[b.Lista];
+        for (const ValorPropiedad& v : b.Valores) {
+            if (v.Nombre == requerido) it->second.Required = ValorDe(mdb, v, ruta);
+            if (v.Nombre == defecto) it->second.DefaultValue = ValorDe(mdb, v, ruta);
+        }
+    }
+    return porNombre;
 }
 
 }  // namespace tarvilo

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -195,9 +196,14 @@ public:
         Limpio();
         MuestroError(ErrorJet(numero, descripcion));
     }
+    // At most twenty progress lines a second: one for each table and engine
+    // would cost the terminal more than the run itself on a large database.
     void MostrarProgreso(const std::string& texto) override
     {
         if (!progreso_) return;
+        const auto ahora = std::chrono::steady_clock::now();
+        if (!texto.empty() && linea_ && ahora - mostrado_ < std::chrono::milliseconds(50)) return;
+        mostrado_ = ahora;
         std::cerr << "\r\033[K" << texto << std::flush;
         linea_ = !texto.empty();
     }
@@ -211,6 +217,7 @@ private:
     Respuesta respuesta_;
     bool progreso_;
     bool linea_ = false;
+    std::chrono::steady_clock::time_point mostrado_;
 };
 
 int Genero(const OpcionesGenerate& o)

@@ -7,28 +7,6 @@ namespace tarvilo {
 
 namespace {
 
-std::string LineaAlmacenamiento(const Contexto& c);
-
-}  // namespace
-
-std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
-{
-    std::vector<ColumnaClave> columnas;
-    const auto esMarca = [](char c) { return c == '+' || c == '-'; };
-    std::size_t i = 0;
-    while (i < fields.size()) {
-        char orden = '+';
-        if (esMarca(fields[i])) orden = fields[i++];
-        std::size_t j = i;
-        while (j < fields.size() && !(fields[j] == ';' && j + 1 < fields.size() && esMarca(fields[j + 1]))) ++j;
-        columnas.push_back({orden, fields.substr(i, j - i)});
-        i = j + 1;
-    }
-    return columnas;
-}
-
-namespace {
-
 std::string LineaAlmacenamiento(const Contexto& c)
 {
     const std::string& ts = c.Config.TablespaceIndices;
@@ -36,49 +14,66 @@ std::string LineaAlmacenamiento(const Contexto& c)
     return "TABLESPACE \"" + ts + "\" STORAGE (MAXEXTENTS UNLIMITED);";
 }
 
-std::string Sustituyo(std::string_view plantilla, std::string_view T, std::string_view N, std::string_view F)
+// Text whose "\n" are line ends, the values within it included.
+void AgregoEnLineas(std::string& s, std::string_view texto)
 {
-    std::string r;
+    for (std::size_t ini = 0;;) {
+        const auto fin = texto.find('\n', ini);
+        s += texto.substr(ini, fin - ini);
+        if (fin == std::string_view::npos) return;
+        s += FinLinea;
+        ini = fin + 1;
+    }
+}
+
+// A template's %T, %N and %F filled in, written in lines; the last one left
+// open when `abierta`.
+void EscriboPlantilla(std::string& s, std::string_view plantilla, std::string_view T, std::string_view N,
+                      std::string_view F, bool abierta)
+{
     for (std::size_t i = 0; i < plantilla.size(); ++i) {
         if (plantilla[i] == '%' && i + 1 < plantilla.size()) {
             const char m = plantilla[i + 1];
             if (m == 'T' || m == 'N' || m == 'F') {
-                r += m == 'T' ? T : m == 'N' ? N : F;
+                AgregoEnLineas(s, m == 'T' ? T : m == 'N' ? N : F);
                 ++i;
                 continue;
             }
         }
-        r += plantilla[i];
+        if (plantilla[i] == '\n')
+            s += FinLinea;
+        else
+            s += plantilla[i];
     }
-    return r;
-}
-
-// Writes "\n"-separated lines, the last one left open when `abierta`.
-void EscriboLineas(std::string& s, std::string_view texto, bool abierta)
-{
-    std::size_t ini = 0;
-    for (auto fin = texto.find('\n'); fin != std::string_view::npos; fin = texto.find('\n', ini)) {
-        Linea(s, texto.substr(ini, fin - ini));
-        ini = fin + 1;
-    }
-    s += texto.substr(ini);
     if (!abierta) s += FinLinea;
 }
 
-void ClaveOracle(const Contexto& c, std::string& datos, std::string_view T, std::string_view N, const std::string& F)
+// Calificado, appended.
+void AgregoCalificado(std::string& s, const Contexto& c, std::string_view nombre, Escritura e)
 {
-    Linea(datos, "CREATE UNIQUE INDEX " + Calificado(c, N) + " ON " + Calificado(c, T) + "(" + F + ")");
-    Linea(datos, LineaAlmacenamiento(c));
-    Linea(datos, "ALTER TABLE " + Calificado(c, T) + " ADD( CONSTRAINT " + Citado(c.Cual, N) + " PRIMARY KEY (" + F +
-                     "));");
+    if (UsaEsquema(c))
+        s += ConEsquema(c, nombre);
+    else
+        AgregoCitado(s, c.Cual, nombre, e);
 }
 
-// The position of the first primary index, or the number of indexes.
-std::size_t PrimeraPrimaria(const TableDef& tdf)
+void ClaveOracle(const Contexto& c, std::string& datos, const NombresTabla& n, std::size_t k, std::string_view F)
 {
-    std::size_t i = 0;
-    while (i < tdf.Indexes.size() && !tdf.Indexes[i].Primary) ++i;
-    return i;
+    datos += "CREATE UNIQUE INDEX ";
+    AgregoCalificado(datos, c, n.Indices[k], n.IndicesEscritos[k]);
+    datos += " ON ";
+    AgregoCalificado(datos, c, n.Tabla, n.TablaEscrita);
+    datos += '(';
+    datos += F;
+    Linea(datos, ")");
+    Linea(datos, LineaAlmacenamiento(c));
+    datos += "ALTER TABLE ";
+    AgregoCalificado(datos, c, n.Tabla, n.TablaEscrita);
+    datos += " ADD( CONSTRAINT ";
+    AgregoCitado(datos, c.Cual, n.Indices[k], n.IndicesEscritos[k]);
+    datos += " PRIMARY KEY (";
+    datos += F;
+    Linea(datos, "));");
 }
 
 std::size_t PosicionCampo(const TableDef& tdf, std::string_view nombre)
@@ -88,14 +83,12 @@ std::size_t PosicionCampo(const TableDef& tdf, std::string_view nombre)
     return i;
 }
 
-// The first column of the index that the engine cannot index, if any.
-std::optional<std::string> ColumnaNoIndexable(const Contexto& c, const TableDef& tdf, const NombresTabla& n,
-                                              std::string_view fields)
+// The first column of index k that the engine cannot index, if any.
+std::optional<std::string> ColumnaNoIndexable(const TablaPreparada& t, const NombresTabla& n, std::size_t k,
+                                              const std::vector<bool>& largas)
 {
-    if (c.R.IndexaLargas || !c.R.PrefijoLarga.empty()) return std::nullopt;
-    const std::vector<bool> largas = ColumnasLargas(c, tdf);
-    for (const ColumnaClave& col : ColumnasDe(fields))
-        if (const auto i = PosicionCampo(tdf, col.Nombre); i < largas.size() && largas[i]) return n.Columnas[i];
+    for (const ColumnaIndice& col : t.ColumnasIndices[k])
+        if (col.Exacto < largas.size() && largas[col.Exacto]) return n.Columnas[col.Exacto];
     return std::nullopt;
 }
 
@@ -103,12 +96,36 @@ std::optional<std::string> ColumnaNoIndexable(const Contexto& c, const TableDef&
 // index holds it; a mix it cannot hold is written ascending.
 enum class Sentido { Ascendente, Descendente, Mixto };
 
-Sentido SentidoDe(std::string_view fields)
+Sentido SentidoDe(const std::vector<ColumnaIndice>& columnas)
 {
     bool asc = false, desc = false;
-    for (const ColumnaClave& col : ColumnasDe(fields)) (col.Orden == '-' ? desc : asc) = true;
+    for (const ColumnaIndice& col : columnas) (col.Orden == '-' ? desc : asc) = true;
     if (desc && asc) return Sentido::Mixto;
     return desc ? Sentido::Descendente : Sentido::Ascendente;
+}
+
+// The key columns of index k with the table's settled names, joined by ", ";
+// `largas`: the columns that take the engine's prefix.
+void AgregoListaCampos(std::string& s, const Contexto& c, const TablaPreparada& t, const NombresTabla& n,
+                       std::size_t k, bool descendentes, const std::vector<bool>& largas)
+{
+    bool primera = true;
+    for (const ColumnaIndice& col : t.ColumnasIndices[k]) {
+        if (!primera) s += ", ";
+        primera = false;
+        if (col.Campo < n.Columnas.size())
+            AgregoIdentificador(s, c.Cual, n.Columnas[col.Campo], n.ColumnasEscritas[col.Campo]);
+        else
+            s += Identificador(c.Cual, col.Nombre);  // a key on a column the table does not list
+        if (col.Exacto < largas.size() && largas[col.Exacto]) s += c.R.PrefijoLarga;
+        if (descendentes && col.Orden == '-') s += " DESC";
+    }
+}
+
+// The columns that an index takes by a prefix: none but on MySQL's current release.
+std::vector<bool> LargasConPrefijo(const Contexto& c, const TableDef& tdf)
+{
+    return c.R.PrefijoLarga.empty() ? std::vector<bool>() : ColumnasLargas(c, tdf);
 }
 
 }  // namespace
@@ -127,7 +144,7 @@ std::string ListaCamposIndice(int cual, std::string_view fields, bool descendent
 std::string ListaCamposIndice(const Contexto& c, const TableDef& tdf, const NombresTabla& n, std::string_view fields,
                               bool descendentes)
 {
-    const std::vector<bool> largas = c.R.PrefijoLarga.empty() ? std::vector<bool>() : ColumnasLargas(c, tdf);
+    const std::vector<bool> largas = LargasConPrefijo(c, tdf);
     std::string lista;
     for (const ColumnaClave& col : ColumnasDe(fields)) {
         if (!lista.empty()) lista += ", ";
@@ -140,9 +157,15 @@ std::string ListaCamposIndice(const Contexto& c, const TableDef& tdf, const Nomb
 
 void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos)
 {
-    const std::size_t k = PrimeraPrimaria(tdf);
+    const TablaPreparada t(tdf, tabla);
+    EscriboClavePrimaria(c, t, c.Nombres.De(t), datos);
+}
+
+void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)
+{
+    const std::size_t k = t.Primaria;
     const bool cierraConClave = !c.R.ClaveEnLinea && c.R.ComaTrasUltimaColumna;
-    if (k == tdf.Indexes.size()) {
+    if (k == t.Tdf.Indexes.size()) {
         // The key line is what closes this engine's statement; close it anyway.
         if (cierraConClave) {
             Linea(datos, ")");
@@ -151,43 +174,55 @@ void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_vi
         return;
     }
     Comentario(datos, c.Cual, "Clave Primaria");
-    const NombresTabla& n = c.Nombres.De(tdf, tabla);
-    const std::string F = ListaCamposIndice(c, tdf, n, tdf.Indexes[k].Fields, false);
-    if (c.Cual == 2)
-        ClaveOracle(c, datos, n.Tabla, n.Indices[k], F);
-    else
-        EscriboLineas(datos,
-                      Sustituyo(c.R.ClavePrimaria, Identificador(c.Cual, n.Tabla), Identificador(c.Cual, n.Indices[k]), F),
-                      c.R.ClaveEnLinea);
+    std::string F;
+    AgregoListaCampos(F, c, t, n, k, false, LargasConPrefijo(c, t.Tdf));
+    if (c.Cual == 2) {
+        ClaveOracle(c, datos, n, k, F);
+    } else {
+        std::string T, N;
+        AgregoIdentificador(T, c.Cual, n.Tabla, n.TablaEscrita);
+        AgregoIdentificador(N, c.Cual, n.Indices[k], n.IndicesEscritos[k]);
+        EscriboPlantilla(datos, c.R.ClavePrimaria, T, N, F, c.R.ClaveEnLinea);
+    }
     if (!c.R.ClaveEnLinea) Linea(datos, "");
 }
 
 void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d)
 {
+    const TablaPreparada t(tdf, tabla);
+    EscriboIndices(c, t, c.Nombres.De(t), d);
+}
+
+void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d)
+{
     const RasgosMotor& r = c.R;
+    const TableDef& tdf = t.Tdf;
     std::string& indices = r.IndicesEnLinea ? d.Datos : d.Indices;
-    std::string cierre(")");
-    cierre += r.Terminador;
+    const auto cierre = [&](std::string& s) {
+        s += ')';
+        s += r.Terminador;
+        s += FinLinea;
+    };
     bool HayIndices = false;
-    const NombresTabla& n = c.Nombres.De(tdf, tabla);
-    const std::string T = Identificador(c.Cual, n.Tabla);
+    const std::vector<bool> prefijadas = LargasConPrefijo(c, tdf);
+    // Where the engine cannot index a large column at all, the indexes on one are left out.
+    const std::vector<bool> noIndexables =
+        r.IndexaLargas || !r.PrefijoLarga.empty() ? std::vector<bool>() : ColumnasLargas(c, tdf);
     std::vector<std::string> omitidos;
     for (std::size_t k = 0; k < tdf.Indexes.size(); ++k) {
         const Index& idx = tdf.Indexes[k];
         if (idx.Primary) continue;
-        if (const auto larga = ColumnaNoIndexable(c, tdf, n, idx.Fields)) {
+        if (const auto larga = ColumnaNoIndexable(t, n, k, noIndexables)) {
             omitidos.push_back("El índice " + n.Indices[k] + " no se crea: este motor no indexa la columna larga " +
                                *larga);
             continue;
         }
-        const Sentido sentido = r.IndiceDescendente ? SentidoDe(idx.Fields) : Sentido::Ascendente;
-        const std::string F = ListaCamposIndice(c, tdf, n, idx.Fields, !r.IndiceDescendente);
-        const std::string N = Identificador(c.Cual, n.Indices[k]);
+        const Sentido sentido = r.IndiceDescendente ? SentidoDe(t.ColumnasIndices[k]) : Sentido::Ascendente;
         if (!HayIndices) {
             if (r.IndicesEnLinea)
                 Linea(d.Datos, ",");
             else if (r.ClaveEnLinea)
-                Linea(d.Datos, cierre);
+                cierre(d.Datos);
             Comentario(indices, c.Cual, "Indices");
             HayIndices = true;
         } else if (r.IndicesEnLinea) {
@@ -195,22 +230,39 @@ void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tab
         }
 
         if (r.IndicesEnLinea) {
-            d.Datos += std::string(Sangria) + (idx.Unique ? "UNIQUE " : "INDEX ") + N + " (" + F + ")";
+            d.Datos += Sangria;
+            d.Datos += idx.Unique ? "UNIQUE " : "INDEX ";
+            AgregoIdentificador(d.Datos, c.Cual, n.Indices[k], n.IndicesEscritos[k]);
+            d.Datos += " (";
+            AgregoListaCampos(d.Datos, c, t, n, k, !r.IndiceDescendente, prefijadas);
+            d.Datos += ')';
             continue;
         }
         if (sentido == Sentido::Mixto)
             Comentario(indices, c.Cual,
                        "El índice " + n.Indices[k] +
                            " mezcla columnas ascendentes y descendentes, que este motor no admite: se crea ascendente");
-        std::string palabras = idx.Unique ? "CREATE UNIQUE " : "CREATE ";
-        if (sentido == Sentido::Descendente) palabras += "DESCENDING ";
-        palabras += "INDEX ";
+        indices += idx.Unique ? "CREATE UNIQUE " : "CREATE ";
+        if (sentido == Sentido::Descendente) indices += "DESCENDING ";
+        indices += "INDEX ";
         if (c.Cual == 2) {
-            Linea(indices, palabras + Calificado(c, n.Indices[k]) + " ON " + Calificado(c, n.Tabla) + "(" + F + ")");
+            AgregoCalificado(indices, c, n.Indices[k], n.IndicesEscritos[k]);
+            indices += " ON ";
+            AgregoCalificado(indices, c, n.Tabla, n.TablaEscrita);
+            indices += '(';
+            AgregoListaCampos(indices, c, t, n, k, !r.IndiceDescendente, prefijadas);
+            Linea(indices, ")");
             Linea(indices, LineaAlmacenamiento(c));
         } else {
-            Linea(indices, palabras + N + " ON " + T + std::string(r.AntesColumnasIndice) + "(" + F + ")" +
-                               std::string(r.Terminador));
+            AgregoIdentificador(indices, c.Cual, n.Indices[k], n.IndicesEscritos[k]);
+            indices += " ON ";
+            AgregoIdentificador(indices, c.Cual, n.Tabla, n.TablaEscrita);
+            indices += r.AntesColumnasIndice;
+            indices += '(';
+            AgregoListaCampos(indices, c, t, n, k, !r.IndiceDescendente, prefijadas);
+            indices += ')';
+            indices += r.Terminador;
+            indices += FinLinea;
         }
         if (r.LineaTrasIndice) Linea(indices, "");
     }
@@ -219,7 +271,7 @@ void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tab
         Linea(d.Datos, r.FinTablaEnLinea);
         Linea(d.Datos, "");
     } else if (r.ClaveEnLinea) {
-        if (!HayIndices) Linea(d.Datos, cierre);
+        if (!HayIndices) cierre(d.Datos);
         Linea(indices, "");
     }
     for (const std::string& nota : omitidos) Comentario(indices, c.Cual, nota);

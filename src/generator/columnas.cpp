@@ -3,6 +3,7 @@
 #include "model/texto.h"
 
 #include <array>
+#include <charconv>
 
 namespace tarvilo {
 
@@ -15,6 +16,13 @@ bool EsNumerico(int type)
 }
 
 bool EsTexto(int type) { return type == tipo::Text || type == tipo::Memo; }
+
+void AgregoNumero(std::string& s, long long n)
+{
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
+    s.append(cifras, fin);
+}
 
 // Audit columns keep the time of day on DB2, whose DATE drops it.
 bool EsColumnaAuditoria(std::string_view tabla, std::string_view campo)
@@ -30,22 +38,14 @@ bool EsColumnaAuditoria(std::string_view tabla, std::string_view campo)
     return false;
 }
 
-bool EsClave(const Field& campo, std::string_view listaCamposPK)
-{
-    // A descending key column is a key column all the same.
-    for (const char* marca : {"+", "-"})
-        if (listaCamposPK.find(marca + campo.Name + ";") != std::string_view::npos) return true;
-    return false;
-}
-
-std::string SufijoMemo(const Contexto& c)
+std::string_view SufijoMemo(const Contexto& c)
 {
     const std::string& memo = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Memo));
     switch (c.R.Memo) {
     case CondicionMemo::Nunca: return "";
-    case CondicionMemo::Siempre: return std::string(c.R.MemoSufijo);
-    case CondicionMemo::SoloSi: return memo == c.R.MemoNombre ? std::string(c.R.MemoSufijo) : "";
-    case CondicionMemo::SalvoSi: return memo != c.R.MemoNombre ? std::string(c.R.MemoSufijo) : "";
+    case CondicionMemo::Siempre: return c.R.MemoSufijo;
+    case CondicionMemo::SoloSi: return memo == c.R.MemoNombre ? c.R.MemoSufijo : "";
+    case CondicionMemo::SalvoSi: return memo != c.R.MemoNombre ? c.R.MemoSufijo : "";
     }
     return "";
 }
@@ -58,80 +58,140 @@ std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::s
     return r;
 }
 
+// The very type of every other Long column, so that keys and the columns
+// that refer to them match.
 std::string TipoLong(const Contexto& c, const Field& campo)
 {
     const int fila = *FilaDeTipo(tipo::Long);
     return UsaTipoActual(c, fila) ? TipoActual(c, campo, fila) : c.Config.Equivalencias.Actual(c.Cual, fila);
 }
 
-std::string ClausulaAutoIncremento(const Contexto& c, const Field& campo, std::string_view secuenciaBase)
+// The autonumber clause; %s, the sequence, only where the engine's clause names it.
+void AgregoAutoIncremento(std::string& s, const Contexto& c, const NombresTabla& n, std::size_t i, const Field& campo)
 {
-    const std::string secuencia = Identificador(c.Cual, secuenciaBase);
-    // The very type of every other Long column, so that keys and the columns
-    // that refer to them match.
-    return Reemplazo(Reemplazo(c.R.AutoIncremento, "%t", TipoLong(c, campo)), "%s",
-                     DentroDeLiteral(c.Cual, secuencia));
-}
-
-std::string Clausula(const Contexto& c, const Field& campo, std::string_view listaPK, std::string_view tipo,
-                     bool textoLargo);
-
-// The type of a column that is not an autonumber, as the script writes it.
-std::string TipoDeColumna(const Contexto& c, std::string_view tabla, const Field& campo, bool aTexto)
-{
-    const int fila = *FilaActual(campo);
-    if (UsaTipoActual(c, fila)) return aTexto ? "TEXT" : TipoActual(c, campo, fila);
-    const std::string& nombreTipo = c.Config.Equivalencias.Actual(c.Cual, fila);
-    std::string texto;
-    if (campo.Type == tipo::DateTime && c.R.TimestampAuditoria &&
-        EsColumnaAuditoria(Mayusculas(tabla), Mayusculas(campo.Name)))
-        texto = "TIMESTAMP";
-    else
-        texto = nombreTipo;
-
-    if (campo.Type == tipo::Boolean && c.Cual == 2 && nombreTipo == "NUMBER") texto += "(1)";
-    if (campo.Type == tipo::Text) {
-        texto += '(';
-        texto += std::to_string(campo.Size);
-        texto += ')';
+    std::string texto = Reemplazo(c.R.AutoIncremento, "%t", TipoLong(c, campo));
+    if (texto.find("%s") != std::string::npos) {
+        std::string secuencia;
+        if (n.Secuencias[i].empty())
+            secuencia = Identificador(c.Cual, NombreSecuencia(n.Tabla, n.Columnas[i]));
+        else
+            AgregoIdentificador(secuencia, c.Cual, n.Secuencias[i], n.SecuenciasEscritas[i]);
+        texto = Reemplazo(texto, "%s", DentroDeLiteral(c.Cual, secuencia));
     }
-    if (campo.Type == tipo::Memo) texto += SufijoMemo(c);
-    return texto;
+    s += texto;
 }
 
-std::string TipoYClausula(const Contexto& c, std::string_view tabla, const Field& campo, std::string_view listaPK,
-                          bool aTexto)
+void AgregoValorDefaultValue(std::string& s, int Cual, const Field& Campo)
 {
-    const int fila = *FilaActual(campo);
-    const std::string tipo = TipoDeColumna(c, tabla, campo, aTexto);
-    const bool actual = UsaTipoActual(c, fila);
-    const bool largo = actual && (aTexto || campo.Type == tipo::Memo);
-    std::string texto = " " + tipo;
-    texto += Clausula(c, campo, listaPK, actual ? tipo : c.Config.Equivalencias.Actual(c.Cual, fila), largo);
-    if (EsTexto(campo.Type)) texto += c.R.SufijoCase;
-    return texto;
+    std::string_view valor = Campo.DefaultValue;
+    if (EsTexto(Campo.Type)) {
+        if (EmpiezaCon(valor, "\"")) valor.remove_prefix(1);
+        if (!valor.empty() && valor.back() == '"') valor.remove_suffix(1);
+        // Apostrophes already around the value delimit it; any inside are doubled.
+        if (EmpiezaCon(valor, "'")) valor.remove_prefix(1);
+        if (!valor.empty() && valor.back() == '\'') valor.remove_suffix(1);
+        s += '\'';
+        const std::string_view barra = Rasgos(Cual).BarraInvertida;
+        for (char x : valor) {
+            if (x == '\\')
+                s += barra;
+            else
+                s += x;
+            if (x == '\'') s += x;
+        }
+        s += '\'';
+        return;
+    }
+    if (Campo.Type == tipo::DateTime && valor == "Now()") {
+        s += Rasgos(Cual).Ahora;
+        return;
+    }
+    s += valor;
 }
 
-std::string TextoColumna(const Contexto& c, std::string_view tabla, const NombresTabla& n, std::size_t i,
-                         const Field& campo, std::string_view listaPK, bool aTexto)
+void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, std::string_view tipo, bool textoLargo)
 {
-    std::string texto = Identificador(c.Cual, n.Columnas[i]);
+    // MySQL takes a default for a large text column only as an expression.
+    const bool entreParentesis = textoLargo && c.R.DefectoTextoLargoEntreParentesis;
+    if (!Recortar(Campo.DefaultValue).empty()) {
+        if (!c.R.Moderno) {
+            s += c.R.PalabraDefault;
+            AgregoValorDefaultValue(s, c.Cual, Campo);
+        } else if (const DefectoTraducido d = TraduzcoDefecto(c, Campo, tipo); !d.Valor.empty()) {
+            s += c.R.PalabraDefault;
+            s += entreParentesis ? "(" + d.Valor + ")" : d.Valor;
+        }
+    } else if (c.Cual == 2 && Campo.Type == tipo::Memo &&
+               c.Config.Equivalencias.Actual(2, *FilaDeTipo(tipo::Memo)) == "CLOB") {
+        s += " DEFAULT EMPTY_CLOB()";
+    } else if (c.Opciones.Default && EsTexto(Campo.Type)) {
+        s += c.R.PalabraDefault;
+        s += entreParentesis ? "('')" : "''";
+    }
+}
+
+// The nullability and default of a column (NuloDefecto).
+void AgregoClausula(std::string& s, const Contexto& c, const Field& Campo, bool clave, std::string_view tipo,
+                    bool textoLargo)
+{
+    const bool noNulo = (c.Opciones.NotNull && EsNumerico(Campo.Type)) || clave || Campo.Required;
+    const std::string_view nulo = noNulo ? std::string_view(" NOT NULL") : c.R.NuloPermitido;
+    if (!c.R.DefaultAntesQueNulo) s += nulo;
+    AgregoDefecto(s, c, Campo, tipo, textoLargo);
+    if (c.R.DefaultAntesQueNulo) s += nulo;
+}
+
+// The type of the default table as the column carries it, with its suffixes.
+void AgregoTipoPredeterminado(std::string& s, const Contexto& c, const TablaPreparada& t, std::size_t i,
+                              std::string_view nombreTipo)
+{
+    const Field& campo = t.Tdf.Fields[i];
+    if (campo.Type == tipo::DateTime && c.R.TimestampAuditoria &&
+        EsColumnaAuditoria(t.Tabla.Mayusculas, t.Campos[i].Mayusculas))
+        s += "TIMESTAMP";
+    else
+        s += nombreTipo;
+
+    if (campo.Type == tipo::Boolean && c.Cual == 2 && nombreTipo == "NUMBER") s += "(1)";
+    if (campo.Type == tipo::Text) {
+        s += '(';
+        AgregoNumero(s, campo.Size);
+        s += ')';
+    }
+    if (campo.Type == tipo::Memo) s += SufijoMemo(c);
+}
+
+void AgregoTipoYClausula(std::string& s, const Contexto& c, const TablaPreparada& t, std::size_t i, int fila,
+                         bool aTexto)
+{
+    const Field& campo = t.Tdf.Fields[i];
+    if (UsaTipoActual(c, fila)) {
+        const std::string tipo = aTexto ? "TEXT" : TipoActual(c, campo, fila);
+        s += ' ';
+        s += tipo;
+        AgregoClausula(s, c, campo, t.EnClave[i], tipo, aTexto || campo.Type == tipo::Memo);
+        if (EsTexto(campo.Type)) s += c.R.SufijoCase;
+        return;
+    }
+    const std::string& nombreTipo = c.Config.Equivalencias.Actual(c.Cual, fila);
+    s += ' ';
+    AgregoTipoPredeterminado(s, c, t, i, nombreTipo);
+    AgregoClausula(s, c, campo, t.EnClave[i], nombreTipo, false);
+    if (EsTexto(campo.Type)) s += c.R.SufijoCase;
+}
+
+void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i,
+                   bool aTexto)
+{
+    const Field& campo = t.Tdf.Fields[i];
+    AgregoIdentificador(s, c.Cual, n.Columnas[i], n.ColumnasEscritas[i]);
     const auto fila = FilaActual(campo);
     if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno))
-        texto += " *** Desconocido ***";
+        s += " *** Desconocido ***";
     else if (EsAutonumerico(campo))
-        texto += ClausulaAutoIncremento(c, campo, n.Secuencias[i].empty() ? NombreSecuencia(n.Tabla, n.Columnas[i])
-                                                                   : n.Secuencias[i]);
+        AgregoAutoIncremento(s, c, n, i, campo);
     else
-        texto += TipoYClausula(c, tabla, campo, listaPK, aTexto);
-    return texto;
-}
-
-bool TienePrimaria(const TableDef& tdf)
-{
-    for (const Index& i : tdf.Indexes)
-        if (i.Primary) return true;
-    return false;
+        AgregoTipoYClausula(s, c, t, i, *fila, aTexto);
 }
 
 std::string CierreColumnas(const Contexto& c)
@@ -147,16 +207,27 @@ std::string CierreColumnas(const Contexto& c)
 void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tabla, const TableDef& tdf,
                      std::string_view listaCamposPK)
 {
-    const NombresTabla& nombres = c.Nombres.De(tdf, tabla);
-    const bool recrea = c.R.Recrea && c.Opciones.Drop;
-    Linea(datos, (recrea ? "RECREATE TABLE " : "CREATE TABLE ") + NombreObjeto(c, nombres.Tabla) + "(");
-    const bool conClave = TienePrimaria(tdf);
-    const std::size_t n = tdf.Fields.size();
-    const std::vector<bool> aTexto = ColumnasATexto(c, tdf);
-    for (std::size_t i = 0; i < n; ++i) {
+    const TablaPreparada t(tdf, tabla, listaCamposPK);
+    const NombresTabla& n = c.Nombres.De(t);
+    EscriboColumnas(c, datos, t, n, NombreObjeto(c, n.Tabla));
+}
+
+void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
+                     std::string_view tabla)
+{
+    const TableDef& tdf = t.Tdf;
+    datos += c.R.Recrea && c.Opciones.Drop ? "RECREATE TABLE " : "CREATE TABLE ";
+    datos += tabla;
+    Linea(datos, "(");
+    const bool conClave = t.Primaria < tdf.Indexes.size();
+    const std::size_t cuantos = tdf.Fields.size();
+    // Only MySQL's current release moves columns out of the row.
+    const std::vector<bool> aTexto =
+        c.R.Moderno && c.R.IndicesEnLinea ? ColumnasATexto(c, tdf) : std::vector<bool>();
+    for (std::size_t i = 0; i < cuantos; ++i) {
         datos += Sangria;
-        datos += TextoColumna(c, tabla, nombres, i, tdf.Fields[i], listaCamposPK, aTexto[i]);
-        const bool ultima = i + 1 == n;
+        AgregoColumna(datos, c, t, n, i, !aTexto.empty() && aTexto[i]);
+        const bool ultima = i + 1 == cuantos;
         if (!ultima || (c.R.ComaTrasUltimaColumna && conClave))
             Linea(datos, ",");
         else if (!c.R.ClaveEnLinea)
@@ -176,68 +247,43 @@ std::string TipoEnClave(const Contexto& c, std::string_view tabla, const TableDe
     if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno)) return "*** Desconocido ***";
     if (EsAutonumerico(campo))
         return Reemplazo(Foraneas(c.Cual, c.Opciones.Modernas).TipoAutonumerico, "%t", TipoLong(c, campo));
-    return TipoDeColumna(c, tabla, campo, ColumnasATexto(c, tdf)[i]);
+    if (UsaTipoActual(c, *fila)) {
+        const bool aTexto = c.R.Moderno && c.R.IndicesEnLinea && ColumnasATexto(c, tdf)[i];
+        return aTexto ? "TEXT" : TipoActual(c, campo, *fila);
+    }
+    const TablaPreparada t(tdf, tabla);
+    std::string tipo;
+    AgregoTipoPredeterminado(tipo, c, t, i, c.Config.Equivalencias.Actual(c.Cual, *fila));
+    return tipo;
 }
 
 bool ColumnaNoNula(const Contexto& c, const TableDef& tdf, std::size_t i)
 {
     const Field& campo = tdf.Fields.at(i);
     return EsAutonumerico(campo) || (c.Opciones.NotNull && EsNumerico(campo.Type)) ||
-           EsClave(campo, ConstruyoListaCamposPK(tdf)) || campo.Required;
+           EnListaCamposPK(ConstruyoListaCamposPK(tdf), campo.Name) || campo.Required;
 }
 
 std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK)
 {
+    const bool clave = EnListaCamposPK(listaCamposPK, Campo.Name);
+    std::string s;
     const auto fila = FilaActual(Campo);
-    if (!fila) return Clausula(c, Campo, listaCamposPK, "", false);
+    if (!fila) {
+        AgregoClausula(s, c, Campo, clave, "", false);
+        return s;
+    }
     const bool actual = UsaTipoActual(c, *fila);
     const std::string tipo = actual ? TipoActual(c, Campo, *fila) : c.Config.Equivalencias.Actual(c.Cual, *fila);
-    return Clausula(c, Campo, listaCamposPK, tipo, actual && Campo.Type == tipo::Memo);
+    AgregoClausula(s, c, Campo, clave, tipo, actual && Campo.Type == tipo::Memo);
+    return s;
 }
-
-namespace {
-
-std::string Clausula(const Contexto& c, const Field& Campo, std::string_view listaCamposPK, std::string_view tipo,
-                     bool textoLargo)
-{
-    const bool noNulo = (c.Opciones.NotNull && EsNumerico(Campo.Type)) || EsClave(Campo, listaCamposPK) ||
-                        Campo.Required;
-    // MySQL takes a default for a large text column only as an expression.
-    const bool entreParentesis = textoLargo && c.R.DefectoTextoLargoEntreParentesis;
-    const auto valor = [&](std::string v) { return entreParentesis ? "(" + v + ")" : v; };
-    std::string defecto;
-    if (!Recortar(Campo.DefaultValue).empty()) {
-        if (!c.R.Moderno) {
-            defecto = std::string(c.R.PalabraDefault) + ValorDefaultValue(c.Cual, Campo);
-        } else if (const DefectoTraducido d = TraduzcoDefecto(c, Campo, tipo); !d.Valor.empty()) {
-            defecto = std::string(c.R.PalabraDefault) + valor(d.Valor);
-        }
-    } else if (c.Cual == 2 && Campo.Type == tipo::Memo &&
-               c.Config.Equivalencias.Actual(2, *FilaDeTipo(tipo::Memo)) == "CLOB") {
-        defecto = " DEFAULT EMPTY_CLOB()";
-    } else if (c.Opciones.Default && EsTexto(Campo.Type)) {
-        defecto = std::string(c.R.PalabraDefault) + valor("''");
-    }
-
-    const std::string nulo = noNulo ? " NOT NULL" : std::string(c.R.NuloPermitido);
-    return c.R.DefaultAntesQueNulo ? defecto + nulo : nulo + defecto;
-}
-
-}  // namespace
 
 std::string ValorDefaultValue(int Cual, const Field& Campo)
 {
-    std::string_view valor = Campo.DefaultValue;
-    if (EsTexto(Campo.Type)) {
-        if (EmpiezaCon(valor, "\"")) valor.remove_prefix(1);
-        if (!valor.empty() && valor.back() == '"') valor.remove_suffix(1);
-        // Apostrophes already around the value delimit it; any inside are doubled.
-        if (EmpiezaCon(valor, "'")) valor.remove_prefix(1);
-        if (!valor.empty() && valor.back() == '\'') valor.remove_suffix(1);
-        return "'" + DentroDeLiteral(Cual, valor) + "'";
-    }
-    if (Campo.Type == tipo::DateTime && valor == "Now()") return std::string(Rasgos(Cual).Ahora);
-    return std::string(valor);
+    std::string s;
+    AgregoValorDefaultValue(s, Cual, Campo);
+    return s;
 }
 
 }  // namespace tarvilo

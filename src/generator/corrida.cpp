@@ -242,6 +242,8 @@ private:
                 return false;
             }
             std::optional<TableDef> tabla;
+            // What every engine's writers need of the table, worked out once.
+            std::optional<TablaPreparada> preparada;
             for (auto& m : motores_) {
                 if (!m->Vivo) continue;
                 ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual));
@@ -249,13 +251,14 @@ private:
                     if (!tabla) {
                         tabla = base.Tabla(entrada.Nombre);
                         GuardoSiRelacionada(entrada, *tabla);
+                        preparada.emplace(*tabla, entrada.Nombre);
                     }
                 } catch (const ErrorJet& e) {
                     FallanTodos(e);
                     return false;
                 }
                 try {
-                    EscriboTablaMotor(*m, *tabla, entrada.Nombre);
+                    EscriboTablaMotor(*m, *preparada);
                 } catch (const ErrorJet& e) {
                     Fallo(*m, e);
                 }
@@ -264,12 +267,12 @@ private:
         return true;
     }
 
-    static void EscriboTablaMotor(MotorEnCurso& m, const TableDef& tabla, const std::string& nombre)
+    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla)
     {
         m.TextoDatos.clear();
         m.TextoIndices.clear();
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
-        EscriboTabla(m.C, tabla, nombre, destino);
+        EscriboTabla(m.C, tabla, destino);
         m.Datos.Escribir(m.TextoDatos);
         if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
     }

@@ -5,6 +5,7 @@
 #include "equivalences/equivalencias.h"
 #include "generator/corrida.h"
 #include "generator/nombres.h"
+#include "generator/preparada.h"
 #include "generator/rasgos.h"
 #include "model/esquema.h"
 
@@ -56,6 +57,11 @@ inline void Linea(std::string& s, std::string_view texto)
 
 void Comentario(std::string& s, int Scrip, std::string_view Comen);
 
+// A settled name (NombresTabla) appended as Identificador writes it.
+void AgregoIdentificador(std::string& s, int cual, std::string_view nombre, Escritura e);
+// Appended as Citado writes it.
+void AgregoCitado(std::string& s, int cual, std::string_view nombre, Escritura e);
+
 // Oracle names under a schema: "schema"."NAME".
 bool UsaEsquema(const Contexto& c);
 std::string ConEsquema(const Contexto& c, std::string_view nombre);
@@ -83,14 +89,6 @@ std::string ListaCamposIndice(int cual, std::string_view fields, bool descendent
 // The same with the table's settled column names.
 std::string ListaCamposIndice(const Contexto& c, const TableDef& tdf, const NombresTabla& n, std::string_view fields,
                               bool descendentes);
-
-// "+A;-B" as its entries. Only a ";" before an order mark separates entries,
-// so a name may hold ";" or "+" and still be one name.
-struct ColumnaClave {
-    char Orden;  // '+' or '-'
-    std::string_view Nombre;
-};
-std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
 
 void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos);
 void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d);
@@ -150,5 +148,17 @@ std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, c
 
 // Every stage of one table, from its comment to the end of its statements.
 void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d);
+// The same for a table prepared once for all the engines of a run.
+void EscriboTabla(const Contexto& c, const TablaPreparada& t, Destino& d);
+
+// The stages of EscriboTabla over a prepared table and its settled names.
+// `tabla` is the table's name as its statements write it (NombreObjeto).
+void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view tabla,
+                     std::string& datos, bool& HayAutonumerico);
+void EscriboDropComo(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico);
+void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
+                     std::string_view tabla);
+void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
+void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
 
 }  // namespace tarvilo

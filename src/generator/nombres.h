@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace tarvilo {
+
+struct TablaPreparada;
 
 // The name upper-cased; bare when plain, else in the engine's quotes with the
 // closing quote doubled inside. Plain: letters, digits and "_" (ASCII only
@@ -27,6 +28,26 @@ std::string Citado(int cual, std::string_view nombre);
 
 // True for a reserved word of the engine (the word given in upper case).
 bool EsReservada(int cual, std::string_view mayusculas);
+// The engines for which the word is reserved: bit Cual set for each.
+std::uint16_t MascaraReservada(std::string_view mayusculas);
+
+// What the naming step asks of a name, whatever the engine: worked out once
+// and read by every engine's script.
+struct FormaNombre {
+    std::string Mayusculas;
+    // Characters of the upper-case form, or its bytes when it is not UTF-8:
+    // what a limit in characters counts.
+    std::size_t Caracteres = 0;
+    bool SimpleAscii = false;    // ASCII letters, digits and "_", not starting with a digit
+    bool Simple = false;         // the same with letters of any alphabet
+    std::uint16_t Reservada = 0; // MascaraReservada of the upper-case form
+    std::uint64_t Hash = 0;      // of the upper-case form, as the registers of used names keep it
+};
+FormaNombre FormaDe(std::string_view nombre);
+
+// How a settled name is written on one engine: bare, in its quotes, or
+// left for Identificador to decide (a name made by the naming step).
+enum class Escritura : std::uint8_t { Desnudo, Citado, PorVer };
 
 // Doubles every occurrence of `c`.
 std::string Duplicar(std::string_view texto, char c);
@@ -55,9 +76,28 @@ struct NombresTabla {
     std::vector<std::string> Secuencias;  // per field; empty for all but autonumbers
     // Each shortened name beside the name it stands for.
     std::vector<std::pair<std::string, std::string>> Acortados;
+    // How each name above is written on the engine.
+    Escritura TablaEscrita = Escritura::PorVer;
+    std::vector<Escritura> ColumnasEscritas;
+    std::vector<Escritura> IndicesEscritos;
+    std::vector<Escritura> SecuenciasEscritas;
 
     // The written name of a key column given by its Access name.
     std::string Columna(const TableDef& tdf, std::string_view nombreAccess) const;
+};
+
+// 64-bit hashes in one flat table: a look-up reads one place in memory
+// where a node-based set follows a pointer per entry.
+class ConjuntoHashes {
+public:
+    bool Contiene(std::uint64_t h) const;
+    void Inserto(std::uint64_t h);
+
+private:
+    std::size_t Casilla(std::uint64_t h) const;
+    std::vector<std::uint64_t> casillas_;  // 0: free
+    std::size_t cuantos_ = 0;
+    int bits_ = 0;
 };
 
 // What one engine's script has already used, for the whole script: data file
@@ -77,6 +117,8 @@ public:
     // All names of one table. The first call for a table settles them and
     // notes them as used; later calls for the same table give the same.
     const NombresTabla& De(const TableDef& tdf, std::string_view nombreLista);
+    // The same for a table prepared once for every engine.
+    const NombresTabla& De(const TablaPreparada& t);
 
     // The table's name and its columns' as De gave them, at any later time:
     // column names belong to their table, so nothing else bears on them.
@@ -89,18 +131,25 @@ public:
                         std::vector<std::pair<std::string, std::string>>& acortados);
 
 private:
-    std::string Unico(ClaseNombre clase, std::string_view tabla, std::string mayus, NombresTabla& n,
-                      std::unordered_set<std::string>& locales, std::string_view original);
-    bool Tomado(ClaseNombre clase, std::string_view nombre, const std::unordered_set<std::string>& locales) const;
-    void Anoto(ClaseNombre clase, std::string_view nombre, std::unordered_set<std::string>& locales);
+    // `compuesto` gives table + "_" + name when it is needed.
+    template <typename Compuesto>
+    Escritura Unico(ClaseNombre clase, const FormaNombre& f, Compuesto compuesto, NombresTabla& n,
+                    std::string_view original, std::string& destino);
+    std::size_t Largo(const FormaNombre& f) const;
+    bool Tomado(ClaseNombre clase, std::uint64_t hash) const;
+    void Anoto(ClaseNombre clase, std::uint64_t hash);
+    Escritura EscrituraDe(const FormaNombre& f) const;
+    void Columnas(const TablaPreparada& t, NombresTabla& n);
 
-    void NombroColumnas(const TableDef& tdf, std::string_view nombreLista, NombresTabla& n,
-                        std::unordered_set<std::string>& locales);
+    void NombroTabla(const TablaPreparada& t, NombresTabla& n);
 
     int cual_;
-    std::unordered_set<std::uint64_t> usados_;
+    ConjuntoHashes usados_;
+    // The current table's names, as hashes of their kind and text: a handful,
+    // searched in a row.
+    std::vector<std::uint64_t> locales_;
     // The foreign key names of each table, where they are unique per table.
-    std::unordered_map<std::string, std::unordered_set<std::string>> foraneas_;
+    std::unordered_map<std::string, std::vector<std::uint64_t>> foraneas_;
     const TableDef* tablaActual_ = nullptr;
     std::string listaActual_;
     NombresTabla actual_;

@@ -4,9 +4,9 @@
 // so that a script loads on both. Words are upper case, one per entry.
 #include "generator/nombres.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace tarvilo {
@@ -265,24 +265,60 @@ constexpr std::string_view Db2[] = {
     "XMLNAMESPACES", "YEAR", "YEARS",
 };
 
-std::vector<std::string_view> Ordenada(std::span<const std::string_view> palabras)
+constexpr std::span<const std::string_view> Listas[CantidadMotores] = {
+    SqlServer, SqlServer, Oracle, SqlBase, Sybase, MySql, InterBase, Pervasive, PostgreSql, Progress, Db2,
+};
+
+// Every word of every list with the engines that reserve it, in one flat
+// table built once: a look-up hashes the word and reads a place or two.
+struct Reservada {
+    std::string_view Palabra;  // empty: a free place
+    std::uint16_t Mascara = 0;
+};
+
+constexpr std::size_t LugaresReservadas = 4096;  // far more than the words: short searches
+
+std::size_t LugarDe(std::string_view palabra)
 {
-    std::vector<std::string_view> v(palabras.begin(), palabras.end());
-    std::sort(v.begin(), v.end());
-    return v;
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : palabra) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h) & (LugaresReservadas - 1);
+}
+
+const std::vector<Reservada>& Reservadas()
+{
+    static const auto tabla = [] {
+        std::vector<Reservada> t(LugaresReservadas);
+        for (int cual = 0; cual < CantidadMotores; ++cual)
+            for (std::string_view palabra : Listas[cual]) {
+                std::size_t i = LugarDe(palabra);
+                while (!t[i].Palabra.empty() && t[i].Palabra != palabra) i = (i + 1) & (LugaresReservadas - 1);
+                t[i].Palabra = palabra;
+                t[i].Mascara |= static_cast<std::uint16_t>(1u << cual);
+            }
+        return t;
+    }();
+    return tabla;
 }
 
 }  // namespace
 
+std::uint16_t MascaraReservada(std::string_view mayusculas)
+{
+    const auto& tabla = Reservadas();
+    if (mayusculas.empty()) return 0;
+    for (std::size_t i = LugarDe(mayusculas); !tabla[i].Palabra.empty(); i = (i + 1) & (LugaresReservadas - 1))
+        if (tabla[i].Palabra == mayusculas) return tabla[i].Mascara;
+    return 0;
+}
+
 bool EsReservada(int cual, std::string_view mayusculas)
 {
-    static const std::array<std::vector<std::string_view>, CantidadMotores> listas{
-        Ordenada(SqlServer), Ordenada(SqlServer), Ordenada(Oracle), Ordenada(SqlBase), Ordenada(Sybase),
-        Ordenada(MySql),     Ordenada(InterBase), Ordenada(Pervasive), Ordenada(PostgreSql), Ordenada(Progress),
-        Ordenada(Db2),
-    };
-    const auto& lista = listas.at(cual);
-    return std::binary_search(lista.begin(), lista.end(), mayusculas);
+    if (cual < 0 || cual >= CantidadMotores) throw std::out_of_range("motor fuera de rango");
+    return ((MascaraReservada(mayusculas) >> cual) & 1u) != 0;
 }
 
 }  // namespace tarvilo

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -28,32 +29,46 @@ bool EsUtf8(const std::string& nombre)
     return g_ascii_strcasecmp(nombre.c_str(), "UTF-8") == 0 || g_ascii_strcasecmp(nombre.c_str(), "UTF8") == 0;
 }
 
-// Eight bytes at a time: nearly every script is ASCII from end to end.
-bool EsAscii(std::string_view texto)
+// The length of the ASCII text at the start, eight bytes at a time: nearly
+// every script is ASCII from end to end.
+std::size_t LargoAscii(std::string_view texto)
 {
     constexpr std::uint64_t BitsAltos = 0x8080808080808080ull;
     std::size_t i = 0;
     for (; i + 8 <= texto.size(); i += 8) {
         std::uint64_t ocho;
         std::memcpy(&ocho, texto.data() + i, 8);
-        if ((ocho & BitsAltos) != 0) return false;
+        if ((ocho & BitsAltos) != 0) break;
     }
-    for (; i < texto.size(); ++i)
-        if (static_cast<unsigned char>(texto[i]) >= 0x80) return false;
-    return true;
+    while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80) ++i;
+    return i;
 }
 
+bool EsAscii(std::string_view texto) { return LargoAscii(texto) == texto.size(); }
+
+// ASCII is valid UTF-8 and no sequence spans it: only the runs of other
+// bytes between ASCII need checking. A NUL byte is not valid text.
 void AgregoValido(std::string& destino, std::string_view utf8)
 {
-    const char* p = utf8.data();
-    const char* fin = p + utf8.size();
-    while (p < fin) {
-        const char* malo = nullptr;
-        g_utf8_validate(p, fin - p, &malo);
-        destino.append(p, malo);
-        if (malo == fin) break;
-        destino += '?';
-        p = malo + 1;
+    const auto otro = [](char c) { return c == '\0' || static_cast<unsigned char>(c) >= 0x80; };
+    while (!utf8.empty()) {
+        std::size_t ascii = LargoAscii(utf8);
+        ascii = std::min(ascii, utf8.substr(0, ascii).find('\0'));
+        destino += utf8.substr(0, ascii);
+        utf8.remove_prefix(ascii);
+        std::size_t otros = 0;
+        while (otros < utf8.size() && otro(utf8[otros])) ++otros;
+        const char* p = utf8.data();
+        const char* fin = p + otros;
+        while (p < fin) {
+            const char* malo = nullptr;
+            g_utf8_validate(p, fin - p, &malo);
+            destino.append(p, malo);
+            if (malo == fin) break;
+            destino += '?';
+            p = malo + 1;
+        }
+        utf8.remove_prefix(otros);
     }
 }
 

@@ -1,6 +1,7 @@
 // What the reader makes of the fixtures: tables in catalog order, fields as
 // the Jet object model shows them, indexes with their key columns.
 #include "access/cargo_tablas.h"
+#include "access/mdb.h"
 #include "access/origen_access.h"
 #include "copias.h"
 #include "fixtures.h"
@@ -75,6 +76,49 @@ TEST(Lectura, EveryTableOfEveryFixtureReads)
                 EXPECT_NE(i.Name.rfind(".r", 0), 0u) << archivo << " " << e.Name << " " << i.Name;
             }
         }
+    }
+}
+
+// The reader takes a table's columns from the definition it checked, not
+// from libmdb: every column of every fixture, Jet 3 and Jet 4, reads as
+// libmdb's own table and column readers, with its property parser, read it.
+TEST(Lectura, EveryColumnAsLibmdbReadsIt)
+{
+    for (const char* archivo : {"nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "compIndexTestV2000.mdb",
+                                "fixedNumericTestV2000.mdb", "delColTestV2000.mdb", "weirdObjectNames.mdb"}) {
+        RUTA_FIXTURE(ruta, archivo);
+        const auto base = Abro(ruta);
+        MdbHandle* mdb = mdb_open(ruta.c_str(), MDB_NOFLAGS);
+        ASSERT_NE(mdb, nullptr);
+        ASSERT_NE(mdb_read_catalog(mdb, MDB_TABLE), nullptr);
+        for (guint i = 0; i < mdb->num_catalog; ++i) {
+            auto* entrada = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+            MdbTableDef* tabla = mdb_read_table(entrada);
+            ASSERT_NE(tabla, nullptr);
+            ASSERT_NE(mdb_read_columns(tabla), nullptr);
+            const TableDef t = base->Tabla(entrada->object_name);
+            ASSERT_EQ(t.Fields.size(), tabla->columns->len) << archivo << " " << t.Name;
+            for (guint c = 0; c < tabla->columns->len; ++c) {
+                const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(tabla->columns, c));
+                const Field& f = t.Fields[c];
+                const std::string donde = std::string(archivo) + " " + t.Name + " " + col->name;
+                EXPECT_EQ(f.Name, col->name) << donde;
+                EXPECT_EQ(f.Type == tipo::Decimal ? 0x10 : f.Type, col->col_type) << donde;
+                // Jet 4 sizes text in bytes of UTF-16.
+                EXPECT_EQ(f.Size, f.Type == tipo::Text && !IS_JET3(mdb) ? col->col_size / 2 : col->col_size) << donde;
+                EXPECT_EQ(f.Attributes != 0, col->is_long_auto != 0) << donde;
+                const char* requerido = mdb_col_get_prop(col, "Required");
+                EXPECT_EQ(f.Required, requerido != nullptr && std::string(requerido) == "yes") << donde;
+                const char* defecto = mdb_col_get_prop(col, "DefaultValue");
+                EXPECT_EQ(f.DefaultValue, defecto != nullptr ? defecto : "") << donde;
+                if (f.Type == tipo::Decimal) {
+                    EXPECT_EQ(f.Precision, col->col_scale) << donde;
+                    EXPECT_EQ(f.Scale, col->col_prec) << donde;
+                }
+            }
+            mdb_free_tabledef(tabla);
+        }
+        mdb_close(mdb);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace tarvilo {
@@ -136,6 +137,64 @@ TEST(Propiedades, LibmdbReadsTheCleanedBlock)
     EXPECT_EQ(g_hash_table_lookup(p->hash, "ColumnWidth"), nullptr);
     mdb_free_props(p);
     g_ptr_array_free(props, TRUE);
+    mdb_close(mdb);
+}
+
+// What the reader takes of a block is what libmdb's own parser makes of it.
+TEST(Propiedades, ColumnsGetWhatLibmdbsParserGivesThem)
+{
+    RUTA_FIXTURE(ruta, "adox_jet4.mdb");
+    MdbHandle* mdb = mdb_open(ruta.c_str(), MDB_NOFLAGS);
+    ASSERT_NE(mdb, nullptr);
+    const Valor noRequerido{1, 0, {0}};
+    const Valor requeridoComoTexto{10, 0, Utf16("yes")};
+    const Valor defectoMemo{12, 1, Utf16("Now()")};
+    const Valor defectoLargo{4, 1, {7, 0, 0, 0}};
+    const Valor defectoVacio{10, 1, {}};
+    const std::pair<const char*, Bytes> casos[] = {
+        {"both values", NombresBuenos + Valores("A", {Requerido, Defecto})},
+        {"not required", NombresBuenos + Valores("A", {noRequerido})},
+        {"required written as text", NombresBuenos + Valores("A", {requeridoComoTexto})},
+        {"a memo default", NombresBuenos + Valores("A", {defectoMemo})},
+        {"a Long default", NombresBuenos + Valores("A", {defectoLargo})},
+        {"an empty default", NombresBuenos + Valores("A", {defectoVacio})},
+        {"the table's own block has no name", NombresBuenos + Valores("", {Requerido}) + Valores("A", {Defecto})},
+        {"the first block of a name is the column's",
+         NombresBuenos + Valores("A", {Defecto}) + Valores("A", {Requerido}) + Valores("B", {noRequerido})},
+        {"a later name list",
+         NombresBuenos + Valores("A", {Requerido}) + Nombres({"DefaultValue", "Required"}) + Valores("B", {Requerido})},
+    };
+    for (const auto& [que, bloque] : casos) {
+        auto limpio = LimpioPropiedades(Mr2 + bloque);
+        ASSERT_TRUE(limpio) << que;
+        const auto nuestras = PropiedadesColumnas(mdb, *limpio, ruta.string());
+        GPtrArray* props = mdb_kkd_to_props(mdb, limpio->data(), limpio->size());
+        ASSERT_NE(props, nullptr) << que;
+        std::size_t conNombre = 0;
+        for (guint i = 0; i < props->len; ++i) {
+            auto* p = static_cast<MdbProperties*>(g_ptr_array_index(props, i));
+            if (p->name == nullptr) continue;
+            const auto it = nuestras.find(p->name);
+            ASSERT_NE(it, nuestras.end()) << que << ": " << p->name;
+            if (std::any_of(props->pdata, props->pdata + i, [&](gpointer q) {
+                    const char* n = static_cast<MdbProperties*>(q)->name;
+                    return n != nullptr && std::string(n) == p->name;
+                }))
+                continue;  // a column takes the first block of its name
+            ++conNombre;
+            for (const auto& [clave, nuestro] : {std::pair{"Required", it->second.Required},
+                                                 std::pair{"DefaultValue", it->second.DefaultValue}}) {
+                const auto* suyo = static_cast<const char*>(g_hash_table_lookup(p->hash, clave));
+                EXPECT_EQ(nuestro.has_value(), suyo != nullptr) << que << ": " << p->name << " " << clave;
+                if (nuestro && suyo) {
+                    EXPECT_EQ(*nuestro, suyo) << que << ": " << p->name << " " << clave;
+                }
+            }
+        }
+        EXPECT_EQ(nuestras.size(), conNombre) << que;
+        for (guint i = 0; i < props->len; ++i) mdb_free_props(static_cast<MdbProperties*>(g_ptr_array_index(props, i)));
+        g_ptr_array_free(props, TRUE);
+    }
     mdb_close(mdb);
 }
 

@@ -255,6 +255,8 @@ TEST(NuloDefecto, ClausePerEngineAndOption)
         {"descending key column", 0, Campo(tipo::Integer), {}, "-F;", " NOT NULL"},
         {"key compares case", 0, Campo(tipo::Integer), {}, "+f;", " NULL"},
         {"no prefix match", 0, Campo(tipo::Integer), {}, "+FF;", " NULL"},
+        {"no suffix match", 0, Campo(tipo::Integer), {}, "+AF;", " NULL"},
+        {"a name that only ends a key list", 0, Campo(tipo::Integer), {}, "+A;F;", " NULL"},
         {"Oracle CLOB default needs CLOB", 2, Campo(tipo::Memo), {}, ";", " NULL"},
     };
     for (const Caso& c : casos) {

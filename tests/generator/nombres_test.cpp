@@ -92,6 +92,56 @@ TEST(NombresUnicos, SequencesAndGeneratorsShareTheirNamespace)
               std::string::npos);
 }
 
+TEST(NombresUnicos, ManyTablesWithTheSameIndexName)
+{
+    // Enough tables for the register of used names to grow several times.
+    std::vector<TableDef> tablas;
+    for (int i = 0; i < 300; ++i) tablas.push_back(ConIndiceId(("T" + std::to_string(i)).c_str()));
+    const std::string s = EscriboVarias(8, tablas).datos;
+    EXPECT_TRUE(Tiene(s, "CREATE INDEX ID ON T0 (ID);")) << "the first use keeps its name";
+    for (int i = 1; i < 300; ++i) {
+        const std::string t = "T" + std::to_string(i);
+        EXPECT_TRUE(Tiene(s, "CREATE INDEX " + t + "_ID ON " + t + " (ID);")) << t;
+        EXPECT_TRUE(Tiene(s, "             CONSTRAINT " + t + "_PRIMARYKEY PRIMARY KEY (ID));")) << t;
+    }
+}
+
+TEST(NombresUnicos, ARenamedNameThatIsAReservedWordIsQuoted)
+{
+    // CURRENT + "_" + DATE is a reserved word where neither half is.
+    const TableDef t{"T", 0, {{"X", tipo::Integer, 2, 0, false, ""}}, {{"Date", false, false, "+X"}}};
+    const TableDef current{"Current", 0, {{"X", tipo::Integer, 2, 0, false, ""}}, {{"Date", false, false, "+X"}}};
+    const std::pair<int, const char*> casos[] = {
+        {8, "CREATE INDEX \"CURRENT_DATE\" ON CURRENT (X);"},
+        {10, "CREATE INDEX \"CURRENT_DATE\" ON \"CURRENT\" (X);"},
+        {6, "CREATE INDEX \"CURRENT_DATE\" ON \"CURRENT\" (X);"},
+    };
+    for (const auto& [cual, linea] : casos) {
+        const std::string s = EscriboVarias(cual, {t, current}).datos;
+        EXPECT_TRUE(Tiene(s, linea)) << cual << "\n" << s;
+    }
+}
+
+TEST(NombresReservados, EachEngineItsOwnWords)
+{
+    // Bit k: reserved on engine k.
+    const std::pair<const char*, unsigned> casos[] = {
+        {"TABLE", 0x7FF},
+        {"LEVEL", 0x057},        // SQL Server, Oracle, Sybase, InterBase
+        {"ZEROFILL", 0x020},     // MySQL alone
+        {"END-EXEC", 0x400},     // DB2 alone
+        {"RDB$DB_KEY", 0x040},   // InterBase alone
+        {"VACUUM", 0x100},       // PostgreSQL alone
+        {"RECID", 0x200},        // Progress alone
+        {"TABLES", 0},
+        {"table", 0},            // words are given in upper case
+        {"", 0},
+    };
+    for (const auto& [palabra, motores] : casos)
+        for (int cual = 0; cual < CantidadMotores; ++cual)
+            EXPECT_EQ(EsReservada(cual, palabra), ((motores >> cual) & 1u) != 0) << palabra << " " << cual;
+}
+
 TEST(NombresReservados, ATableNamedTable)
 {
     const TableDef t{"Table", 0, {{"Order", tipo::Integer, 2, 0, false, ""}, {"Nombre", tipo::Text, 5, 0, false, ""}},
@@ -194,6 +244,21 @@ TEST(NombresLargos, ShortenedWithinTheLimitAndListedBeforeTheTable)
     EXPECT_EQ(ib.Columnas[0].size(), 31u);
     // The key names the shortened column too.
     EXPECT_NE(prueba::EscriboUna(6, t).datos.find("PRIMARY KEY (" + ib.Columnas[0] + ")"), std::string::npos);
+}
+
+TEST(NombresLargos, BytesOrCharactersAsTheEngineCounts)
+{
+    const std::string nombre = "Descripción_artículo_añadido_x";  // 30 characters, 33 bytes
+    const TableDef t{"T", 0, {{"Id", tipo::Integer, 2, 0, false, ""}, {nombre, tipo::Integer, 2, 0, false, ""}}, {}};
+    // Oracle, Sybase, InterBase and DB2 count bytes; SQL Server and Progress characters.
+    const std::pair<int, bool> casos[] = {{2, true},  {4, true},  {6, true},  {10, true}, {3, true},
+                                          {0, false}, {9, false}, {8, false}, {5, false}};
+    for (const auto& [cual, acortado] : casos) {
+        const NombresTabla n = RegistroNombres(cual).De(t, "T");
+        EXPECT_EQ(n.Columnas[0], "ID") << cual;
+        EXPECT_EQ(n.Columnas[1] != Mayusculas(nombre), acortado) << cual << " " << n.Columnas[1];
+        EXPECT_EQ(n.Acortados.size(), acortado ? 1u : 0u) << cual;
+    }
 }
 
 TEST(NombresLargos, ALongTableNameIsTheSameInEveryStatement)

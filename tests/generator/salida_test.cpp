@@ -257,6 +257,8 @@ TEST(Conversor, EachCharacterTheSetCannotHoldBecomesOneQuestionMark)
     const Caso casos[] = {
         {"UTF-8", "creación", "creación"},
         {"UTF-8", "a\xff" "b", "a?b"},
+        {"UTF-8", "abcdefghij\xc3" "klmnopqrstu", "abcdefghij?klmnopqrstu"},  // a sequence cut by ASCII
+        {"UTF-8", "añ\xe2\x82" "b€", "añ??b€"},
         {"ISO-8859-1", "creación", "creaci\xf3n"},
         {"ISO-8859-1", "€ y Ä", "? y \xc4"},
         {"ISO-8859-1", "a\xff" "ñ", "a?\xf1"},
