@@ -79,6 +79,25 @@ constexpr Escenario Escenarios[] = {
     {"drop, indices y permisos", true, true, true},
 };
 
+// One run of engine `cual` with the options of `p`, as the text of its
+// script and index script, each under a heading with `nombre`.
+std::string CorroEscenario(int cual, const fs::path& dir, OrigenDatos& origen, ParametrosCorrida p,
+                           std::string_view nombre)
+{
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    p.CHKScript[cual] = true;
+    p.TXTArchivo[cual] = (dir / "script.sql").string();
+    p.Opciones.UsrPermisos = "ventas";
+    prueba::InterfazGuion ui;
+    EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui));
+    std::string todo = "=== " + std::string(nombre) + ": datos ===\n" + LeoTexto(dir / "script.sql");
+    if (fs::exists(dir / "scriptidx.sql"))
+        todo += "=== " + std::string(nombre) + ": indices ===\n" + LeoTexto(dir / "scriptidx.sql");
+    fs::remove_all(dir);
+    return todo;
+}
+
 std::string Genero(int cual, const fs::path& dir, std::vector<TableDef> tablas = Tablas(), bool modernas = false)
 {
     std::vector<EntradaLista> lista;
@@ -86,25 +105,30 @@ std::string Genero(int cual, const fs::path& dir, std::vector<TableDef> tablas =
     OrigenMemoria origen(std::move(tablas));
     std::string todo;
     for (const Escenario& e : Escenarios) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         ParametrosCorrida p;
-        p.CHKScript[cual] = true;
-        p.TXTArchivo[cual] = (dir / "script.sql").string();
         p.List1 = lista;
         p.Opciones.Modernas = modernas;
         p.Opciones.Drop = e.drop;
         p.Opciones.Indices = e.indices;
         p.Opciones.Permisos = e.permisos;
-        p.Opciones.UsrPermisos = "ventas";
-        prueba::InterfazGuion ui;
-        EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui));
-        todo += std::string("=== ") + e.nombre + ": datos ===\n" + LeoTexto(dir / "script.sql");
-        if (fs::exists(dir / "scriptidx.sql"))
-            todo += std::string("=== ") + e.nombre + ": indices ===\n" + LeoTexto(dir / "scriptidx.sql");
+        todo += CorroEscenario(cual, dir, origen, p, e.nombre);
     }
-    fs::remove_all(dir);
     return todo;
+}
+
+// The whole text against esperado/<carpeta>/<engine>.txt; with
+// TARVILO_ACTUALIZAR_ESPERADOS set, the file is written anew instead.
+void ComparoConEsperado(int cual, const fs::path& carpeta, const std::string& texto)
+{
+    const fs::path esperado =
+        fs::path(TARVILO_TEST_DATA) / "esperado" / carpeta / (std::string(Motores[cual].NombreCorto) + ".txt");
+    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
+        fs::create_directories(esperado.parent_path());
+        std::ofstream(esperado, std::ios::binary) << texto;
+        GTEST_SKIP() << "reescrito " << esperado;
+    }
+    ASSERT_TRUE(fs::exists(esperado)) << esperado;
+    EXPECT_EQ(texto, LeoTexto(esperado));
 }
 
 class ScriptCompleto : public ::testing::TestWithParam<int> {};
@@ -113,17 +137,8 @@ TEST_P(ScriptCompleto, WholeScriptsAsExpected)
 {
     setenv("TZ", "UTC", 1);
     tzset();
-    const int cual = GetParam();
-    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" /
-                              (std::string(Motores[cual].NombreCorto) + ".txt");
     const prueba::CarpetaTemporal carpeta;
-    const std::string texto = Genero(cual, carpeta / "corrida");
-    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
-        std::ofstream(esperado, std::ios::binary) << texto;
-        GTEST_SKIP() << "reescrito " << esperado;
-    }
-    ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    EXPECT_EQ(texto, LeoTexto(esperado));
+    ComparoConEsperado(GetParam(), "", Genero(GetParam(), carpeta / "corrida"));
 }
 
 // The same with "Adaptar a las versiones actuales", kept in esperado/actuales/.
@@ -133,18 +148,8 @@ TEST_P(ScriptActual, WholeScriptsForTheCurrentReleasesAsExpected)
 {
     setenv("TZ", "UTC", 1);
     tzset();
-    const int cual = GetParam();
-    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "actuales" /
-                              (std::string(Motores[cual].NombreCorto) + ".txt");
     const prueba::CarpetaTemporal carpeta;
-    const std::string texto = Genero(cual, carpeta / "corrida", TablasActuales(), true);
-    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
-        fs::create_directories(esperado.parent_path());
-        std::ofstream(esperado, std::ios::binary) << texto;
-        GTEST_SKIP() << "reescrito " << esperado;
-    }
-    ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    EXPECT_EQ(texto, LeoTexto(esperado));
+    ComparoConEsperado(GetParam(), "actuales", Genero(GetParam(), carpeta / "corrida", TablasActuales(), true));
 }
 
 // Three selected tables and one left out, with one relationship of each
@@ -202,24 +207,14 @@ std::string GeneroForaneas(int cual, const fs::path& dir)
     OrigenMemoria origen(TablasRelacionadas(), Relaciones());
     std::string todo;
     for (const EscenarioForaneas& e : EscenariosForaneas) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         ParametrosCorrida p;
-        p.CHKScript[cual] = true;
-        p.TXTArchivo[cual] = (dir / "script.sql").string();
         p.List1 = {{"Paises", true}, {"Clientes", true}, {"Pedidos", true}, {"Zonas", false}};
         p.Opciones.ClavesForaneas = true;
         p.Opciones.Modernas = e.modernas;
         p.Opciones.Indices = e.indices;
         p.Opciones.Permisos = e.indices;
-        p.Opciones.UsrPermisos = "ventas";
-        prueba::InterfazGuion ui;
-        EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui));
-        todo += std::string("=== ") + e.nombre + ": datos ===\n" + LeoTexto(dir / "script.sql");
-        if (fs::exists(dir / "scriptidx.sql"))
-            todo += std::string("=== ") + e.nombre + ": indices ===\n" + LeoTexto(dir / "scriptidx.sql");
+        todo += CorroEscenario(cual, dir, origen, p, e.nombre);
     }
-    fs::remove_all(dir);
     return todo;
 }
 
@@ -230,18 +225,8 @@ TEST_P(ScriptConForaneas, WholeScriptsWithForeignKeysAsExpected)
 {
     setenv("TZ", "UTC", 1);
     tzset();
-    const int cual = GetParam();
-    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "foraneas" /
-                              (std::string(Motores[cual].NombreCorto) + ".txt");
     const prueba::CarpetaTemporal carpeta;
-    const std::string texto = GeneroForaneas(cual, carpeta / "corrida");
-    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
-        fs::create_directories(esperado.parent_path());
-        std::ofstream(esperado, std::ios::binary) << texto;
-        GTEST_SKIP() << "reescrito " << esperado;
-    }
-    ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    EXPECT_EQ(texto, LeoTexto(esperado));
+    ComparoConEsperado(GetParam(), "foraneas", GeneroForaneas(GetParam(), carpeta / "corrida"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptConForaneas, ::testing::Range(0, CantidadMotores),
