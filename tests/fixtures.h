@@ -18,6 +18,19 @@ inline bool EnCI()
 
 inline std::filesystem::path CarpetaFixtures() { return TARVILO_FIXTURES; }
 
+// Every shared Access file, for tests run once per file.
+inline constexpr const char* TodosLosFixtures[] = {
+    "nwind.mdb",  "testV1997.mdb",        "indexTestV2000.mdb",        "delColTestV2000.mdb",    "password.mdb",
+    "linked.mdb", "weirdObjectNames.mdb", "fixedNumericTestV2000.mdb", "compIndexTestV2000.mdb", "adox_jet4.mdb"};
+
+// The file's name without its extension, as a test's name.
+template <typename Info>
+std::string NombreDeFixture(const Info& info)
+{
+    const std::string n = info.param;
+    return n.substr(0, n.find('.'));
+}
+
 }  // namespace tarvilo::prueba
 
 // Declares `var` as the path of fixture `nombre`, or skips (fails under CI).

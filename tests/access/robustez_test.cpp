@@ -168,13 +168,8 @@ TEST(DefinicionDanada, FailsOnlyForItsTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Robustez,
-                         ::testing::Values("nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "delColTestV2000.mdb",
-                                           "password.mdb", "linked.mdb", "weirdObjectNames.mdb",
-                                           "fixedNumericTestV2000.mdb", "compIndexTestV2000.mdb", "adox_jet4.mdb"),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             return n.substr(0, n.find('.'));
-                         });
+                         ::testing::ValuesIn(prueba::TodosLosFixtures),
+                         [](const auto& info) { return prueba::NombreDeFixture(info); });
 
 }  // namespace
 }  // namespace tarvilo

@@ -99,6 +99,8 @@ protected:
         Siguiente();
     }
 
+    void CompruebaQueLlegaALaCorrida(const OpcionesScript& conOpcion);
+
     // The same choices run by the core alone into `carpeta`.
     void CorroNucleo(OrigenDatos& base, const fs::path& ruta, const std::vector<int>& motores,
                      const OpcionesScript& opciones, const fs::path& carpeta)
@@ -137,19 +139,26 @@ TEST_F(CorridaAsistente, TerminarWritesWhatTheCoreWritesAndShowsTheEnd)
     EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
 }
 
+// The wizard's run with one option more than `todas` writes what the core
+// writes with it, and not what it writes without it.
+void CorridaAsistente::CompruebaQueLlegaALaCorrida(const OpcionesScript& conOpcion)
+{
+    const std::vector<int> motores{5, 8};
+    fs::create_directories(dir / "asistente");
+    CorroComoUsuario(dir / "asistente" / "ventas.mdb", motores, conOpcion);
+    EXPECT_EQ(form->Paso, 5);
+    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, conOpcion, dir / "nucleo");
+    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, todas, dir / "sin");
+    const auto escritos = Scripts(dir / "asistente");
+    EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
+    EXPECT_NE(escritos, Scripts(dir / "sin"));
+}
+
 TEST_F(CorridaAsistente, TheCurrentReleasesOptionReachesTheRun)
 {
     OpcionesScript actuales = todas;
     actuales.Modernas = true;
-    const std::vector<int> motores{5, 8};
-    fs::create_directories(dir / "asistente");
-    CorroComoUsuario(dir / "asistente" / "ventas.mdb", motores, actuales);
-    EXPECT_EQ(form->Paso, 5);
-    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, actuales, dir / "nucleo");
-    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, todas, dir / "clasico");
-    const auto escritos = Scripts(dir / "asistente");
-    EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
-    EXPECT_NE(escritos, Scripts(dir / "clasico"));
+    CompruebaQueLlegaALaCorrida(actuales);
 }
 
 TEST_F(CorridaAsistente, TheRelationshipsOptionReachesTheRun)
@@ -157,15 +166,7 @@ TEST_F(CorridaAsistente, TheRelationshipsOptionReachesTheRun)
     origen.relaciones = {{"ClientesPedidos", "Clientes", "Pedidos", 0, {{"Id", "Id"}}}};
     OpcionesScript foraneas = todas;
     foraneas.ClavesForaneas = true;
-    const std::vector<int> motores{5, 8};
-    fs::create_directories(dir / "asistente");
-    CorroComoUsuario(dir / "asistente" / "ventas.mdb", motores, foraneas);
-    EXPECT_EQ(form->Paso, 5);
-    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, foraneas, dir / "nucleo");
-    CorroNucleo(origen, dir / "asistente" / "ventas.mdb", motores, todas, dir / "sin");
-    const auto escritos = Scripts(dir / "asistente");
-    EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
-    EXPECT_NE(escritos, Scripts(dir / "sin"));
+    CompruebaQueLlegaALaCorrida(foraneas);
 }
 
 TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
