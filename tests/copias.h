@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,19 @@ inline std::string LeoTexto(const std::filesystem::path& ruta)
 {
     std::ifstream f(ruta, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void EscriboTexto(const std::filesystem::path& ruta, const std::string& texto)
+{
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+}
+
+// The names in a folder, hidden temporary files included.
+inline std::set<std::string> NombresEn(const std::filesystem::path& carpeta)
+{
+    std::set<std::string> nombres;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) nombres.insert(e.path().filename().string());
+    return nombres;
 }
 
 inline void EscriboBytes(const std::filesystem::path& ruta, const Bytes& bytes)

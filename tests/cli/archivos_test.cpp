@@ -23,15 +23,6 @@ using prueba::LeoTexto;
 
 const std::map<std::string, std::string> Reloj{{"SOURCE_DATE_EPOCH", "1078495629"}, {"TZ", "UTC"}};
 
-void Escribo(const fs::path& p, const std::string& texto) { std::ofstream(p, std::ios::binary) << texto; }
-
-std::set<std::string> Nombres(const fs::path& carpeta)
-{
-    std::set<std::string> nombres;
-    for (const auto& e : fs::directory_iterator(carpeta)) nombres.insert(e.path().filename().string());
-    return nombres;
-}
-
 // A schema of `tablas` tables of three fields, with a key each.
 std::string EsquemaJson(int tablas)
 {
@@ -121,7 +112,7 @@ protected:
     void SetUp() override
     {
         json = (dir / "s.json").string();
-        Escribo(json, EsquemaJson(3));
+        prueba::EscriboTexto(json, EsquemaJson(3));
     }
     // The script that engine `motor` writes alone, with `extra` options.
     std::string Solo(const std::string& motor, const std::vector<std::string>& extra = {}, bool indices = false)
@@ -198,12 +189,12 @@ TEST_F(Archivos, TwoScriptsForOneFileAreRefusedUnlessAppended)
 TEST_F(Archivos, ASignalMidRunLeavesTheOldFilesAndNoTemporaryOne)
 {
     const fs::path grande = dir / "grande.json";
-    Escribo(grande, EsquemaJson(20000));
+    prueba::EscriboTexto(grande, EsquemaJson(20000));
     for (const int senal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(senal);
         const fs::path trabajo = dir / ("senal" + std::to_string(senal));
         fs::create_directories(trabajo);
-        Escribo(trabajo / "pg.sql", "viejo");
+        prueba::EscriboTexto(trabajo / "pg.sql", "viejo");
         Proceso p({"generate", grande.string(), "--engine", "8=" + (trabajo / "pg.sql").string(), "--engine",
                    "0=" + (trabajo / "ss.sql").string(), "--indices", "--overwrite"});
         // Waits until a temporary script has received text, then freezes the run there.
@@ -218,21 +209,21 @@ TEST_F(Archivos, ASignalMidRunLeavesTheOldFilesAndNoTemporaryOne)
         ASSERT_TRUE(aMedias) << "the run never wrote a temporary script";
         kill(p.Pid(), SIGSTOP);
         bool temporal = false;
-        for (const std::string& n : Nombres(trabajo)) temporal = temporal || n.starts_with(".");
+        for (const std::string& n : prueba::NombresEn(trabajo)) temporal = temporal || n.starts_with(".");
         ASSERT_TRUE(temporal) << "the run ended before the signal: the schema is too small for this machine";
         kill(p.Pid(), senal);
         kill(p.Pid(), SIGCONT);
         const auto r = p.Espero();
         EXPECT_EQ(r.Salida, 128 + senal) << r.Err;
         EXPECT_EQ(LeoTexto(trabajo / "pg.sql"), "viejo");
-        EXPECT_EQ(Nombres(trabajo), std::set<std::string>{"pg.sql"});
+        EXPECT_EQ(prueba::NombresEn(trabajo), std::set<std::string>{"pg.sql"});
     }
 }
 
 TEST_F(Archivos, AFileThatCannotGrowFailsTheEngineAndKeepsTheOldText)
 {
     const std::string viejo = "viejo";
-    Escribo(dir / "pg.sql", viejo);
+    prueba::EscriboTexto(dir / "pg.sql", viejo);
     // The file size limit stands in for a full disk: writes past it fail.
     const auto r = Genero({json, "--engine", "8=" + (dir / "pg.sql").string(), "--engine",
                            "5=" + (dir / "my.sql").string(), "--overwrite"},
@@ -243,7 +234,7 @@ TEST_F(Archivos, AFileThatCannotGrowFailsTheEngineAndKeepsTheOldText)
     EXPECT_EQ(r.Salida, 1) << r.Err;
     EXPECT_NE(r.Err.find("Error Nro.: "), std::string::npos) << r.Err;
     EXPECT_EQ(LeoTexto(dir / "pg.sql"), viejo);
-    EXPECT_EQ(Nombres(dir), (std::set<std::string>{"s.json", "pg.sql"}));
+    EXPECT_EQ(prueba::NombresEn(dir), (std::set<std::string>{"s.json", "pg.sql"}));
 
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const auto lleno = Genero({json, "--engine", "8=/dev/full", "--engine", "5=" + (dir / "my.sql").string()});
@@ -255,7 +246,7 @@ TEST_F(Archivos, AFileThatCannotGrowFailsTheEngineAndKeepsTheOldText)
 TEST_F(Archivos, AFileTheUserCannotWriteIsNotReplaced)
 {
     const fs::path ruta = dir / "pg.sql";
-    Escribo(ruta, "viejo");
+    prueba::EscriboTexto(ruta, "viejo");
     std::function<void()> preparo;
     std::string programa = TARVILO_CLI;
     if (geteuid() == 0) {
@@ -280,7 +271,7 @@ TEST_F(Archivos, AFileTheUserCannotWriteIsNotReplaced)
     EXPECT_EQ(LeoTexto(ruta), "viejo");
     std::set<std::string> esperados{"s.json", "pg.sql"};
     if (programa != TARVILO_CLI) esperados.insert("tarvilo-cli");
-    EXPECT_EQ(Nombres(dir), esperados);
+    EXPECT_EQ(prueba::NombresEn(dir), esperados);
 }
 
 }  // namespace

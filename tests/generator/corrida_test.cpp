@@ -24,19 +24,6 @@ using prueba::L;
 
 std::string Leo(const fs::path& p) { return prueba::LeoTexto(p); }
 
-void Escribo(const fs::path& p, const std::string& texto)
-{
-    std::ofstream(p, std::ios::binary) << texto;
-}
-
-// The names in a folder, hidden temporary files included.
-std::set<std::string> Nombres(const fs::path& carpeta)
-{
-    std::set<std::string> nombres;
-    for (const auto& e : fs::directory_iterator(carpeta)) nombres.insert(e.path().filename().string());
-    return nombres;
-}
-
 class Corrida : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,7 +96,7 @@ TEST(RutaIndice, IdxBeforeTheFirstDotOfTheFileName)
 TEST_F(Corrida, OverwriteQuestion)
 {
     const fs::path ruta = p.TXTArchivo[8];
-    Escribo(ruta, "");
+    prueba::EscriboTexto(ruta, "");
     ASSERT_TRUE(Corro(8));
     EXPECT_TRUE(ui.preguntas.empty()) << "an empty file is used without a question";
     const std::string primera = Leo(ruta);
@@ -127,8 +114,8 @@ TEST_F(Corrida, OverwriteQuestion)
 TEST_F(Corrida, IndexFileAskedSeparately)
 {
     p.Opciones.Indices = true;
-    Escribo(p.TXTArchivo[1], "viejo");
-    Escribo(dir / "SQLServer70idx.sql", "viejo");
+    prueba::EscriboTexto(p.TXTArchivo[1], "viejo");
+    prueba::EscriboTexto(dir / "SQLServer70idx.sql", "viejo");
     ui.respuestas = {true, false};
     ASSERT_TRUE(Corro(1));
     ASSERT_EQ(ui.preguntas.size(), 2u);
@@ -181,14 +168,14 @@ TEST_F(Corrida, MissingFolderIsReportedOnce)
 TEST_F(Corrida, IndexFileFailureLeavesTheDataFileUntouched)
 {
     p.Opciones.Indices = true;
-    Escribo(p.TXTArchivo[0], "viejo");
+    prueba::EscriboTexto(p.TXTArchivo[0], "viejo");
     fs::create_directories(dir / "SQLServer65idx.sql");  // a folder where the index file should go
     ui.respuestas = {true};
     EXPECT_FALSE(Corro(0));
     ASSERT_EQ(ui.errores.size(), 1u);
     EXPECT_TRUE(ui.errores[0].starts_with("Error Nro.: 75")) << ui.errores[0];
     EXPECT_EQ(Leo(p.TXTArchivo[0]), "viejo") << "the Yes takes effect only for a finished script";
-    EXPECT_EQ(Nombres(dir), (std::set<std::string>{"SQLServer65.sql", "SQLServer65idx.sql"}));
+    EXPECT_EQ(prueba::NombresEn(dir), (std::set<std::string>{"SQLServer65.sql", "SQLServer65idx.sql"}));
     EXPECT_EQ(origen.aperturas, 0);
 }
 
@@ -207,12 +194,12 @@ TEST_F(Corrida, TableThatCannotBeFoundEndsTheEngineWithoutTouchingItsFile)
     p.List1 = {{"Clientes", true}, {"ab.Falta", true}, {"Vacia", true}};
     p.Opciones.Permisos = true;
     p.Opciones.UsrPermisos = "u";
-    Escribo(p.TXTArchivo[8], "viejo");
+    prueba::EscriboTexto(p.TXTArchivo[8], "viejo");
     ui.respuestas = {true};
     EXPECT_FALSE(Corro(8));
     EXPECT_EQ(ui.errores, (std::vector<std::string>{"Error Nro.: 3265\r\n\r\nElemento no encontrado en esta colección."}));
     EXPECT_EQ(Leo(p.TXTArchivo[8]), "viejo");
-    EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLPostgres.sql"});
+    EXPECT_EQ(prueba::NombresEn(dir), std::set<std::string>{"SQLPostgres.sql"});
     EXPECT_EQ(origen.abiertas, 0);
 }
 
@@ -229,7 +216,7 @@ TEST_F(Corrida, StoppingBetweenTablesEndsWithoutAMessageAndPutsNothingInPlace)
 {
     p.List1 = {{"Clientes", true}, {"Vacia", true}};
     p.CHKScript[0] = p.CHKScript[5] = true;
-    Escribo(p.TXTArchivo[0], "viejo");
+    prueba::EscriboTexto(p.TXTArchivo[0], "viejo");
     ui.respuestas = {true};
     ui.detenerTrasTablas = 1;
     const auto resultados = GenerarMotores(p, config, origen, ui);
@@ -237,7 +224,7 @@ TEST_F(Corrida, StoppingBetweenTablesEndsWithoutAMessageAndPutsNothingInPlace)
     ASSERT_EQ(resultados.size(), 2u);
     for (const ResultadoMotor& r : resultados) EXPECT_EQ(r.Estado, EstadoMotor::Detenido) << r.Cual;
     EXPECT_EQ(Leo(p.TXTArchivo[0]), "viejo");
-    EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLServer65.sql"});
+    EXPECT_EQ(prueba::NombresEn(dir), std::set<std::string>{"SQLServer65.sql"});
     EXPECT_EQ(origen.abiertas, 0);
 }
 
@@ -334,9 +321,9 @@ TEST_F(UnaPasada, AllQuestionsComeBeforeTheFirstTable)
     p.Opciones.Indices = true;
     for (int k : {1, 8}) {
         p.CHKScript[k] = true;
-        Escribo(p.TXTArchivo[k], "viejo");
+        prueba::EscriboTexto(p.TXTArchivo[k], "viejo");
     }
-    Escribo(dir / "SQLPostgresidx.sql", "viejo");
+    prueba::EscriboTexto(dir / "SQLPostgresidx.sql", "viejo");
     ui.respuestas = {true, false, true};
     ASSERT_TRUE(GenerarTodos(p, config, origen, ui));
     EXPECT_EQ(ui.preguntas, (std::vector<std::string>{
@@ -371,7 +358,7 @@ TEST_F(UnaPasada, AFailureOfTheRunIsReportedOnceAndTouchesNoFile)
         p.List1 = c.lista;
         p.Opciones.Indices = true;
         for (int k : {0, 5, 8}) p.CHKScript[k] = true;
-        Escribo(p.TXTArchivo[0], "viejo");
+        prueba::EscriboTexto(p.TXTArchivo[0], "viejo");
         prueba::InterfazGuion ui2;
         ui2.respuestas = {true};
         const auto resultados = GenerarMotores(p, config, origen, ui2);
@@ -381,7 +368,7 @@ TEST_F(UnaPasada, AFailureOfTheRunIsReportedOnceAndTouchesNoFile)
             EXPECT_EQ(r.Estado, EstadoMotor::Fallido);
             EXPECT_EQ(TextoError(r.NumeroError, r.DescripcionError), c.error);
         }
-        EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLServer65.sql"});
+        EXPECT_EQ(prueba::NombresEn(dir), std::set<std::string>{"SQLServer65.sql"});
         EXPECT_EQ(Leo(p.TXTArchivo[0]), "viejo");
         EXPECT_EQ(origen.abiertas, 0);
     }
@@ -401,7 +388,7 @@ TEST_F(UnaPasada, AnEngineThatFailsLeavesTheOthersWriting)
     EXPECT_EQ(resultados[1].NumeroError, 76);
     EXPECT_EQ(resultados[2].Estado, EstadoMotor::Escrito);
     EXPECT_EQ(ui.errores.size(), 2u);
-    EXPECT_EQ(Nombres(dir), std::set<std::string>{"SQLPostgres.sql"});
+    EXPECT_EQ(prueba::NombresEn(dir), std::set<std::string>{"SQLPostgres.sql"});
     EXPECT_EQ(Scripts(), SoloCadaUno({8}));
 }
 

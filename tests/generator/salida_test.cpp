@@ -24,15 +24,6 @@ namespace fs = std::filesystem;
 
 std::string Leo(const fs::path& p) { return prueba::LeoTexto(p); }
 
-void Escribo(const fs::path& p, const std::string& texto) { std::ofstream(p, std::ios::binary) << texto; }
-
-std::set<std::string> Nombres(const fs::path& carpeta)
-{
-    std::set<std::string> nombres;
-    for (const auto& e : fs::directory_iterator(carpeta)) nombres.insert(e.path().filename().string());
-    return nombres;
-}
-
 struct stat Estado(const fs::path& p)
 {
     struct stat st {};
@@ -109,7 +100,7 @@ TEST_F(Colocacion, AnExistingFileKeepsItsModeAndAnAppendKeepsTheFileItself)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const fs::path ruta = dir / (std::string(c.nombre) + ".sql");
-        Escribo(ruta, c.antes);
+        prueba::EscriboTexto(ruta, c.antes);
         ASSERT_EQ(chmod(ruta.c_str(), 0604), 0);
         const ino_t inodo = Estado(ruta).st_ino;
         ui = {};
@@ -122,13 +113,13 @@ TEST_F(Colocacion, AnExistingFileKeepsItsModeAndAnAppendKeepsTheFileItself)
             EXPECT_EQ(Estado(ruta).st_ino, inodo);
         }
     }
-    EXPECT_EQ(Nombres(dir), (std::set<std::string>{"Yes.sql", "No.sql", "empty.sql"}));
+    EXPECT_EQ(prueba::NombresEn(dir), (std::set<std::string>{"Yes.sql", "No.sql", "empty.sql"}));
 }
 
 TEST_F(Colocacion, ALinkKeepsPointingAtTheFileThatGetsTheScript)
 {
     fs::create_directories(dir / "real");
-    Escribo(dir / "real" / "s.sql", "viejo");
+    prueba::EscriboTexto(dir / "real" / "s.sql", "viejo");
     fs::create_symlink("real/s.sql", dir / "enlace.sql");
     fs::create_symlink(dir / "real" / "nuevo.sql", dir / "colgante.sql");  // names a file still to come
     ui.respuestas = {true};
@@ -138,7 +129,7 @@ TEST_F(Colocacion, ALinkKeepsPointingAtTheFileThatGetsTheScript)
     EXPECT_TRUE(fs::is_symlink(dir / "colgante.sql"));
     EXPECT_EQ(Leo(dir / "real" / "s.sql"), Solo(0));
     EXPECT_EQ(Leo(dir / "real" / "nuevo.sql"), Solo(8));
-    EXPECT_EQ(Nombres(dir / "real"), (std::set<std::string>{"s.sql", "nuevo.sql"}));
+    EXPECT_EQ(prueba::NombresEn(dir / "real"), (std::set<std::string>{"s.sql", "nuevo.sql"}));
 }
 
 TEST_F(Colocacion, WhatIsNotARegularFileIsWrittenStraightAndNeverReplaced)
@@ -155,7 +146,7 @@ TEST_F(Colocacion, WhatIsNotARegularFileIsWrittenStraightAndNeverReplaced)
     EXPECT_EQ(texto, Solo(0) + Solo(8));
     EXPECT_EQ(resultados[0].TamanoDatos, Solo(0).size());
     EXPECT_TRUE(fs::is_fifo(fifo));
-    EXPECT_EQ(Nombres(dir), std::set<std::string>{"tubo"});
+    EXPECT_EQ(prueba::NombresEn(dir), std::set<std::string>{"tubo"});
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
@@ -186,7 +177,7 @@ TEST_F(Colocacion, ASecondScriptOfTheRunForTheSameFileAsksWhenItIsPlaced)
         SCOPED_TRACE(c.nombre);
         for (const auto& e : fs::directory_iterator(dir))
             if (e.is_regular_file()) fs::remove(e.path());
-        if (!c.antes.empty()) Escribo(ruta, c.antes);
+        if (!c.antes.empty()) prueba::EscriboTexto(ruta, c.antes);
         p.Opciones.Indices = c.indices;
         const std::string s0 = Solo(0), s8 = Solo(8), i8 = Solo(8, true);
         const std::string esperados[] = {s0 + s8, s8, "viejo" + s0 + s8, s0 + i8};
@@ -197,7 +188,7 @@ TEST_F(Colocacion, ASecondScriptOfTheRunForTheSameFileAsksWhenItIsPlaced)
         for (const fs::path& q : c.preguntas) preguntas.push_back(Pregunta(q));
         EXPECT_EQ(ui.preguntas, preguntas);
         EXPECT_EQ(Leo(c.motores[0].second), esperados[c.esperado]);
-        for (const std::string& nombre : Nombres(dir)) EXPECT_FALSE(nombre.starts_with(".")) << nombre;
+        for (const std::string& nombre : prueba::NombresEn(dir)) EXPECT_FALSE(nombre.starts_with(".")) << nombre;
     }
 }
 
@@ -205,7 +196,7 @@ TEST_F(Colocacion, AFailedAppendLeavesTheFileAtItsOldLength)
 {
     const fs::path ruta = dir / "grande.sql";
     const std::string viejo(100000, 'x');
-    Escribo(ruta, viejo);
+    prueba::EscriboTexto(ruta, viejo);
     ui.respuestas = {false};
     rlimit antes{};
     getrlimit(RLIMIT_FSIZE, &antes);
@@ -222,7 +213,7 @@ TEST_F(Colocacion, AFailedAppendLeavesTheFileAtItsOldLength)
     EXPECT_EQ(resultados[0].Estado, EstadoMotor::Fallido);
     EXPECT_EQ(ui.errores.size(), 1u);
     EXPECT_EQ(Leo(ruta), viejo);
-    EXPECT_EQ(Nombres(dir), std::set<std::string>{"grande.sql"});
+    EXPECT_EQ(prueba::NombresEn(dir), std::set<std::string>{"grande.sql"});
 }
 
 TEST(ClaveArchivo, OneKeyForEveryPathToTheSameFile)
@@ -230,8 +221,8 @@ TEST(ClaveArchivo, OneKeyForEveryPathToTheSameFile)
     const prueba::CarpetaTemporal carpeta;
     const fs::path dir = carpeta.Ruta();
     fs::create_directories(dir / "sub");
-    Escribo(dir / "a.sql", "a");
-    Escribo(dir / "b.sql", "b");
+    prueba::EscriboTexto(dir / "a.sql", "a");
+    prueba::EscriboTexto(dir / "b.sql", "b");
     fs::create_symlink("a.sql", dir / "enlace.sql");
     fs::create_hard_link(dir / "a.sql", dir / "duro.sql");
     fs::create_symlink(dir / "falta.sql", dir / "colgante.sql");
