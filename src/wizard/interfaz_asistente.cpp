@@ -32,7 +32,14 @@ void InterfazAsistente::MostrarProgreso(const std::string& texto)
         tablaEnCurso_ = true;
     }
     progreso_.setText(QString::fromStdString(texto));
-    progreso_.repaint();
+    // A large run shows thousands of texts a second: painting each at once
+    // cost more than the run. The others are painted with the window's next
+    // events, which the run lets through before every table.
+    constexpr qint64 PausaPintado = 40;  // ms
+    if (!pintado_.isValid() || pintado_.elapsed() >= PausaPintado || texto.empty()) {
+        progreso_.repaint();
+        pintado_.start();
+    }
 }
 
 void InterfazAsistente::InicioMotor()

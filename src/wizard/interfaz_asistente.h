@@ -5,6 +5,8 @@
 
 #include "generator/corrida.h"
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -39,6 +41,7 @@ private:
     QLabel& progreso_;
     QProgressBar& barra_;
     bool tablaEnCurso_ = false;
+    QElapsedTimer pintado_;  // since the label was last painted at once
     bool ocupado_ = false;
     bool detener_ = false;
 };
