@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tarvilo {
@@ -52,6 +55,53 @@ std::string TextoProgreso(const std::string& tabla, int cual)
 namespace {
 
 namespace fs = std::filesystem;
+
+// The selected tables in the order the run writes them. With DROP, a table
+// whose children of an earlier run still stand cannot be dropped, so each
+// table comes after every table that refers to it (`aristas`: child, parent,
+// by upper-cased list name); otherwise, and to break a cycle, the list's order.
+std::vector<const EntradaLista*> OrdenTablas(const std::vector<EntradaLista>& lista,
+                                             const std::vector<std::pair<std::string, std::string>>& aristas)
+{
+    std::vector<const EntradaLista*> elegidas;
+    for (const EntradaLista& e : lista)
+        if (e.Seleccionada) elegidas.push_back(&e);
+    if (aristas.empty()) return elegidas;
+
+    std::unordered_map<std::string, std::size_t> posicion;
+    for (std::size_t i = 0; i < elegidas.size(); ++i) posicion.try_emplace(Mayusculas(elegidas[i]->Nombre), i);
+
+    std::vector<std::size_t> hijasPendientes(elegidas.size());
+    std::vector<std::vector<std::size_t>> padres(elegidas.size());
+    for (const auto& [hija, padre] : aristas) {
+        const auto h = posicion.find(hija), p = posicion.find(padre);
+        if (h == posicion.end() || p == posicion.end() || h->second == p->second) continue;
+        padres[h->second].push_back(p->second);
+        ++hijasPendientes[p->second];
+    }
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> listas;
+    for (std::size_t i = 0; i < elegidas.size(); ++i)
+        if (hijasPendientes[i] == 0) listas.push(i);
+    std::vector<bool> puesta(elegidas.size());
+    std::vector<const EntradaLista*> orden;
+    std::size_t primeraSinPoner = 0;
+    while (orden.size() < elegidas.size()) {
+        std::size_t i;
+        if (!listas.empty()) {
+            i = listas.top();
+            listas.pop();
+            if (puesta[i]) continue;
+        } else {
+            while (puesta[primeraSinPoner]) ++primeraSinPoner;
+            i = primeraSinPoner;
+        }
+        puesta[i] = true;
+        orden.push_back(elegidas[i]);
+        for (std::size_t p : padres[i])
+            if (--hijasPendientes[p] == 0 && !puesta[p]) listas.push(p);
+    }
+    return orden;
+}
 
 // One ticked engine for the length of a run: its writing context and its
 // files, which stay open from the first table to the last.
@@ -219,6 +269,7 @@ private:
             if (relacionadas_.Seleccionadas.count(hija) == 0 || relacionadas_.Seleccionadas.count(padre) == 0) continue;
             necesarias_.insert(hija);
             necesarias_.insert(padre);
+            if (p_.Opciones.Drop) aristas_.emplace_back(hija, padre);
         }
     }
 
@@ -233,8 +284,8 @@ private:
     // running. False when the run ended before the last table.
     bool EscriboTablas(BaseDatos& base)
     {
-        for (const EntradaLista& entrada : p_.List1) {
-            if (!entrada.Seleccionada) continue;
+        for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristas_)) {
+            const EntradaLista& entrada = *elegida;
             if (!HayVivos()) return false;
             if (ui_.Detener()) {
                 for (auto& m : motores_)
@@ -341,6 +392,8 @@ private:
     std::vector<Relation> relaciones_;
     TablasRelacionadas relacionadas_;
     std::unordered_set<std::string> necesarias_;  // upper-cased list names
+    // With DROP: child and parent of each foreign key the run may write.
+    std::vector<std::pair<std::string, std::string>> aristas_;
 };
 
 std::vector<int> TodosLosMotores()

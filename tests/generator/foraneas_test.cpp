@@ -295,5 +295,65 @@ TEST(ForaneasCorrida, KeysGoToTheIndexFileAfterEveryIndex)
     EXPECT_GT(g.con.find("-- Claves foráneas"), g.con.find("Script para la creación de Indices"));
 }
 
+// The tables in the order the PostgreSQL script creates them.
+std::string OrdenCreado(const std::vector<std::string>& nombres, const std::vector<Relation>& relaciones, bool drop,
+                        const std::set<std::string>& sinElegir = {})
+{
+    std::vector<TableDef> tablas;
+    for (const std::string& n : nombres)
+        tablas.push_back({n, 0, {{"Id", tipo::Long, 4, 0, true, ""}, {"Otro", tipo::Long, 4, 0, false, ""}},
+                          {{"PrimaryKey", true, true, "+Id"}}});
+    const prueba::CarpetaTemporal carpeta;
+    OrigenMemoria origen(tablas, relaciones);
+    ParametrosCorrida p;
+    p.CHKScript[8] = true;
+    p.TXTArchivo[8] = (carpeta / "script.sql").string();
+    for (const std::string& n : nombres) p.List1.push_back({n, sinElegir.count(n) == 0});
+    p.Opciones.Drop = drop;
+    p.Opciones.ClavesForaneas = true;
+    prueba::InterfazGuion ui;
+    EXPECT_TRUE(GenerarScrip(8, p, {}, origen, ui));
+    const std::string texto = prueba::LeoTexto(carpeta / "script.sql");
+    std::string orden;
+    const std::string marca = "\nCREATE TABLE ";
+    for (auto i = texto.find(marca); i != std::string::npos; i = texto.find(marca, i + 1)) {
+        const auto inicio = i + marca.size();
+        orden += (orden.empty() ? "" : " ") + texto.substr(inicio, texto.find('(', inicio) - inicio);
+    }
+    return orden;
+}
+
+// A script with DROP runs again over the keys of its earlier run, and a
+// parent cannot be dropped while its children stand: each table is written
+// after every table that refers to it.
+TEST(ForaneasCorrida, WithDropChildrenComeBeforeTheTablesTheyReferTo)
+{
+    using namespace relacion;
+    const auto ref = [](std::string padre, std::string hija, std::int32_t atributos = 0) {
+        return Rel(std::move(padre), std::move(hija), atributos, {{"Id", "Otro"}}, padre + hija);
+    };
+    const struct {
+        const char* que;
+        std::vector<std::string> tablas;
+        std::vector<Relation> relaciones;
+        bool drop;
+        std::set<std::string> sinElegir;
+        std::string orden;
+    } casos[] = {
+        {"a chain, children first", {"A", "B", "C"}, {ref("A", "B"), ref("B", "C")}, true, {}, "C B A"},
+        {"without DROP the list's order", {"A", "B", "C"}, {ref("A", "B"), ref("B", "C")}, false, {}, "A B C"},
+        {"unrelated tables keep their place among the ready ones", {"A", "X", "B"}, {ref("A", "B")}, true, {}, "X B A"},
+        {"a parent of two children after both", {"P", "H1", "H2"}, {ref("P", "H2"), ref("P", "H1")}, true, {}, "H1 H2 P"},
+        {"an unenforced relationship orders nothing", {"A", "B"}, {ref("A", "B", NoExigida)}, true, {}, "A B"},
+        {"a table referring to itself", {"A", "B"}, {ref("A", "A")}, true, {}, "A B"},
+        {"a child left out of the run", {"A", "B"}, {ref("A", "B")}, true, {"B"}, "A"},
+        {"a cycle falls back to the list's order", {"A", "B", "C"}, {ref("A", "B"), ref("B", "A")}, true, {}, "C A B"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        EXPECT_EQ(OrdenCreado(caso.tablas, caso.relaciones, caso.drop, caso.sinElegir), caso.orden);
+    }
+}
+
 }  // namespace
 }  // namespace tarvilo

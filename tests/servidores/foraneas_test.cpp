@@ -7,9 +7,12 @@
 #include "servidor.h"
 #include "tarvilo.h"
 
+#include "model/esquema_json.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <tuple>
 
@@ -165,13 +168,14 @@ protected:
     }
 
     // The fixture's scripts with the option, for today's releases, loaded.
-    void Carga(Servidor& s, const std::string& base, const fs::path& ruta) const
+    void Carga(Servidor& s, const std::string& base, const fs::path& ruta, bool drop = false) const
     {
         std::vector<std::string> opciones{"--foreign-keys", "--modern"};
         if (GetParam().Indices) opciones.push_back("--indices");
-        const Guiones g =
-            Genero(ruta, "", GetParam().Servidor.Motor, Arnes::Uno().CarpetaNueva("foraneas_" + GetParam().Nombre()),
-                   opciones);
+        if (drop) opciones.push_back("--drop");
+        const Guiones g = Genero(ruta, "", GetParam().Servidor.Motor,
+                                 Arnes::Uno().CarpetaNueva("foraneas_" + GetParam().Nombre() + (drop ? "_drop" : "")),
+                                 opciones);
         Resultado r = s.CargoScript(base, g.Datos);
         if (r.Ok && g.Indices) r = s.CargoScript(base, *g.Indices);
         ASSERT_TRUE(r.Ok) << Describo(r, s.Nombre());
@@ -214,6 +218,29 @@ TEST_P(ForaneasEnServidor, LoadsWithOneKeyPerEnforcedRelationship)
     r = Cambio(*s, base, "DELETE FROM " + Tabla("ORDERS") + " WHERE ORDERID = 1;\n");
     ASSERT_TRUE(r.Ok) << Describo(r, s->Nombre());
     EXPECT_EQ(Detalles(*s, base), "0") << "borrar el pedido no borró sus líneas";
+}
+
+// A script with DROP is meant to be run again on the same database: the keys
+// of the first run must not stop the second from dropping the tables. The
+// fixture's tables in reverse order put parents before their children.
+TEST_P(ForaneasEnServidor, WithDropLoadsAgainOverItsOwnKeys)
+{
+    const Caso& caso = GetParam();
+    SERVIDOR(s, caso.Servidor.Nombre);
+    RUTA_FIXTURE(ruta, std::string(caso.Fixture));
+    std::vector<TableDef> tablas = EsquemaDe(ruta, "");
+    const std::vector<Relation> relaciones = RelacionesDe(ruta, "");
+    std::reverse(tablas.begin(), tablas.end());
+    const fs::path json = Arnes::Uno().CarpetaNueva("invertida_" + caso.Nombre()) / "esquema.json";
+    std::ofstream(json) << EsquemaAJson(tablas, relaciones).dump();
+
+    const std::string base = s->CreoBase();
+    Carga(*s, base, json, true);
+    if (HasFatalFailure()) return;
+    Carga(*s, base, json, true);
+    if (HasFatalFailure()) return;
+    std::reverse(tablas.begin(), tablas.end());
+    EXPECT_EQ(Halladas(s->Consulto(base, ConsultaForaneas(caso.Servidor.Nombre))), Esperadas(relaciones, tablas));
 }
 
 INSTANTIATE_TEST_SUITE_P(Relaciones, ForaneasEnServidor, ::testing::ValuesIn(Casos()),
