@@ -187,6 +187,22 @@ void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const Nomb
     if (!c.R.ClaveEnLinea) Linea(datos, "");
 }
 
+std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaPreparada& t)
+{
+    if (!c.R.AutonumericoEnIndice) return std::nullopt;
+    const TableDef& tdf = t.Tdf;
+    for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+        if (!EsAutonumerico(tdf.Fields[i])) continue;
+        bool encabeza = false;
+        // Only the first primary index is written; every other one is.
+        for (std::size_t k = 0; k < tdf.Indexes.size() && !encabeza; ++k)
+            encabeza = (k == t.Primaria || !tdf.Indexes[k].Primary) && !t.ColumnasIndices[k].empty() &&
+                       t.ColumnasIndices[k].front().Campo == i;
+        if (!encabeza) return i;
+    }
+    return std::nullopt;
+}
+
 void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d)
 {
     const TablaPreparada t(tdf, tabla);
@@ -209,6 +225,11 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
     const std::vector<bool> noIndexables =
         r.IndexaLargas || !r.PrefijoLarga.empty() ? std::vector<bool>() : ColumnasLargas(c, tdf);
     std::vector<std::string> omitidos;
+    const auto abroEnLinea = [&] {
+        Linea(d.Datos, ",");
+        if (!HayIndices) Comentario(indices, c.Cual, "Indices");
+        HayIndices = true;
+    };
     for (std::size_t k = 0; k < tdf.Indexes.size(); ++k) {
         const Index& idx = tdf.Indexes[k];
         if (idx.Primary) continue;
@@ -218,18 +239,8 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
             continue;
         }
         const Sentido sentido = r.IndiceDescendente ? SentidoDe(t.ColumnasIndices[k]) : Sentido::Ascendente;
-        if (!HayIndices) {
-            if (r.IndicesEnLinea)
-                Linea(d.Datos, ",");
-            else if (r.ClaveEnLinea)
-                cierre(d.Datos);
-            Comentario(indices, c.Cual, "Indices");
-            HayIndices = true;
-        } else if (r.IndicesEnLinea) {
-            Linea(d.Datos, ",");
-        }
-
         if (r.IndicesEnLinea) {
+            abroEnLinea();
             d.Datos += Sangria;
             d.Datos += idx.Unique ? "UNIQUE " : "INDEX ";
             AgregoIdentificador(d.Datos, c.Cual, n.Indices[k], n.IndicesEscritos[k]);
@@ -237,6 +248,11 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
             AgregoListaCampos(d.Datos, c, t, n, k, !r.IndiceDescendente, prefijadas);
             d.Datos += ')';
             continue;
+        }
+        if (!HayIndices) {
+            if (r.ClaveEnLinea) cierre(d.Datos);
+            Comentario(indices, c.Cual, "Indices");
+            HayIndices = true;
         }
         if (sentido == Sentido::Mixto)
             Comentario(indices, c.Cual,
@@ -267,6 +283,14 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
         if (r.LineaTrasIndice) Linea(indices, "");
     }
 
+    if (const auto i = AutonumericoSinIndice(c, t); i && r.IndicesEnLinea) {
+        // Unnamed: the engine names it after the column, clear of the table's other indexes.
+        abroEnLinea();
+        d.Datos += Sangria;
+        d.Datos += "INDEX (";
+        AgregoIdentificador(d.Datos, c.Cual, n.Columnas[*i], n.ColumnasEscritas[*i]);
+        d.Datos += ')';
+    }
     if (r.IndicesEnLinea) {
         Linea(d.Datos, r.FinTablaEnLinea);
         Linea(d.Datos, "");

@@ -142,6 +142,9 @@ DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::str
 std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf);
 // The columns written with a large text or binary type (per field).
 std::vector<bool> ColumnasLargas(const Contexto& c, const TableDef& tdf);
+// The autonumber field that leads no index the script writes for its table,
+// on an engine that needs one to (RasgosMotor::AutonumericoEnIndice).
+std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaPreparada& t);
 // The comment lines a table gets before its statements: defaults left out,
 // precisions reduced, columns moved out of the row.
 std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, const NombresTabla& n);

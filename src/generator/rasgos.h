@@ -86,6 +86,9 @@ struct RasgosMotor {
     // prefix written after the column, or not at all (empty Prefijo).
     bool IndexaLargas;
     std::string_view PrefijoLarga;
+    // The autonumber column must lead an index (InnoDB), written inside the
+    // table: where no index of the table starts with it, one is added.
+    bool AutonumericoEnIndice;
 };
 
 // The traits of engine Cual, for its current release when `modernas`.

@@ -112,6 +112,9 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, Destino& d)
         Comentario(d.Datos, c.Cual, "Nombre acortado: " + escrito + " (en Access: " + original + ")");
     if (c.R.Moderno)
         for (const std::string& nota : NotasActuales(c, t.Tdf, nombres)) Comentario(d.Datos, c.Cual, nota);
+    if (const auto i = AutonumericoSinIndice(c, t))
+        Comentario(d.Datos, c.Cual,
+                   "Índice añadido en " + nombres.Columnas[*i] + ": este motor exige que un autonumérico encabece un índice");
     std::string tabla;
     if (UsaEsquema(c))
         tabla = ConEsquema(c, nombres.Tabla);

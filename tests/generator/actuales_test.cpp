@@ -118,5 +118,36 @@ TEST(FilasMySql, TheLongestTextColumnsLeaveTheRow)
     EXPECT_FALSE(Tiene(prueba::EscriboUna(5, t, Actuales()).datos, " TEXT NULL,")) << "a row that fits";
 }
 
+// InnoDB takes an autonumber only at the head of an index: one is added where
+// no index of the table starts with it, and only with the option.
+TEST(AutonumericoMySql, GetsAnIndexWhereNoneStartsWithIt)
+{
+    const std::string aviso =
+        "/* Índice añadido en ID: este motor exige que un autonumérico encabece un índice */";
+    const struct {
+        const char* que;
+        std::vector<Index> indices;
+        bool anadido;
+    } casos[] = {
+        {"no index", {}, true},
+        {"second in the key", {{"PrimaryKey", true, true, "+Codigo;+Id"}}, true},
+        {"second in an index", {{"Otro", false, false, "+Codigo;+Id"}}, true},
+        {"heading the key", {{"PrimaryKey", true, true, "+Id;+Codigo"}}, false},
+        {"heading an index", {{"PrimaryKey", true, true, "+Codigo"}, {"IdIdx", false, false, "-Id"}}, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        const TableDef t{"T",
+                         0,
+                         {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""},
+                          {"Codigo", tipo::Text, 5, 0, true, ""}},
+                         caso.indices};
+        const std::string s = prueba::EscriboUna(5, t, Actuales()).datos;
+        EXPECT_EQ(Tiene(s, aviso + "\r\nCREATE TABLE T("), caso.anadido) << s;
+        EXPECT_EQ(Tiene(s, "             INDEX (ID)) ENGINE=InnoDB"), caso.anadido) << s;
+        EXPECT_FALSE(Tiene(prueba::EscriboUna(5, t).datos, "INDEX (ID)")) << "without the option";
+    }
+}
+
 }  // namespace
 }  // namespace tarvilo

@@ -8,6 +8,8 @@
 #include "servidor.h"
 #include "tarvilo.h"
 
+#include "model/esquema_json.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -109,6 +111,36 @@ TEST_P(CargaEnServidor, LoadsOrFailsAsExpectedAndKeepsTheSchema)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CargaEnServidor, ::testing::ValuesIn(Casos()),
                          [](const ::testing::TestParamInfo<Caso>& i) { return i.param.Nombre(); });
+
+// An autonumber that no Access index starts with, alone or second in the key:
+// with --modern every server takes it, and the schema comes back whole.
+class AutonumericoEnServidor : public ::testing::TestWithParam<ServidorPrueba> {};
+
+TEST_P(AutonumericoEnServidor, LoadsWhereNoIndexStartsWithIt)
+{
+    SERVIDOR(servidor, GetParam().Nombre);
+    const auto tabla = [](std::string nombre, std::vector<Index> indices) {
+        return TableDef{std::move(nombre),
+                        0,
+                        {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""}, {"Codigo", tipo::Text, 5, 0, true, ""}},
+                        std::move(indices)};
+    };
+    const std::vector<TableDef> tablas{tabla("EnClave", {{"PrimaryKey", true, true, "+Codigo;+Id"}}),
+                                       tabla("SinIndice", {})};
+    const std::string nombre(GetParam().Nombre);
+    const fs::path json = Arnes::Uno().CarpetaNueva("autonumerico_" + nombre) / "esquema.json";
+    EscriboTexto(json, EsquemaAJson(tablas).dump());
+    const Guiones guiones =
+        Genero(json, "", GetParam().Motor, Arnes::Uno().CarpetaNueva("autonumerico_guiones_" + nombre), {"--modern"});
+    const std::string base = servidor->CreoBase();
+    const Resultado r = servidor->CargoScript(base, guiones.Datos);
+    ASSERT_TRUE(r.Ok) << Describo(r, servidor->Nombre());
+    const auto diferencias = Diferencias(EsquemaDe(json, ""), servidor->LeoCatalogo(base), Comentarios(guiones), true);
+    EXPECT_TRUE(diferencias.empty()) << Lineas(diferencias);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidores, AutonumericoEnServidor, ::testing::ValuesIn(ServidoresPrueba),
+                         [](const ::testing::TestParamInfo<ServidorPrueba>& i) { return std::string(i.param.Nombre); });
 
 TEST(Esperados, HaveOneRowForEverySharedFixture)
 {

@@ -3,6 +3,7 @@
 // holds one key per relationship Access enforces, with its columns and
 // actions, and the server enforces them.
 #include "comparacion.h"
+#include "copias.h"
 #include "fixtures.h"
 #include "servidor.h"
 #include "tarvilo.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <tuple>
 
@@ -232,7 +232,7 @@ TEST_P(ForaneasEnServidor, WithDropLoadsAgainOverItsOwnKeys)
     const std::vector<Relation> relaciones = RelacionesDe(ruta, "");
     std::reverse(tablas.begin(), tablas.end());
     const fs::path json = Arnes::Uno().CarpetaNueva("invertida_" + caso.Nombre()) / "esquema.json";
-    std::ofstream(json) << EsquemaAJson(tablas, relaciones).dump();
+    EscriboTexto(json, EsquemaAJson(tablas, relaciones).dump());
 
     const std::string base = s->CreoBase();
     Carga(*s, base, json, true);
