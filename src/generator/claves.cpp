@@ -194,7 +194,7 @@ std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaP
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         if (!EsAutonumerico(tdf.Fields[i])) continue;
         bool encabeza = false;
-        // Only the first primary index is written; every other one is.
+        // Of the primary indexes only the first is written.
         for (std::size_t k = 0; k < tdf.Indexes.size() && !encabeza; ++k)
             encabeza = (k == t.Primaria || !tdf.Indexes[k].Primary) && !t.ColumnasIndices[k].empty() &&
                        t.ColumnasIndices[k].front().Campo == i;
