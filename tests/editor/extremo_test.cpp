@@ -1,5 +1,6 @@
 // What the editor stores reaches the next run's scripts.
 #include "copias.h"
+#include "corrida_en_memoria.h"
 #include "equivalences/editor.h"
 #include "esquemas.h"
 #include "generator/corrida.h"
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DelEditorAlScript : public ::testing::Test {
+class DelEditorAlScript : public ::testing::Test, protected prueba::CorridaEnMemoria {
 protected:
     void SetUp() override
     {
@@ -43,13 +44,6 @@ protected:
         ASSERT_TRUE(GraboFilaGrilla(editor.Filas(), MarcadorDeFila(fila), {std::nullopt, nombre}));
         editor.Aceptar(cajas);
     }
-
-    prueba::CarpetaTemporal carpeta;
-    const fs::path dir = carpeta.Ruta();
-    OrigenMemoria origen;
-    ParametrosCorrida p;
-    Configuracion config;
-    prueba::InterfazGuion ui;
 };
 
 TEST_F(DelEditorAlScript, PostgresMemoNameFollowsTheEditor)

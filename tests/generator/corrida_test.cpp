@@ -4,6 +4,7 @@
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 #include "copias.h"
+#include "corrida_en_memoria.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ using prueba::L;
 
 std::string Leo(const fs::path& p) { return prueba::LeoTexto(p); }
 
-class Corrida : public ::testing::Test {
+class Corrida : public ::testing::Test, protected prueba::CorridaEnMemoria {
 protected:
     void SetUp() override
     {
@@ -40,13 +41,6 @@ protected:
         p.CHKScript[cual] = true;
         return GenerarScrip(cual, p, config, origen, ui);
     }
-
-    prueba::CarpetaTemporal carpeta;
-    const fs::path dir = carpeta.Ruta();
-    OrigenMemoria origen;
-    ParametrosCorrida p;
-    Configuracion config;
-    prueba::InterfazGuion ui;
 };
 
 TEST_F(Corrida, HeaderLinesWithTheClock)

@@ -1,6 +1,7 @@
 // Where a finished script goes: the file its path names, with the mode a
 // plain creation or the old file gives it, and nothing else in the folder.
 #include "copias.h"
+#include "corrida_en_memoria.h"
 #include "esquemas.h"
 #include "generator/corrida.h"
 #include "generator/salida.h"
@@ -31,7 +32,7 @@ struct stat Estado(const fs::path& p)
     return st;
 }
 
-class Colocacion : public ::testing::Test {
+class Colocacion : public ::testing::Test, protected prueba::CorridaEnMemoria {
 protected:
     void SetUp() override
     {
@@ -63,13 +64,6 @@ protected:
         return Leo(otra / (indices ? "sidx.sql" : "s.sql"));
     }
     std::string Pregunta(const fs::path& ruta) { return "El archivo " + ruta.string() + " ya existe, desea borrarlo ?"; }
-
-    prueba::CarpetaTemporal carpeta;
-    const fs::path dir = carpeta.Ruta();
-    OrigenMemoria origen;
-    ParametrosCorrida p;
-    Configuracion config;
-    prueba::InterfazGuion ui;
 };
 
 TEST_F(Colocacion, ANewFileGetsTheModeOfAPlainCreation)
