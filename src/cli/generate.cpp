@@ -1,7 +1,6 @@
 #include "cli/generate.h"
 
 #include "generator/corrida.h"
-#include "generator/rasgos.h"
 #include "generator/salida.h"
 #include "model/esquema.h"
 #include "model/texto.h"
@@ -116,7 +115,7 @@ std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
     for (int cual = 0; cual < CantidadMotores; ++cual) {
         if (!p.CHKScript[cual]) continue;
         salidas.push_back({cual, false, p.TXTArchivo[cual]});
-        if (p.Opciones.Indices && !Rasgos(cual).IndicesEnLinea)
+        if (ConArchivoIndices(cual, p.Opciones))
             salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual])});
     }
     return salidas;

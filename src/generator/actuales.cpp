@@ -1,8 +1,7 @@
 // What the scripts for the engines' current releases write differently: the
-// type of each field, the translation of Access default expressions, and
-// the MySQL columns that must leave the row for InnoDB to take it.
+// translation of Access default expressions, the MySQL columns that must
+// leave the row for InnoDB to take it, and the notes that say so.
 #include "generator/escritores.h"
-#include "generator/nombres.h"
 #include "model/texto.h"
 
 #include <algorithm>
@@ -11,13 +10,6 @@
 namespace tarvilo {
 
 namespace {
-
-std::string Reemplazo(std::string plantilla, std::string_view marca, std::string_view valor)
-{
-    for (auto p = plantilla.find(marca); p != std::string::npos; p = plantilla.find(marca, p + valor.size()))
-        plantilla.replace(p, marca.size(), valor);
-    return plantilla;
-}
 
 std::string EnMinusculas(std::string_view s)
 {
@@ -65,14 +57,6 @@ bool EsNumericoAccess(int type)
            type == tipo::Single || type == tipo::Double || type == tipo::Decimal;
 }
 
-// Decimal precision and scale as the engine can hold them.
-std::pair<int, int> PrecisionEscala(int cual, const Field& campo)
-{
-    const int precision = campo.Precision == 0 ? 18 : campo.Precision;  // Access's own default
-    const int p = std::min(precision, PrecisionMaxima(cual));
-    return {p, std::min<int>(campo.Scale, p)};
-}
-
 // Bytes of a column in an InnoDB row of utf8mb4 text: inline, and as the
 // 65,535-byte limit counts it. Columns longer than 255 bytes may leave the
 // page, and then only a pointer stays.
@@ -105,44 +89,14 @@ Huella HuellaMySql(const Field& campo)
     }
 }
 
-bool EnAlgunIndice(const TableDef& tdf, const std::string& nombre)
-{
-    for (const Index& idx : tdf.Indexes)
-        for (const ColumnaClave& col : ColumnasDe(idx.Fields))
-            if (col.Nombre == nombre) return true;
-    return false;
-}
-
 }  // namespace
-
-std::optional<int> FilaActual(const Field& campo)
-{
-    if (campo.Type == tipo::Decimal) return FilaDecimal;
-    if (campo.Type == tipo::Guid) return FilaGuid;
-    return FilaDeTipo(campo.Type);
-}
-
-bool UsaTipoActual(const Contexto& c, int fila)
-{
-    return c.R.Moderno && (fila >= FilasEquivalencia || !c.Config.Equivalencias.Propia(c.Cual, fila));
-}
-
-std::string TipoActual(const Contexto& c, const Field& campo, int fila)
-{
-    std::string tipo(TipoModerno(c.Cual, fila));
-    const int largo = campo.Size > 0 ? campo.Size : 255;
-    tipo = Reemplazo(std::move(tipo), "%n", std::to_string(largo));
-    const auto [p, s] = PrecisionEscala(c.Cual, campo);
-    tipo = Reemplazo(std::move(tipo), "%p", std::to_string(p));
-    return Reemplazo(std::move(tipo), "%s", std::to_string(s));
-}
 
 DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito)
 {
     std::string_view v = Recortar(campo.DefaultValue);
     if (EmpiezaCon(v, "=")) v = Recortar(v.substr(1));
-    const RasgosMotor& r = c.R;
-    if (campo.Type == tipo::Text || campo.Type == tipo::Memo) return {ValorDefaultValue(c.Cual, campo), ""};
+    const RasgosMotor& r = c.D.R;
+    if (campo.Type == tipo::Text || campo.Type == tipo::Memo) return {ValorDefaultValue(c.D, campo), ""};
     if (campo.Type == tipo::Boolean) {
         const bool booleano = EmpiezaCon(tipoEscrito, "BOOL");
         if (EsSi(v) || (EsNumero(v) && std::stod(std::string(v)) != 0)) return {booleano ? "TRUE" : "1", ""};
@@ -161,10 +115,11 @@ DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::str
     return {"", "sin traducción segura"};
 }
 
-std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf)
+std::vector<bool> ColumnasATexto(const Contexto& c, const TablaPreparada& t)
 {
+    if (!c.D.R.TextoFueraDeFila) return {};
+    const TableDef& tdf = t.Tdf;
     std::vector<bool> aTexto(tdf.Fields.size(), false);
-    if (!c.R.Moderno || !c.R.IndicesEnLinea) return aTexto;
     std::vector<Huella> huellas;
     for (const Field& campo : tdf.Fields) huellas.push_back(HuellaMySql(campo));
     const auto cabe = [&] {
@@ -179,7 +134,7 @@ std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf)
         std::size_t mayor = tdf.Fields.size();
         for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
             const Field& f = tdf.Fields[i];
-            if (f.Type != tipo::Text || aTexto[i] || EnAlgunIndice(tdf, f.Name)) continue;
+            if (f.Type != tipo::Text || aTexto[i] || t.Indexado[i]) continue;
             if (mayor == tdf.Fields.size() || f.Size > tdf.Fields[mayor].Size) mayor = i;
         }
         if (mayor == tdf.Fields.size()) break;
@@ -189,37 +144,40 @@ std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf)
     return aTexto;
 }
 
-std::vector<bool> ColumnasLargas(const Contexto& c, const TableDef& tdf)
+std::vector<bool> ColumnasLargas(const Contexto& c, const TablaPreparada& t)
 {
-    std::vector<bool> largas = ColumnasATexto(c, tdf);
+    const TableDef& tdf = t.Tdf;
+    std::vector<bool> largas = ColumnasATexto(c, t);
+    largas.resize(tdf.Fields.size());
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         const Field& f = tdf.Fields[i];
-        if ((f.Type == tipo::Memo || f.Type == tipo::LongBinary) && UsaTipoActual(c, *FilaDeTipo(f.Type)))
+        if ((f.Type == tipo::Memo || f.Type == tipo::LongBinary) &&
+            c.D.Tipo(*FilaDeTipo(f.Type)).Origen == OrigenTipo::Actual)
             largas[i] = true;
     }
     return largas;
 }
 
-std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, const NombresTabla& n)
+std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n)
 {
     std::vector<std::string> notas;
-    if (!c.R.Moderno) return notas;
+    const TableDef& tdf = t.Tdf;
+    const RasgosMotor& r = c.D.R;
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         const Field& campo = tdf.Fields[i];
-        const auto fila = FilaActual(campo);
-        if (!fila) continue;
-        if (campo.Type == tipo::Decimal && campo.Precision > PrecisionMaxima(c.Cual))
+        if (campo.Type == tipo::Decimal && campo.Precision > c.D.PrecisionMaxima() &&
+            c.D.Tipo(FilaDecimal).Origen == OrigenTipo::Actual)
             notas.push_back("Precisión de " + n.Columnas[i] + " reducida de " + std::to_string(campo.Precision) +
-                            " a " + std::to_string(PrecisionMaxima(c.Cual)) + ": la mayor de este motor");
-        if (Recortar(campo.DefaultValue).empty() || EsAutonumerico(campo)) continue;
-        const std::string tipo = UsaTipoActual(c, *fila) ? TipoActual(c, campo, *fila)
-                                                         : c.Config.Equivalencias.Actual(c.Cual, *fila);
-        const DefectoTraducido d = TraduzcoDefecto(c, campo, tipo);
+                            " a " + std::to_string(c.D.PrecisionMaxima()) + ": la mayor de este motor");
+        if (!r.TraduceDefectos || Recortar(campo.DefaultValue).empty() || EsAutonumerico(campo)) continue;
+        const TipoColumna tipo = TipoDeColumna(c, t, i, false);
+        if (tipo.Origen == OrigenTipo::Ninguno) continue;
+        const DefectoTraducido d = TraduzcoDefecto(c, campo, tipo.Nombre);
         if (d.Valor.empty())
             notas.push_back("Valor predeterminado omitido en " + n.Columnas[i] + ": " + campo.DefaultValue + " (" +
                             d.Motivo + ")");
     }
-    const std::vector<bool> aTexto = ColumnasATexto(c, tdf);
+    const std::vector<bool> aTexto = ColumnasATexto(c, t);
     std::string cambiadas;
     for (std::size_t i = 0; i < aTexto.size(); ++i)
         if (aTexto[i]) cambiadas += (cambiadas.empty() ? "" : ", ") + n.Columnas[i];

@@ -1,7 +1,7 @@
 #include "generator/escritores.h"
-#include "generator/nombres.h"
 #include "model/texto.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -38,50 +38,67 @@ bool EsColumnaAuditoria(std::string_view tabla, std::string_view campo)
     return false;
 }
 
-std::string_view SufijoMemo(const Contexto& c)
+// Decimal precision and scale as the engine can hold them.
+std::pair<int, int> PrecisionEscala(const Dialecto& d, const Field& campo)
 {
-    const std::string& memo = c.Config.Equivalencias.Actual(c.Cual, *FilaDeTipo(tipo::Memo));
-    switch (c.R.Memo) {
-    case CondicionMemo::Nunca: return "";
-    case CondicionMemo::Siempre: return c.R.MemoSufijo;
-    case CondicionMemo::SoloSi: return memo == c.R.MemoNombre ? c.R.MemoSufijo : "";
-    case CondicionMemo::SalvoSi: return memo != c.R.MemoNombre ? c.R.MemoSufijo : "";
-    }
-    return "";
+    const int precision = campo.Precision == 0 ? 18 : campo.Precision;  // Access's own default
+    const int p = std::min(precision, d.PrecisionMaxima());
+    return {p, std::min<int>(campo.Scale, p)};
 }
 
-std::string Reemplazo(std::string_view plantilla, std::string_view marca, std::string_view valor)
+// A current release's type with the field's size, precision and scale.
+std::string TipoActual(const Contexto& c, const Field& campo, std::string_view plantilla)
 {
-    std::string r(plantilla);
-    for (auto p = r.find(marca); p != std::string::npos; p = r.find(marca, p + valor.size()))
-        r.replace(p, marca.size(), valor);
-    return r;
+    const std::string largo = std::to_string(campo.Size > 0 ? campo.Size : 255);
+    const auto [p, e] = PrecisionEscala(c.D, campo);
+    const std::string precision = std::to_string(p), escala = std::to_string(e);
+    return Relleno(plantilla, {{'n', largo}, {'p', precision}, {'s', escala}});
 }
 
 // The very type of every other Long column, so that keys and the columns
 // that refer to them match.
 std::string TipoLong(const Contexto& c, const Field& campo)
 {
-    const int fila = *FilaDeTipo(tipo::Long);
-    return UsaTipoActual(c, fila) ? TipoActual(c, campo, fila) : c.Config.Equivalencias.Actual(c.Cual, fila);
+    const TipoFila fila = c.D.Tipo(*FilaDeTipo(tipo::Long));
+    return fila.Origen == OrigenTipo::Actual ? TipoActual(c, campo, fila.Nombre) : std::string(fila.Nombre);
+}
+
+// The equivalence table's name as the column carries it, with its suffixes.
+std::string TipoPredeterminado(const Contexto& c, const TablaPreparada& t, std::size_t i, int fila,
+                               std::string_view nombreTipo)
+{
+    const Field& campo = t.Tdf.Fields[i];
+    const RasgosMotor& r = c.D.R;
+    std::string s;
+    if (campo.Type == tipo::DateTime && r.TimestampAuditoria &&
+        EsColumnaAuditoria(t.Tabla.Mayusculas, t.Campos[i].Mayusculas))
+        s += "TIMESTAMP";
+    else
+        s += nombreTipo;
+    if (campo.Type == tipo::Boolean && c.D.Aplica(r.SufijoBooleano, fila)) s += r.SufijoBooleano.Texto;
+    if (campo.Type == tipo::Text) {
+        s += '(';
+        AgregoNumero(s, campo.Size);
+        s += ')';
+    }
+    if (campo.Type == tipo::Memo && c.D.Aplica(r.SufijoMemo, fila)) s += r.SufijoMemo.Texto;
+    return s;
 }
 
 // The autonumber clause; %s, the sequence, only where the engine's clause names it.
-void AgregoAutoIncremento(std::string& s, const Contexto& c, const NombresTabla& n, std::size_t i, const Field& campo)
+void AgregoAutoIncremento(std::string& s, const Contexto& c, const NombresTabla& n, std::size_t i,
+                          const TipoColumna& tipo)
 {
-    std::string texto = Reemplazo(c.R.AutoIncremento, "%t", TipoLong(c, campo));
-    if (texto.find("%s") != std::string::npos) {
-        std::string secuencia;
-        if (n.Secuencias[i].empty())
-            secuencia = Identificador(c.Cual, NombreSecuencia(n.Tabla, n.Columnas[i]));
-        else
-            AgregoIdentificador(secuencia, c.Cual, n.Secuencias[i], n.SecuenciasEscritas[i]);
-        texto = Reemplazo(texto, "%s", DentroDeLiteral(c.Cual, secuencia));
+    std::string secuencia;
+    if (!n.Secuencias[i].empty()) {
+        std::string nombre;
+        c.D.AgregoIdentificador(nombre, n.Secuencias[i], n.SecuenciasEscritas[i]);
+        c.D.AgregoDentroDeLiteral(secuencia, nombre);
     }
-    s += texto;
+    Relleno(s, c.D.R.AutoIncremento, {{'t', tipo.Nombre}, {'s', secuencia}});
 }
 
-void AgregoValorDefaultValue(std::string& s, int Cual, const Field& Campo)
+void AgregoValorDefaultValue(std::string& s, const Dialecto& d, const Field& Campo)
 {
     std::string_view valor = Campo.DefaultValue;
     if (EsTexto(Campo.Type)) {
@@ -91,199 +108,143 @@ void AgregoValorDefaultValue(std::string& s, int Cual, const Field& Campo)
         if (EmpiezaCon(valor, "'")) valor.remove_prefix(1);
         if (!valor.empty() && valor.back() == '\'') valor.remove_suffix(1);
         s += '\'';
-        const std::string_view barra = Rasgos(Cual).BarraInvertida;
-        for (char x : valor) {
-            if (x == '\\')
-                s += barra;
-            else
-                s += x;
-            if (x == '\'') s += x;
-        }
+        d.AgregoDentroDeLiteral(s, valor);
         s += '\'';
         return;
     }
     if (Campo.Type == tipo::DateTime && valor == "Now()") {
-        s += Rasgos(Cual).Ahora;
+        s += d.R.Ahora;
         return;
     }
     s += valor;
 }
 
-void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, std::string_view tipo, bool textoLargo)
+void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, const TipoColumna& tipo)
 {
+    const RasgosMotor& r = c.D.R;
     // MySQL takes a default for a large text column only as an expression.
-    const bool entreParentesis = textoLargo && c.R.DefectoTextoLargoEntreParentesis;
+    const bool entreParentesis = tipo.TextoLargo && r.DefectoTextoLargoEntreParentesis;
     if (!Recortar(Campo.DefaultValue).empty()) {
-        if (!c.R.Moderno) {
-            s += c.R.PalabraDefault;
-            AgregoValorDefaultValue(s, c.Cual, Campo);
-        } else if (const DefectoTraducido d = TraduzcoDefecto(c, Campo, tipo); !d.Valor.empty()) {
-            s += c.R.PalabraDefault;
+        if (!r.TraduceDefectos) {
+            s += r.PalabraDefault;
+            AgregoValorDefaultValue(s, c.D, Campo);
+        } else if (const DefectoTraducido d = TraduzcoDefecto(c, Campo, tipo.Nombre); !d.Valor.empty()) {
+            s += r.PalabraDefault;
             s += entreParentesis ? "(" + d.Valor + ")" : d.Valor;
         }
-    } else if (c.Cual == 2 && Campo.Type == tipo::Memo &&
-               c.Config.Equivalencias.Actual(2, *FilaDeTipo(tipo::Memo)) == "CLOB") {
-        s += " DEFAULT EMPTY_CLOB()";
+    } else if (Campo.Type == tipo::Memo && c.D.Aplica(r.DefectoMemo, *FilaDeTipo(tipo::Memo))) {
+        s += r.DefectoMemo.Texto;
     } else if (c.Opciones.Default && EsTexto(Campo.Type)) {
-        s += c.R.PalabraDefault;
+        s += r.PalabraDefault;
         s += entreParentesis ? "('')" : "''";
     }
-}
-
-// The nullability and default of a column (NuloDefecto).
-void AgregoClausula(std::string& s, const Contexto& c, const Field& Campo, bool clave, std::string_view tipo,
-                    bool textoLargo)
-{
-    const bool noNulo = (c.Opciones.NotNull && EsNumerico(Campo.Type)) || clave || Campo.Required;
-    const std::string_view nulo = noNulo ? std::string_view(" NOT NULL") : c.R.NuloPermitido;
-    if (!c.R.DefaultAntesQueNulo) s += nulo;
-    AgregoDefecto(s, c, Campo, tipo, textoLargo);
-    if (c.R.DefaultAntesQueNulo) s += nulo;
-}
-
-// The type of the default table as the column carries it, with its suffixes.
-void AgregoTipoPredeterminado(std::string& s, const Contexto& c, const TablaPreparada& t, std::size_t i,
-                              std::string_view nombreTipo)
-{
-    const Field& campo = t.Tdf.Fields[i];
-    if (campo.Type == tipo::DateTime && c.R.TimestampAuditoria &&
-        EsColumnaAuditoria(t.Tabla.Mayusculas, t.Campos[i].Mayusculas))
-        s += "TIMESTAMP";
-    else
-        s += nombreTipo;
-
-    if (campo.Type == tipo::Boolean && c.Cual == 2 && nombreTipo == "NUMBER") s += "(1)";
-    if (campo.Type == tipo::Text) {
-        s += '(';
-        AgregoNumero(s, campo.Size);
-        s += ')';
-    }
-    if (campo.Type == tipo::Memo) s += SufijoMemo(c);
-}
-
-void AgregoTipoYClausula(std::string& s, const Contexto& c, const TablaPreparada& t, std::size_t i, int fila,
-                         bool aTexto)
-{
-    const Field& campo = t.Tdf.Fields[i];
-    if (UsaTipoActual(c, fila)) {
-        const std::string tipo = aTexto ? "TEXT" : TipoActual(c, campo, fila);
-        s += ' ';
-        s += tipo;
-        AgregoClausula(s, c, campo, t.EnClave[i], tipo, aTexto || campo.Type == tipo::Memo);
-        if (EsTexto(campo.Type)) s += c.R.SufijoCase;
-        return;
-    }
-    const std::string& nombreTipo = c.Config.Equivalencias.Actual(c.Cual, fila);
-    s += ' ';
-    AgregoTipoPredeterminado(s, c, t, i, nombreTipo);
-    AgregoClausula(s, c, campo, t.EnClave[i], nombreTipo, false);
-    if (EsTexto(campo.Type)) s += c.R.SufijoCase;
 }
 
 void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i,
                    bool aTexto)
 {
     const Field& campo = t.Tdf.Fields[i];
-    AgregoIdentificador(s, c.Cual, n.Columnas[i], n.ColumnasEscritas[i]);
-    const auto fila = FilaActual(campo);
-    if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno))
-        s += " *** Desconocido ***";
-    else if (EsAutonumerico(campo))
-        AgregoAutoIncremento(s, c, n, i, campo);
-    else
-        AgregoTipoYClausula(s, c, t, i, *fila, aTexto);
-}
-
-std::string CierreColumnas(const Contexto& c)
-{
-    if (c.Cual != 2) return std::string(c.R.CierreColumnas);
-    const std::string& ts = c.Config.TablespaceTablas;
-    if (ts.empty()) return ")STORAGE (MAXEXTENTS UNLIMITED);";
-    return ")TABLESPACE \"" + ts + "\" STORAGE (MAXEXTENTS UNLIMITED);";
+    c.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
+    const TipoColumna tipo = TipoDeColumna(c, t, i, aTexto);
+    if (tipo.Origen == OrigenTipo::Ninguno) {
+        s += ' ';
+        s += tipo.Nombre;
+    } else if (tipo.Autonumerico) {
+        AgregoAutoIncremento(s, c, n, i, tipo);
+    } else {
+        s += ' ';
+        s += tipo.Nombre;
+        NuloDefecto(s, c, campo, t.EnClave[i], tipo);
+        if (EsTexto(campo.Type)) s += c.D.R.SufijoCase;
+    }
 }
 
 }  // namespace
 
-void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tabla, const TableDef& tdf,
-                     std::string_view listaCamposPK)
+std::optional<int> FilaActual(const Field& campo)
 {
-    const TablaPreparada t(tdf, tabla, listaCamposPK);
-    const NombresTabla& n = c.Nombres.De(t);
-    EscriboColumnas(c, datos, t, n, NombreObjeto(c, n.Tabla));
+    if (campo.Type == tipo::Decimal) return FilaDecimal;
+    if (campo.Type == tipo::Guid) return FilaGuid;
+    return FilaDeTipo(campo.Type);
+}
+
+TipoColumna TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto)
+{
+    const Field& campo = t.Tdf.Fields[i];
+    TipoColumna tipo;
+    const auto fila = FilaActual(campo);
+    const TipoFila tf = fila ? c.D.Tipo(*fila) : TipoFila{};
+    tipo.Origen = tf.Origen;
+    if (tf.Origen == OrigenTipo::Ninguno) {
+        tipo.Nombre = "*** Desconocido ***";
+    } else if (EsAutonumerico(campo)) {
+        tipo.Autonumerico = true;
+        tipo.Nombre = TipoLong(c, campo);
+    } else if (tf.Origen == OrigenTipo::Actual) {
+        tipo.Nombre = aTexto ? "TEXT" : TipoActual(c, campo, tf.Nombre);
+        tipo.TextoLargo = aTexto || campo.Type == tipo::Memo;
+    } else {
+        tipo.Nombre = TipoPredeterminado(c, t, i, *fila, tf.Nombre);
+    }
+    return tipo;
+}
+
+std::string TipoEnClave(const Contexto& c, const TablaPreparada& t, std::size_t i)
+{
+    const std::vector<bool> aTexto = ColumnasATexto(c, t);
+    const TipoColumna tipo = TipoDeColumna(c, t, i, !aTexto.empty() && aTexto[i]);
+    if (tipo.Autonumerico) return Relleno(c.D.F.TipoAutonumerico, {{'t', tipo.Nombre}});
+    return tipo.Nombre;
+}
+
+bool ColumnaNoNula(const Contexto& c, const TablaPreparada& t, std::size_t i)
+{
+    const Field& campo = t.Tdf.Fields.at(i);
+    return EsAutonumerico(campo) || (c.Opciones.NotNull && EsNumerico(campo.Type)) || t.EnClave[i] || campo.Required;
+}
+
+void NuloDefecto(std::string& s, const Contexto& c, const Field& Campo, bool clave, const TipoColumna& tipo)
+{
+    const RasgosMotor& r = c.D.R;
+    const bool noNulo = (c.Opciones.NotNull && EsNumerico(Campo.Type)) || clave || Campo.Required;
+    const std::string_view nulo = noNulo ? std::string_view(" NOT NULL") : r.NuloPermitido;
+    if (!r.DefaultAntesQueNulo) s += nulo;
+    AgregoDefecto(s, c, Campo, tipo);
+    if (r.DefaultAntesQueNulo) s += nulo;
+}
+
+std::string ValorDefaultValue(const Dialecto& d, const Field& Campo)
+{
+    std::string s;
+    AgregoValorDefaultValue(s, d, Campo);
+    return s;
 }
 
 void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
                      std::string_view tabla)
 {
+    const RasgosMotor& r = c.D.R;
     const TableDef& tdf = t.Tdf;
-    datos += c.R.Recrea && c.Opciones.Drop ? "RECREATE TABLE " : "CREATE TABLE ";
+    datos += r.Recrea && c.Opciones.Drop ? "RECREATE TABLE " : "CREATE TABLE ";
     datos += tabla;
     Linea(datos, "(");
     const bool conClave = t.Primaria < tdf.Indexes.size();
     const std::size_t cuantos = tdf.Fields.size();
-    // Only MySQL's current release moves columns out of the row.
-    const std::vector<bool> aTexto =
-        c.R.Moderno && c.R.IndicesEnLinea ? ColumnasATexto(c, tdf) : std::vector<bool>();
+    const std::vector<bool> aTexto = ColumnasATexto(c, t);
     for (std::size_t i = 0; i < cuantos; ++i) {
         datos += Sangria;
         AgregoColumna(datos, c, t, n, i, !aTexto.empty() && aTexto[i]);
         const bool ultima = i + 1 == cuantos;
-        if (!ultima || (c.R.ComaTrasUltimaColumna && conClave))
+        if (!ultima || (r.ComaTrasUltimaColumna && conClave))
             Linea(datos, ",");
-        else if (!c.R.ClaveEnLinea)
+        else if (!r.ClaveEnLinea)
             Linea(datos, "");
         // Without a key clause to come, the last column line stays open for
         // the text that closes the statement, as a key clause line would.
     }
-    if (c.R.ClaveEnLinea) return;
-    Linea(datos, CierreColumnas(c));
+    if (r.ClaveEnLinea) return;
+    Linea(datos, c.D.CierreColumnas());
     Linea(datos, "");
-}
-
-std::string TipoEnClave(const Contexto& c, std::string_view tabla, const TableDef& tdf, std::size_t i)
-{
-    const Field& campo = tdf.Fields.at(i);
-    const auto fila = FilaActual(campo);
-    if (!fila || (*fila >= FilasEquivalencia && !c.R.Moderno)) return "*** Desconocido ***";
-    if (EsAutonumerico(campo))
-        return Reemplazo(Foraneas(c.Cual, c.Opciones.Modernas).TipoAutonumerico, "%t", TipoLong(c, campo));
-    if (UsaTipoActual(c, *fila)) {
-        const bool aTexto = c.R.Moderno && c.R.IndicesEnLinea && ColumnasATexto(c, tdf)[i];
-        return aTexto ? "TEXT" : TipoActual(c, campo, *fila);
-    }
-    const TablaPreparada t(tdf, tabla);
-    std::string tipo;
-    AgregoTipoPredeterminado(tipo, c, t, i, c.Config.Equivalencias.Actual(c.Cual, *fila));
-    return tipo;
-}
-
-bool ColumnaNoNula(const Contexto& c, const TableDef& tdf, std::size_t i)
-{
-    const Field& campo = tdf.Fields.at(i);
-    return EsAutonumerico(campo) || (c.Opciones.NotNull && EsNumerico(campo.Type)) ||
-           EnListaCamposPK(ConstruyoListaCamposPK(tdf), campo.Name) || campo.Required;
-}
-
-std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK)
-{
-    const bool clave = EnListaCamposPK(listaCamposPK, Campo.Name);
-    std::string s;
-    const auto fila = FilaActual(Campo);
-    if (!fila) {
-        AgregoClausula(s, c, Campo, clave, "", false);
-        return s;
-    }
-    const bool actual = UsaTipoActual(c, *fila);
-    const std::string tipo = actual ? TipoActual(c, Campo, *fila) : c.Config.Equivalencias.Actual(c.Cual, *fila);
-    AgregoClausula(s, c, Campo, clave, tipo, actual && Campo.Type == tipo::Memo);
-    return s;
-}
-
-std::string ValorDefaultValue(int Cual, const Field& Campo)
-{
-    std::string s;
-    AgregoValorDefaultValue(s, Cual, Campo);
-    return s;
 }
 
 }  // namespace tarvilo

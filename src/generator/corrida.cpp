@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,33 +18,6 @@
 
 namespace tarvilo {
 
-std::time_t InterfazUsuario::Ahora() { return RelojSistema(); }
-
-std::time_t RelojSistema()
-{
-    if (const char* epoca = std::getenv("SOURCE_DATE_EPOCH"); epoca != nullptr && *epoca != '\0') {
-        char* fin = nullptr;
-        const long long segundos = std::strtoll(epoca, &fin, 10);
-        if (*fin == '\0' && segundos >= 0) return static_cast<std::time_t>(segundos);
-    }
-    return std::time(nullptr);
-}
-
-std::string FechaHora(std::time_t instante)
-{
-    std::tm t{};
-    localtime_r(&instante, &t);
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "%02d/%02d/%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
-                  t.tm_hour, t.tm_min, t.tm_sec);
-    return texto;
-}
-
-std::string TextoError(long numero, const std::string& descripcion)
-{
-    return "Error Nro.: " + std::to_string(numero) + "\r\n\r\n" + descripcion;
-}
-
 std::string TextoProgreso(const std::string& tabla, int cual)
 {
     return "Generando Tabla " + tabla + " para " + std::string(Motores[cual].Caption);
@@ -55,6 +26,37 @@ std::string TextoProgreso(const std::string& tabla, int cual)
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Pregunta(const std::string& ruta) { return "El archivo " + ruta + " ya existe, desea borrarlo ?"; }
+
+// Opens the data file ("D") or the index file ("I") of an engine, asking
+// whether to delete one that has content, unless `compartido`: an earlier
+// script of the same run goes to the same file, and the question waits
+// until this one is placed. Reports its own failure and returns it.
+std::optional<ErrorJet> AbroArchivoScrip(std::string_view Tipo, const std::string& rutaDatos, ArchivoScrip& Nfile,
+                                         InterfazUsuario& interfaz, bool compartido)
+{
+    const std::string ruta = Tipo == "I" ? RutaIndice(rutaDatos) : rutaDatos;
+    try {
+        Nfile.Abrir(ruta, compartido);
+        if (!compartido && Nfile.PorDecidir())
+            Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(ruta)) ? Colocacion::Reemplazo : Colocacion::Agregado);
+        return std::nullopt;
+    } catch (const ErrorJet& e) {
+        Nfile.Descarto();
+        interfaz.MostrarError(e.Numero, e.Descripcion);
+        return e;
+    }
+}
+
+// Puts a finished script in place, asking first when its target gained
+// content since it was opened. Throws ErrorJet.
+void ColocoArchivoScrip(ArchivoScrip& Nfile, InterfazUsuario& interfaz)
+{
+    if (Nfile.PorDecidir())
+        Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(Nfile.Ruta())) ? Colocacion::Reemplazo : Colocacion::Agregado);
+    Nfile.Coloco();
+}
 
 // The selected tables in the order the run writes them. With DROP, a table
 // whose children of an earlier run still stand cannot be dropped, so each
@@ -103,17 +105,21 @@ std::vector<const EntradaLista*> OrdenTablas(const std::vector<EntradaLista>& li
     return orden;
 }
 
-// One ticked engine for the length of a run: its writing context and its
-// files, which stay open from the first table to the last.
+// One ticked engine for the length of a run: its dialect, the names its
+// script has used, and its files, which stay open from the first table to the last.
 struct MotorEnCurso {
     MotorEnCurso(int cual, const OpcionesScript& opciones, const Configuracion& config,
                  const std::vector<EntradaLista>& lista)
-        : Cual(cual), C(cual, opciones, config, lista)
+        : Cual(cual), D(cual, VersionDe(opciones), config), C{D, opciones}, Nombres(D)
     {
         Resultado.Cual = cual;
+        for (const EntradaLista& e : lista)
+            if (e.Seleccionada) Nombres.ConozcoTabla(e.Nombre);
     }
     const int Cual;
-    Contexto C;
+    const Dialecto D;
+    const Contexto C;
+    RegistroNombres Nombres;
     ArchivoScrip Datos;
     ArchivoScrip IndicesPropio;
     bool Separado = false;
@@ -140,13 +146,11 @@ struct MotorEnCurso {
     }
 };
 
-void EscriboCabecera(int cual, std::string_view titulo, ArchivoScrip& archivo, InterfazUsuario& interfaz)
+void EscriboCabecera(const Dialecto& d, std::string_view titulo, ArchivoScrip& archivo, InterfazUsuario& interfaz)
 {
     std::string texto;
-    Comentario(texto, cual,
-               std::string(titulo) + std::string(Motores[cual].Caption) + " Fecha Creacion: " +
-                   FechaHora(interfaz.Ahora()));
-    Comentario(texto, cual, "");
+    d.Comentario(texto, std::string(titulo) + std::string(d.Titulo()) + " Fecha Creacion: " + FechaHora(interfaz.Ahora()));
+    d.Comentario(texto, "");
     archivo.Escribir(texto);
 }
 
@@ -185,7 +189,7 @@ public:
     }
 
 private:
-    bool ConIndices(int cual) const { return p_.Opciones.Indices && !Rasgos(cual).IndicesEnLinea; }
+    bool ConIndices(int cual) const { return ConArchivoIndices(cual, p_.Opciones); }
 
     // Every question about an existing file comes here, before the first
     // table. A script whose file an earlier one of the run also writes asks
@@ -196,14 +200,14 @@ private:
         for (auto& m : motores_) {
             const std::string& ruta = p_.TXTArchivo[m->Cual];
             const bool compartidoDatos = !claves.insert(ClaveArchivo(ruta)).second;
-            if (const auto e = AbroArchivoScrip(m->Cual, "D", ruta, m->Datos, ui_, compartidoDatos)) {
+            if (const auto e = AbroArchivoScrip("D", ruta, m->Datos, ui_, compartidoDatos)) {
                 m->Termino(EstadoMotor::Fallido, &*e);
                 continue;
             }
             if (!ConIndices(m->Cual)) continue;
             m->Separado = true;
             const bool compartido = !claves.insert(ClaveArchivo(RutaIndice(ruta))).second;
-            if (const auto e = AbroArchivoScrip(m->Cual, "I", ruta, m->IndicesPropio, ui_, compartido))
+            if (const auto e = AbroArchivoScrip("I", ruta, m->IndicesPropio, ui_, compartido))
                 m->Termino(EstadoMotor::Fallido, &*e);
         }
     }
@@ -218,8 +222,8 @@ private:
             return;
         }
         ParaCadaVivo([&](MotorEnCurso& m) {
-            EscriboCabecera(m.Cual, "Script para la creación de Bases de Datos ", m.Datos, ui_);
-            if (m.Separado) EscriboCabecera(m.Cual, "Script para la creación de Indices ", m.IndicesPropio, ui_);
+            EscriboCabecera(m.D, "Script para la creación de Bases de Datos ", m.Datos, ui_);
+            if (m.Separado) EscriboCabecera(m.D, "Script para la creación de Indices ", m.IndicesPropio, ui_);
         });
         if (p_.Opciones.ClavesForaneas) {
             try {
@@ -233,7 +237,7 @@ private:
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
-                EscriboClavesForaneas(m.C, relaciones_, relacionadas_, m.TextoIndices);
+                EscriboClavesForaneas(m.C, m.Nombres, relaciones_, relacionadas_, m.TextoIndices);
                 m.Indices().Escribir(m.TextoIndices);
             });
         if (p_.Opciones.Permisos)
@@ -277,7 +281,7 @@ private:
     {
         std::string clave = Mayusculas(entrada.Nombre);
         if (necesarias_.count(clave) == 0) return;
-        relacionadas_.Elegidas.try_emplace(std::move(clave), TablasRelacionadas::Elegida{entrada.Nombre, tabla});
+        relacionadas_.Elegidas.try_emplace(std::move(clave), entrada.Nombre, tabla);
     }
 
     // Each selected table is read once and written by every engine still
@@ -323,7 +327,8 @@ private:
         m.TextoDatos.clear();
         m.TextoIndices.clear();
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
-        EscriboTabla(m.C, tabla, destino);
+        const NombresTabla& nombres = m.Nombres.Nombro(tabla);
+        EscriboTabla(m.C, tabla, nombres, destino);
         m.Datos.Escribir(m.TextoDatos);
         if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
     }
@@ -404,6 +409,11 @@ std::vector<int> TodosLosMotores()
 }
 
 }  // namespace
+
+bool ConArchivoIndices(int cual, const OpcionesScript& opciones)
+{
+    return opciones.Indices && !Rasgos(cual, VersionDe(opciones)).IndicesEnLinea;
+}
 
 std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, const Configuracion& configuracion,
                                            OrigenDatos& origen, InterfazUsuario& interfaz)

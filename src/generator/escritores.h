@@ -1,42 +1,38 @@
-// The statement writers: from one table's records to its script text.
-// Nothing here touches a file; the run moves the text to the files.
+// The statement writers: from one table's records and its settled names to
+// its script text, for one dialect. Nothing here touches a file or the
+// user; the run moves the text to the files.
 #pragma once
 
-#include "equivalences/equivalencias.h"
-#include "generator/corrida.h"
+#include "generator/dialecto.h"
 #include "generator/nombres.h"
+#include "generator/opciones.h"
 #include "generator/preparada.h"
-#include "generator/rasgos.h"
 #include "model/esquema.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tarvilo {
 
-// What every writer reads besides the table. One Contexto serves one
-// engine's whole run: it carries the names that the engine's script has
-// already used, which the writers consult and extend as they go.
+// What every writer reads besides the table: the engine at the release the
+// script is for, and the run's options.
 struct Contexto {
-    int Cual;
-    const OpcionesScript Opciones;  // a copy: callers pass temporaries
-    const Configuracion& Config;
-    const RasgosMotor& R;
-    mutable RegistroNombres Nombres;
-
-    // `lista`: the run's tables, whose names no index or sequence may take.
-    Contexto(int cual, const OpcionesScript& opciones, const Configuracion& config,
-             const std::vector<EntradaLista>& lista = {})
-        : Cual(cual), Opciones(opciones), Config(config), R(Rasgos(cual, opciones.Modernas)), Nombres(cual)
-    {
-        for (const EntradaLista& e : lista)
-            if (e.Seleccionada) Nombres.ConozcoTabla(e.Nombre);
-    }
+    const Dialecto& D;
+    const OpcionesScript& Opciones;
 };
+
+// The release a run's options ask for.
+inline Version VersionDe(const OpcionesScript& opciones)
+{
+    return opciones.Modernas ? Version::Actual : Version::Original;
+}
 
 // A table's text on its way to the files: the data file's and the index
 // file's, which are one and the same text when there is no separate index file.
@@ -55,58 +51,88 @@ inline void Linea(std::string& s, std::string_view texto)
     s += FinLinea;
 }
 
-void Comentario(std::string& s, int Scrip, std::string_view Comen);
+// A template's marks ("%" and one letter) replaced by their values in one
+// pass, so that a value is never read as a template; with `enLineas`, every
+// "\n" of the template is a line end. A mark without a value stays as it is.
+void Relleno(std::string& s, std::string_view plantilla, std::initializer_list<std::pair<char, std::string_view>> valores,
+             bool enLineas = false);
+std::string Relleno(std::string_view plantilla, std::initializer_list<std::pair<char, std::string_view>> valores);
 
-// A settled name (NombresTabla) appended as Identificador writes it.
-void AgregoIdentificador(std::string& s, int cual, std::string_view nombre, Escritura e);
-// Appended as Citado writes it.
-void AgregoCitado(std::string& s, int cual, std::string_view nombre, Escritura e);
+// The type of a field as the engine's script writes it.
+struct TipoColumna {
+    OrigenTipo Origen = OrigenTipo::Ninguno;
+    bool Autonumerico = false;
+    // The written type with its suffixes; for an autonumber, the Long type
+    // its clause is built on; the unknown-type marker where there is none.
+    std::string Nombre;
+    // A large text (a memo, or a text moved out of the row) of a current type.
+    bool TextoLargo = false;
+};
 
-// Oracle names under a schema: "schema"."NAME".
-bool UsaEsquema(const Contexto& c);
-std::string ConEsquema(const Contexto& c, std::string_view nombre);
-// A table, given by its list name: under the schema when there is one, else the safe form.
-std::string NombreTabla(const Contexto& c, std::string_view nombreLista);
-// A name already settled (NombresTabla): under the schema, else the safe form.
-std::string NombreObjeto(const Contexto& c, std::string_view nombre);
-// A settled name in Oracle's key and index statements: under the schema, else quoted.
-std::string Calificado(const Contexto& c, std::string_view nombre);
-
-// "+A;+B;" for a key on A and B; ";" without a primary index.
-std::string ConstruyoListaCamposPK(const TableDef& tabla);
-
-void Autonumeradores(const Contexto& c, const TableDef& TDSx, std::string& Nfile, std::string_view Tabla,
-                     bool& HayAutonumerico);
-void EscriboDropTabla(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico);
-void EscriboColumnas(const Contexto& c, std::string& datos, std::string_view tabla, const TableDef& tdf,
-                     std::string_view listaCamposPK);
-std::string NuloDefecto(const Contexto& c, const Field& Campo, std::string_view listaCamposPK);
-std::string ValorDefaultValue(int Cual, const Field& Campo);
-
-// The key columns of a Fields text, each through the safe form, joined by
-// ", "; with `descendentes`, a "-" column is followed by " DESC".
-std::string ListaCamposIndice(int cual, std::string_view fields, bool descendentes);
-// The same with the table's settled column names.
-std::string ListaCamposIndice(const Contexto& c, const TableDef& tdf, const NombresTabla& n, std::string_view fields,
-                              bool descendentes);
-
-void EscriboClavePrimaria(const Contexto& c, const TableDef& tdf, std::string_view tabla, std::string& datos);
-void EscriboIndices(const Contexto& c, const TableDef& tdf, std::string_view tabla, Destino& d);
-void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
-
-// Foreign keys.
-// The type of column i of a table as a foreign key compares it: the
-// written type, an autonumber's as the engine's foreign key traits say.
-std::string TipoEnClave(const Contexto& c, std::string_view tabla, const TableDef& tdf, std::size_t i);
+// The type row of a field, Decimal and Replication ID included.
+std::optional<int> FilaActual(const Field& campo);
+// The type of field i; `aTexto` as ColumnasATexto says for it. CREATE
+// TABLE, the foreign keys' type check and the literals all take it from here.
+TipoColumna TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto);
+// The type of field i as a foreign key compares it: an autonumber's as the
+// engine's foreign key traits say.
+std::string TipoEnClave(const Contexto& c, const TablaPreparada& t, std::size_t i);
 // Whether column i is written NOT NULL (an autonumber counts as such).
-bool ColumnaNoNula(const Contexto& c, const TableDef& tdf, std::size_t i);
+bool ColumnaNoNula(const Contexto& c, const TablaPreparada& t, std::size_t i);
+
+// The nullability and default of a column, appended after its type.
+void NuloDefecto(std::string& s, const Contexto& c, const Field& Campo, bool clave, const TipoColumna& tipo);
+// A text default as the '...' literal the script writes.
+std::string ValorDefaultValue(const Dialecto& d, const Field& Campo);
+// An Access default expression for the column's type; an empty Valor says
+// why it is left out.
+struct DefectoTraducido {
+    std::string Valor;
+    std::string Motivo;
+};
+DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito);
+
+// The text columns that become TEXT so that the row fits (RasgosMotor::TextoFueraDeFila).
+std::vector<bool> ColumnasATexto(const Contexto& c, const TablaPreparada& t);
+// The columns written with a large text or binary type (per field).
+std::vector<bool> ColumnasLargas(const Contexto& c, const TablaPreparada& t);
+// The autonumber field that leads no index the script writes for its table,
+// on an engine that needs one to (RasgosMotor::AutonumericoEnIndice).
+std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaPreparada& t);
+// The comment lines a table gets before its statements: defaults left out,
+// precisions reduced, columns moved out of the row.
+std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
+
+// Every stage of one table, from its comment to the end of its statements,
+// with the names the naming step settled for it.
+void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
+
+// The stages of EscriboTabla. `tabla` is the table's name as its
+// statements write it (Dialecto::AgregoObjeto).
+void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view tabla,
+                     std::string& datos, bool& HayAutonumerico);
+void EscriboDropTabla(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico);
+void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
+                     std::string_view tabla);
+void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
+void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
+
+// After the last table: the grants on every selected table.
+void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
 
 // What a run knows of the tables its relationships reach, for every engine.
 // Keys are upper-cased list names.
 struct TablasRelacionadas {
     struct Elegida {
+        Elegida(std::string nombreLista, TableDef tabla)
+            : NombreLista(std::move(nombreLista)), Tabla(std::move(tabla)), Preparada(Tabla, NombreLista)
+        {
+        }
+        Elegida(const Elegida&) = delete;
+        Elegida& operator=(const Elegida&) = delete;
         std::string NombreLista;
         TableDef Tabla;
+        TablaPreparada Preparada;
     };
     // The selected tables of the enforced relationships between two selected tables.
     std::unordered_map<std::string, Elegida> Elegidas;
@@ -121,47 +147,8 @@ struct TablasRelacionadas {
 // one between two selected tables that Access enforces, with the actions
 // the engine has, and a comment line for each that is not written or not
 // written whole. Nothing when no relationship reaches a selected table.
-void EscriboClavesForaneas(const Contexto& c, const std::vector<Relation>& relaciones, const TablasRelacionadas& t,
-                           std::string& indices);
-
-// The current releases (OpcionesScript::Modernas).
-// The type row of a field, Decimal and Replication ID included.
-std::optional<int> FilaActual(const Field& campo);
-// Whether the current releases' type replaces the equivalence's name: not
-// where the user chose the name.
-bool UsaTipoActual(const Contexto& c, int fila);
-std::string TipoActual(const Contexto& c, const Field& campo, int fila);
-// An Access default expression for the column's type; an empty Valor says
-// why it is left out.
-struct DefectoTraducido {
-    std::string Valor;
-    std::string Motivo;
-};
-DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito);
-// MySQL: the text columns that become TEXT so that the row fits in InnoDB.
-std::vector<bool> ColumnasATexto(const Contexto& c, const TableDef& tdf);
-// The columns written with a large text or binary type (per field).
-std::vector<bool> ColumnasLargas(const Contexto& c, const TableDef& tdf);
-// The autonumber field that leads no index the script writes for its table,
-// on an engine that needs one to (RasgosMotor::AutonumericoEnIndice).
-std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaPreparada& t);
-// The comment lines a table gets before its statements: defaults left out,
-// precisions reduced, columns moved out of the row.
-std::vector<std::string> NotasActuales(const Contexto& c, const TableDef& tdf, const NombresTabla& n);
-
-// Every stage of one table, from its comment to the end of its statements.
-void EscriboTabla(const Contexto& c, const TableDef& tdf, std::string_view nombreLista, Destino& d);
-// The same for a table prepared once for all the engines of a run.
-void EscriboTabla(const Contexto& c, const TablaPreparada& t, Destino& d);
-
-// The stages of EscriboTabla over a prepared table and its settled names.
-// `tabla` is the table's name as its statements write it (NombreObjeto).
-void Autonumeradores(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view tabla,
-                     std::string& datos, bool& HayAutonumerico);
-void EscriboDropComo(const Contexto& c, std::string& datos, std::string_view tabla, bool HayAutonumerico);
-void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
-                     std::string_view tabla);
-void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
-void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
+// Key names go through the naming step of the script.
+void EscriboClavesForaneas(const Contexto& c, RegistroNombres& nombres, const std::vector<Relation>& relaciones,
+                           const TablasRelacionadas& t, std::string& indices);
 
 }  // namespace tarvilo

@@ -2,7 +2,6 @@
 // key and index of the script exists. A relationship that cannot become a
 // key, or not whole, is named in a comment: nothing goes silently.
 #include "generator/escritores.h"
-#include "generator/nombres.h"
 
 #include <algorithm>
 #include <map>
@@ -37,17 +36,6 @@ std::string MotivoTabla(Situacion s, std::string_view nombre)
     return "";
 }
 
-// A column by its Access name, found as Access finds it.
-std::optional<std::size_t> PosicionColumna(const TableDef& tdf, std::string_view nombre)
-{
-    for (std::size_t i = 0; i < tdf.Fields.size(); ++i)
-        if (tdf.Fields[i].Name == nombre) return i;
-    const std::string buscado = Mayusculas(nombre);
-    for (std::size_t i = 0; i < tdf.Fields.size(); ++i)
-        if (Mayusculas(tdf.Fields[i].Name) == buscado) return i;
-    return std::nullopt;
-}
-
 // One column pair of a key, by position in each table.
 struct Par {
     std::size_t Hija, Padre;
@@ -57,23 +45,21 @@ struct Par {
 // script writes them, each as column positions in key order: the primary
 // key (the first primary index, the one written), then the unique indexes
 // written whole, where the engine takes them.
-std::vector<std::vector<std::size_t>> ClavesReferibles(const Contexto& c, const RasgosForanea& f, const TableDef& tdf)
+std::vector<std::vector<std::size_t>> ClavesReferibles(const Contexto& c, const TablaPreparada& t)
 {
     std::vector<std::vector<std::size_t>> claves;
-    const std::vector<bool> largas = ColumnasLargas(c, tdf);
-    bool hayPrimaria = false;
-    for (const Index& idx : tdf.Indexes) {
-        const bool primaria = idx.Primary && !hayPrimaria;
-        hayPrimaria = hayPrimaria || idx.Primary;
-        if (!primaria && (idx.Primary || !idx.Unique || f.Referida != ClaveReferida::IndiceUnico)) continue;
+    const TableDef& tdf = t.Tdf;
+    const std::vector<bool> largas = ColumnasLargas(c, t);
+    for (std::size_t k = 0; k < tdf.Indexes.size(); ++k) {
+        const Index& idx = tdf.Indexes[k];
+        const bool primaria = k == t.Primaria;
+        if (!primaria && (idx.Primary || !idx.Unique || c.D.F.Referida != ClaveReferida::IndiceUnico)) continue;
         std::vector<std::size_t> columnas;
         bool entera = true;
-        for (const ColumnaClave& col : ColumnasDe(idx.Fields)) {
-            std::size_t i = 0;
-            while (i < tdf.Fields.size() && tdf.Fields[i].Name != col.Nombre) ++i;
+        for (const ColumnaIndice& col : t.ColumnasIndices[k]) {
             // A column cut to a prefix, or left out, cannot back a key.
-            entera = entera && i < tdf.Fields.size() && (primaria || !largas[i]);
-            columnas.push_back(i);
+            entera = entera && col.Campo < tdf.Fields.size() && (primaria || !largas[col.Campo]);
+            columnas.push_back(col.Campo);
         }
         if (!entera) continue;
         if (primaria)
@@ -123,22 +109,6 @@ bool MismoTipo(TiposClave modo, const std::string& a, const std::string& b)
     return true;
 }
 
-std::string Sustituyo(std::string_view plantilla, const std::map<char, std::string>& valores)
-{
-    std::string r;
-    for (std::size_t i = 0; i < plantilla.size(); ++i) {
-        if (plantilla[i] == '%' && i + 1 < plantilla.size()) {
-            if (const auto v = valores.find(plantilla[i + 1]); v != valores.end()) {
-                r += v->second;
-                ++i;
-                continue;
-            }
-        }
-        r += plantilla[i];
-    }
-    return r;
-}
-
 // Tables linked by the cascades of one kind of statement, parent to child.
 using Grafo = std::map<std::string, std::vector<std::string>>;
 
@@ -180,8 +150,8 @@ constexpr Accion ActualizaEnCascada{" ON UPDATE CASCADE", &RasgosForanea::Actual
 
 class EscritorForaneas {
 public:
-    EscritorForaneas(const Contexto& c, const TablasRelacionadas& t, std::string& s)
-        : c_(c), f_(Foraneas(c.Cual, c.Opciones.Modernas)), t_(t), s_(s), inicio_(s.size())
+    EscritorForaneas(const Contexto& c, RegistroNombres& nombres, const TablasRelacionadas& t, std::string& s)
+        : c_(c), f_(c.D.F), nombres_(nombres), t_(t), s_(s), inicio_(s.size())
     {
     }
 
@@ -206,11 +176,11 @@ public:
         const TablasRelacionadas::Elegida& p = ip->second;
         std::vector<Par> pares;
         for (const RelationField& campo : r.Fields) {
-            const auto ch = PosicionColumna(h.Tabla, campo.ForeignName);
-            if (!ch) return sinClave("la columna " + campo.ForeignName + " no está en la tabla " + h.NombreLista);
-            const auto cp = PosicionColumna(p.Tabla, campo.Name);
-            if (!cp) return sinClave("la columna " + campo.Name + " no está en la tabla " + p.NombreLista);
-            pares.push_back({*ch, *cp});
+            const std::size_t ch = PosicionCampo(h.Tabla, campo.ForeignName);
+            if (ch == h.Tabla.Fields.size()) return sinClave("la columna " + campo.ForeignName + " no está en la tabla " + h.NombreLista);
+            const std::size_t cp = PosicionCampo(p.Tabla, campo.Name);
+            if (cp == p.Tabla.Fields.size()) return sinClave("la columna " + campo.Name + " no está en la tabla " + p.NombreLista);
+            pares.push_back({ch, cp});
         }
         EscriboClave(r, claveHija, h, clavePadre, p, std::move(pares));
     }
@@ -226,12 +196,17 @@ private:
     void Nota(std::string_view texto)
     {
         Cabecera();
-        Comentario(s_, c_.Cual, texto);
+        c_.D.Comentario(s_, texto);
     }
 
     std::string Tabla(const std::string& nombre) const
     {
-        return f_.NombresCitados ? Calificado(c_, nombre) : NombreObjeto(c_, nombre);
+        std::string s;
+        if (f_.NombresCitados)
+            c_.D.AgregoCalificado(s, nombre);
+        else
+            c_.D.AgregoObjeto(s, nombre, Escritura::PorVer);
+        return s;
     }
 
     std::string Columnas(const NombresTabla& n, const std::vector<Par>& pares, bool hija) const
@@ -239,7 +214,7 @@ private:
         std::string lista;
         for (const Par& par : pares) {
             if (!lista.empty()) lista += ", ";
-            lista += Identificador(c_.Cual, n.Columnas[hija ? par.Hija : par.Padre]);
+            lista += c_.D.Identificador(n.Columnas[hija ? par.Hija : par.Padre]);
         }
         return lista;
     }
@@ -257,8 +232,8 @@ private:
                                            const std::vector<Par>& pares) const
     {
         for (const Par& par : pares) {
-            const std::string th = TipoEnClave(c_, h.NombreLista, h.Tabla, par.Hija);
-            const std::string tp = TipoEnClave(c_, p.NombreLista, p.Tabla, par.Padre);
+            const std::string th = TipoEnClave(c_, h.Preparada, par.Hija);
+            const std::string tp = TipoEnClave(c_, p.Preparada, par.Padre);
             if (!MismoTipo(f_.Tipos, th, tp))
                 return nh.Tabla + "." + nh.Columnas[par.Hija] + " es " + th + " y " + np.Tabla + "." +
                        np.Columnas[par.Padre] + " es " + tp + ": este motor exige el mismo tipo";
@@ -269,36 +244,35 @@ private:
     void EscriboClave(const Relation& r, const std::string& claveHija, const TablasRelacionadas::Elegida& h,
                       const std::string& clavePadre, const TablasRelacionadas::Elegida& p, std::vector<Par> pares)
     {
-        const NombresTabla nh = c_.Nombres.Columnas(h.Tabla, h.NombreLista);
-        const NombresTabla np = c_.Nombres.Columnas(p.Tabla, p.NombreLista);
+        const NombresTabla nh = nombres_.Columnas(h.Preparada);
+        const NombresTabla np = nombres_.Columnas(p.Preparada);
         std::vector<std::pair<std::string, std::string>> acortados;
-        const std::string nombre = c_.Nombres.Foranea(Mayusculas(h.NombreLista), r.Name, acortados);
+        const std::string nombre = nombres_.Foranea(Mayusculas(h.NombreLista), r.Name, acortados);
         for (const auto& [escrito, original] : acortados)
             Nota("Nombre acortado: " + escrito + " (en Access: " + original + ")");
 
         std::optional<std::string> impide;
-        if (auto ordenados = EnOrdenDeClave(pares, ClavesReferibles(c_, f_, p.Tabla)))
+        if (auto ordenados = EnOrdenDeClave(pares, ClavesReferibles(c_, p.Preparada)))
             pares = std::move(*ordenados);
         else
             impide = MotivoClave(np, pares);
         if (!impide) impide = MotivoTipos(h, nh, p, np, pares);
 
-        std::string sentencia = Sustituyo(f_.Sentencia, {{'T', Tabla(nh.Tabla)},
-                                                         {'N', f_.NombresCitados ? Citado(c_.Cual, nombre)
-                                                                                 : Identificador(c_.Cual, nombre)},
-                                                         {'F', Columnas(nh, pares, true)},
-                                                         {'P', Tabla(np.Tabla)},
-                                                         {'R', Columnas(np, pares, false)}});
+        const std::string hija = Tabla(nh.Tabla), padre = Tabla(np.Tabla);
+        const std::string clave = f_.NombresCitados ? c_.D.Citado(nombre) : c_.D.Identificador(nombre);
+        const std::string columnasHija = Columnas(nh, pares, true), columnasPadre = Columnas(np, pares, false);
+        std::string sentencia = Relleno(f_.Sentencia, {{'T', hija}, {'N', clave}, {'F', columnasHija},
+                                                       {'P', padre}, {'R', columnasPadre}});
         if (impide) {
             Nota("Clave foránea " + nombre + " sin crear: " + *impide);
-            Nota(sentencia + std::string(c_.R.Terminador));
+            Nota(sentencia + std::string(c_.D.R.Terminador));
             return;
         }
         sentencia += Acciones(r, nombre, claveHija, clavePadre, h, nh, pares);
         DeclaroClave(clavePadre, np, p);
         Cabecera();
-        Linea(s_, sentencia + std::string(c_.R.Terminador));
-        if (c_.R.LineaTrasIndice) Linea(s_, "");
+        Linea(s_, sentencia + std::string(c_.D.R.Terminador));
+        if (c_.D.R.LineaTrasIndice) Linea(s_, "");
     }
 
     std::string Acciones(const Relation& r, const std::string& nombre, const std::string& claveHija,
@@ -324,7 +298,7 @@ private:
             }
             if (a->ANulo)
                 if (const auto nn = std::find_if(pares.begin(), pares.end(),
-                                                 [&](const Par& par) { return ColumnaNoNula(c_, h.Tabla, par.Hija); });
+                                                 [&](const Par& par) { return ColumnaNoNula(c_, h.Preparada, par.Hija); });
                     nn != pares.end()) {
                     Nota(sin + "la columna " + nh.Columnas[nn->Hija] + " no admite nulos");
                     continue;
@@ -346,23 +320,24 @@ private:
     void DeclaroClave(const std::string& clavePadre, const NombresTabla& np, const TablasRelacionadas::Elegida& p)
     {
         if (f_.DeclaraClave.empty() || !declaradas_.insert(clavePadre).second) return;
-        const auto claves = ClavesReferibles(c_, f_, p.Tabla);
+        const auto claves = ClavesReferibles(c_, p.Preparada);
         std::vector<Par> pares;
         for (std::size_t i : claves.front()) pares.push_back({i, i});
         Cabecera();
-        Linea(s_, Sustituyo(f_.DeclaraClave, {{'T', Tabla(np.Tabla)}, {'F', Columnas(np, pares, false)}}) +
-                      std::string(c_.R.Terminador));
-        if (c_.R.LineaTrasIndice) Linea(s_, "");
+        const std::string tabla = Tabla(np.Tabla), columnas = Columnas(np, pares, false);
+        Linea(s_, Relleno(f_.DeclaraClave, {{'T', tabla}, {'F', columnas}}) + std::string(c_.D.R.Terminador));
+        if (c_.D.R.LineaTrasIndice) Linea(s_, "");
     }
 
     void Cabecera()
     {
-        if (!cabecera_) Comentario(s_, c_.Cual, "Claves foráneas");
+        if (!cabecera_) c_.D.Comentario(s_, "Claves foráneas");
         cabecera_ = true;
     }
 
     const Contexto& c_;
     const RasgosForanea& f_;
+    RegistroNombres& nombres_;
     const TablasRelacionadas& t_;
     std::string& s_;
     const std::size_t inicio_;
@@ -373,10 +348,10 @@ private:
 
 }  // namespace
 
-void EscriboClavesForaneas(const Contexto& c, const std::vector<Relation>& relaciones, const TablasRelacionadas& t,
-                           std::string& indices)
+void EscriboClavesForaneas(const Contexto& c, RegistroNombres& nombres, const std::vector<Relation>& relaciones,
+                           const TablasRelacionadas& t, std::string& indices)
 {
-    EscritorForaneas escritor(c, t, indices);
+    EscritorForaneas escritor(c, nombres, t, indices);
     for (const Relation& r : relaciones) escritor.Escribo(r);
     escritor.Termino();
 }

@@ -1,50 +1,11 @@
 #include "generator/nombres.h"
 
-#include "generator/preparada.h"
-
-#include <glib.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace tarvilo {
 
 namespace {
-
-bool EsAsciiSimple(std::string_view nombre)
-{
-    if (nombre.empty() || (nombre[0] >= '0' && nombre[0] <= '9')) return false;
-    for (char c : nombre) {
-        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        if (!letra && !(c >= '0' && c <= '9')) return false;
-    }
-    return true;
-}
-
-bool EsSimple(int cual, std::string_view mayus)
-{
-    const bool forma = Reglas(cual).SoloAscii ? EsAsciiSimple(mayus) : EsIdentificadorSimple(mayus);
-    return forma && !EsReservada(cual, mayus);
-}
-
-// Characters of a name, or its bytes when it is not UTF-8.
-std::size_t Caracteres(std::string_view nombre)
-{
-    if (!g_utf8_validate(nombre.data(), static_cast<gssize>(nombre.size()), nullptr)) return nombre.size();
-    return static_cast<std::size_t>(g_utf8_strlen(nombre.data(), static_cast<gssize>(nombre.size())));
-}
-
-// FNV-1a: the same value on every host and run, so shortened names and
-// renames are reproducible.
-std::uint64_t Hash(std::string_view texto, std::uint64_t h = 14695981039346656037ull)
-{
-    for (unsigned char c : texto) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 // A name's hash in one namespace (or kind, for the current table's names).
 std::uint64_t Clave(std::uint8_t espacio, std::uint64_t hash)
@@ -52,113 +13,16 @@ std::uint64_t Clave(std::uint8_t espacio, std::uint64_t hash)
     return (hash ^ (0x9E3779B97F4A7C15ull * (espacio + 1u))) * 0xBF58476D1CE4E5B9ull;
 }
 
-// The longest prefix of `nombre` within `limite` units, cut between characters.
-std::string Prefijo(int cual, std::string_view nombre, std::size_t limite)
-{
-    const bool valido = g_utf8_validate(nombre.data(), static_cast<gssize>(nombre.size()), nullptr);
-    if (!valido) return std::string(nombre.substr(0, limite));
-    const bool bytes = Reglas(cual).EnBytes;
-    std::size_t unidades = 0;
-    const char* ini = nombre.data();
-    const char* p = ini;
-    const char* fin = ini + nombre.size();
-    while (p < fin) {
-        const char* sig = g_utf8_next_char(p);
-        unidades += bytes ? static_cast<std::size_t>(sig - p) : 1;
-        if (unidades > limite) break;
-        p = sig;
-    }
-    return std::string(ini, p);
-}
+constexpr auto Indice(ClaseNombre clase) { return static_cast<std::size_t>(clase); }
 
 }  // namespace
 
-FormaNombre FormaDe(std::string_view nombre)
+std::string NombreDeTabla(const Dialecto& d, std::string_view nombreLista)
 {
-    FormaNombre f;
-    f.Mayusculas = Mayusculas(nombre);
-    const std::string& m = f.Mayusculas;
-    const bool ascii = std::all_of(m.begin(), m.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        f.Caracteres = m.size();
-        f.SimpleAscii = f.Simple = EsAsciiSimple(m);
-    } else {
-        f.Caracteres = Caracteres(m);
-        f.Simple = EsIdentificadorSimple(m);
-    }
-    // Reserved words are plain ASCII words.
-    if (f.SimpleAscii) f.Reservada = MascaraReservada(m);
-    f.Hash = Hash(m);
-    return f;
-}
-
-std::string Duplicar(std::string_view texto, char c)
-{
-    std::string r;
-    r.reserve(texto.size() + 2);
-    for (char x : texto) {
-        r += x;
-        if (x == c) r += c;
-    }
-    return r;
-}
-
-std::string DentroDeLiteral(int cual, std::string_view texto)
-{
-    const std::string_view barra = Rasgos(cual).BarraInvertida;
-    std::string r;
-    r.reserve(texto.size() + 2);
-    for (char x : texto) {
-        if (x == '\\')
-            r += barra;
-        else
-            r += x;
-        if (x == '\'') r += x;
-    }
-    return r;
-}
-
-std::string Citado(int cual, std::string_view nombre)
-{
-    const RasgosMotor& r = Rasgos(cual);
-    return r.ComillaAbre + Duplicar(Mayusculas(nombre), r.ComillaCierra) + r.ComillaCierra;
-}
-
-std::string Identificador(int cual, std::string_view nombre)
-{
-    std::string mayus = Mayusculas(nombre);
-    if (EsSimple(cual, mayus)) return mayus;
-    return Citado(cual, mayus);
-}
-
-std::string NombreSecuencia(std::string_view tabla, std::string_view campo)
-{
-    std::string nombre(tabla);
-    nombre += '_';
-    nombre += campo;
-    return nombre;
-}
-
-std::size_t LargoNombre(int cual, std::string_view nombre)
-{
-    return Reglas(cual).EnBytes ? nombre.size() : Caracteres(nombre);
-}
-
-std::string AcortoNombre(int cual, std::string_view nombre, std::size_t limite, std::string_view semilla)
-{
-    char cola[8];
-    std::snprintf(cola, sizeof cola, "_%06X", static_cast<unsigned>(Hash(semilla) & 0xFFFFFFu));
-    return Prefijo(cual, nombre, limite > 7 ? limite - 7 : 0) + cola;
-}
-
-std::string NombresTabla::Columna(const TableDef& tdf, std::string_view nombreAccess) const
-{
-    for (std::size_t i = 0; i < tdf.Fields.size() && i < Columnas.size(); ++i)
-        if (tdf.Fields[i].Name == nombreAccess) return Columnas[i];
-    const std::string buscado = Mayusculas(nombreAccess);
-    for (std::size_t i = 0; i < tdf.Fields.size() && i < Columnas.size(); ++i)
-        if (Mayusculas(tdf.Fields[i].Name) == buscado) return Columnas[i];
-    return buscado;  // a key on a column the table does not list: as the key names it
+    std::string mayus = Mayusculas(nombreLista);
+    const std::size_t limite = d.Reglas.Limite[Indice(ClaseNombre::Tabla)];
+    if (d.LargoNombre(mayus) <= limite) return mayus;
+    return d.AcortoNombre(mayus, limite, mayus);
 }
 
 // Zero marks a free place: a hash of zero is kept as one.
@@ -201,45 +65,24 @@ void ConjuntoHashes::Inserto(std::uint64_t h)
 
 void RegistroNombres::ConozcoTabla(std::string_view nombreLista)
 {
-    const ReglasNombres& r = Reglas(cual_);
-    const auto k = static_cast<std::size_t>(ClaseNombre::Tabla);
-    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], Hash(Tabla(nombreLista))));
-}
-
-std::string RegistroNombres::Tabla(std::string_view nombreLista) const
-{
-    std::string mayus = Mayusculas(nombreLista);
-    const std::size_t limite = Reglas(cual_).Limite[static_cast<std::size_t>(ClaseNombre::Tabla)];
-    if (LargoNombre(cual_, mayus) <= limite) return mayus;
-    return AcortoNombre(cual_, mayus, limite, mayus);
+    const auto k = Indice(ClaseNombre::Tabla);
+    if (d_.Reglas.Alcance[k] != Ambito::Tabla)
+        usados_.Inserto(Clave(d_.Reglas.Espacio[k], Hash(NombreDeTabla(d_, nombreLista))));
 }
 
 bool RegistroNombres::Tomado(ClaseNombre clase, std::uint64_t hash) const
 {
-    const ReglasNombres& r = Reglas(cual_);
-    const auto k = static_cast<std::size_t>(clase);
+    const auto k = Indice(clase);
     if (std::find(locales_.begin(), locales_.end(), Clave(static_cast<std::uint8_t>(k), hash)) != locales_.end())
         return true;
-    return r.Alcance[k] == Ambito::Esquema && usados_.Contiene(Clave(r.Espacio[k], hash));
+    return d_.Reglas.Alcance[k] == Ambito::Esquema && usados_.Contiene(Clave(d_.Reglas.Espacio[k], hash));
 }
 
 void RegistroNombres::Anoto(ClaseNombre clase, std::uint64_t hash)
 {
-    const ReglasNombres& r = Reglas(cual_);
-    const auto k = static_cast<std::size_t>(clase);
+    const auto k = Indice(clase);
     locales_.push_back(Clave(static_cast<std::uint8_t>(k), hash));
-    if (r.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(r.Espacio[k], hash));
-}
-
-Escritura RegistroNombres::EscrituraDe(const FormaNombre& f) const
-{
-    const bool forma = Reglas(cual_).SoloAscii ? f.SimpleAscii : f.Simple;
-    return forma && ((f.Reservada >> cual_) & 1u) == 0 ? Escritura::Desnudo : Escritura::Citado;
-}
-
-std::size_t RegistroNombres::Largo(const FormaNombre& f) const
-{
-    return Reglas(cual_).EnBytes ? f.Mayusculas.size() : f.Caracteres;
+    if (d_.Reglas.Alcance[k] != Ambito::Tabla) usados_.Inserto(Clave(d_.Reglas.Espacio[k], hash));
 }
 
 // A name of `clase` into `destino`: kept when it fits and is free. A
@@ -250,28 +93,28 @@ template <typename Compuesto>
 Escritura RegistroNombres::Unico(ClaseNombre clase, const FormaNombre& f, Compuesto compuesto, NombresTabla& n,
                                  std::string_view original, std::string& destino)
 {
-    const ReglasNombres& r = Reglas(cual_);
+    const ReglasNombres& r = d_.Reglas;
     const std::size_t limite = r.Limite[static_cast<std::size_t>(clase)];
     const bool renombra = r.Alcance[static_cast<std::size_t>(clase)] == Ambito::Esquema;
     const std::string& mayus = f.Mayusculas;
-    Escritura escrita = EscrituraDe(f);
+    Escritura escrita = d_.EscrituraDe(f);
     destino = mayus;
     std::uint64_t hash = f.Hash;
     bool acortado = false;
     const auto acorto = [&](const std::string& base, const std::string& semilla) {
-        destino = AcortoNombre(cual_, base, limite, semilla);
+        destino = d_.AcortoNombre(base, limite, semilla);
         hash = Hash(destino);
         acortado = true;
         escrita = Escritura::PorVer;
     };
-    if (Largo(f) > limite) acorto(mayus, mayus);
+    if (d_.LargoNombre(f) > limite) acorto(mayus, mayus);
     if (Tomado(clase, hash) && renombra) {
         const FormaNombre& c = compuesto();
         destino = c.Mayusculas;
         hash = c.Hash;
-        escrita = EscrituraDe(c);
+        escrita = d_.EscrituraDe(c);
         acortado = false;
-        for (int intento = 0; (acortado ? LargoNombre(cual_, destino) : Largo(c)) > limite || Tomado(clase, hash);
+        for (int intento = 0; (acortado ? d_.LargoNombre(destino) : d_.LargoNombre(c)) > limite || Tomado(clase, hash);
              ++intento)
             acorto(c.Mayusculas, intento == 0 ? c.Mayusculas : c.Mayusculas + "#" + std::to_string(intento));
     } else if (acortado) {
@@ -283,64 +126,54 @@ Escritura RegistroNombres::Unico(ClaseNombre clase, const FormaNombre& f, Compue
     return escrita;
 }
 
-const NombresTabla& RegistroNombres::De(const TableDef& tdf, std::string_view nombreLista)
+void RegistroNombres::NombroTabla(const TablaPreparada& t, NombresTabla& n) const
 {
-    if (tablaActual_ == &tdf && listaActual_ == nombreLista) return actual_;
-    return De(TablaPreparada(tdf, nombreLista));
+    const std::size_t limite = d_.Reglas.Limite[Indice(ClaseNombre::Tabla)];
+    if (d_.LargoNombre(t.Tabla) <= limite) {
+        n.Tabla = t.Tabla.Mayusculas;
+        n.TablaEscrita = d_.EscrituraDe(t.Tabla);
+        return;
+    }
+    n.Tabla = d_.AcortoNombre(t.Tabla.Mayusculas, limite, t.Tabla.Mayusculas);
+    n.TablaEscrita = Escritura::PorVer;
+    n.Acortados.emplace_back(n.Tabla, std::string(t.NombreLista));
 }
 
-// The columns' names belong to their table alone: when all of them are
-// within the limit, none is shortened and each keeps its upper-case form
-// (two alike stay alike, as they do when some are shortened).
-void RegistroNombres::Columnas(const TablaPreparada& t, NombresTabla& n)
+// A column's name belongs to its table alone: it is never renamed, only
+// shortened. When every name is within the limit, each keeps its upper-case
+// form (two alike stay alike, as they do when some are shortened).
+void RegistroNombres::NombroColumnas(const TablaPreparada& t, NombresTabla& n) const
 {
-    const ReglasNombres& r = Reglas(cual_);
-    const std::size_t limite = r.Limite[static_cast<std::size_t>(ClaseNombre::Columna)];
-    const std::size_t largo = r.EnBytes ? t.MaxBytesCampos : t.MaxCaracteresCampos;
-    const bool libres = largo <= limite;
+    const std::size_t limite = d_.Reglas.Limite[Indice(ClaseNombre::Columna)];
+    const bool libres = (d_.Reglas.EnBytes ? t.MaxBytesCampos : t.MaxCaracteresCampos) <= limite;
     const std::size_t cuantos = t.Campos.size();
     n.Columnas.resize(cuantos);
     n.ColumnasEscritas.resize(cuantos);
+    std::vector<std::uint64_t> usadas;
     for (std::size_t i = 0; i < cuantos; ++i) {
         const FormaNombre& f = t.Campos[i];
-        if (libres) {
+        if (libres || d_.LargoNombre(f) <= limite) {
             n.Columnas[i] = f.Mayusculas;
-            n.ColumnasEscritas[i] = EscrituraDe(f);
-        } else {
-            // Never renamed: a column's name belongs to its table.
-            const auto ninguno = [&]() -> const FormaNombre& { return f; };
-            n.ColumnasEscritas[i] = Unico(ClaseNombre::Columna, f, ninguno, n, t.Tdf.Fields[i].Name, n.Columnas[i]);
+            n.ColumnasEscritas[i] = d_.EscrituraDe(f);
+            if (!libres) usadas.push_back(f.Hash);
+            continue;
         }
+        std::string corto = d_.AcortoNombre(f.Mayusculas, limite, f.Mayusculas);
+        // Two long names of one table that begin alike.
+        for (int intento = 1; std::find(usadas.begin(), usadas.end(), Hash(corto)) != usadas.end(); ++intento)
+            corto = d_.AcortoNombre(f.Mayusculas, limite, f.Mayusculas + "#" + std::to_string(intento));
+        usadas.push_back(Hash(corto));
+        n.Acortados.emplace_back(corto, t.Tdf.Fields[i].Name);
+        n.Columnas[i] = std::move(corto);
+        n.ColumnasEscritas[i] = Escritura::PorVer;
     }
 }
 
-void RegistroNombres::NombroTabla(const TablaPreparada& t, NombresTabla& n)
+NombresTabla RegistroNombres::Columnas(const TablaPreparada& t) const
 {
-    const std::string& mayusTabla = t.Tabla.Mayusculas;
-    const std::size_t limiteTabla = Reglas(cual_).Limite[static_cast<std::size_t>(ClaseNombre::Tabla)];
-    if (Largo(t.Tabla) <= limiteTabla) {
-        n.Tabla = mayusTabla;
-        n.TablaEscrita = EscrituraDe(t.Tabla);
-        Anoto(ClaseNombre::Tabla, t.Tabla.Hash);
-    } else {
-        n.Tabla = AcortoNombre(cual_, mayusTabla, limiteTabla, mayusTabla);
-        n.TablaEscrita = Escritura::PorVer;
-        n.Acortados.emplace_back(n.Tabla, std::string(t.NombreLista));
-        Anoto(ClaseNombre::Tabla, Hash(n.Tabla));
-    }
-}
-
-// Asked after the tables are written: the names of one table alone, settled
-// as De settled them, the table in hand left as it was.
-NombresTabla RegistroNombres::Columnas(const TableDef& tdf, std::string_view nombreLista)
-{
-    const TablaPreparada t(tdf, nombreLista);
     NombresTabla n;
-    std::vector<std::uint64_t> enCurso;
-    enCurso.swap(locales_);
     NombroTabla(t, n);
-    Columnas(t, n);
-    enCurso.swap(locales_);
+    NombroColumnas(t, n);
     return n;
 }
 
@@ -355,7 +188,7 @@ std::string RegistroNombres::Foranea(std::string_view tabla, std::string_view no
     const FormaNombre f = FormaDe(nombre);
     std::optional<FormaNombre> otra;
     const auto compuesto = [&]() -> const FormaNombre& {
-        if (!otra) otra = FormaDe(NombreSecuencia(tabla, f.Mayusculas));
+        if (!otra) otra = FormaDe(NombreCompuesto(tabla, f.Mayusculas));
         return *otra;
     };
     std::string escrito;
@@ -365,38 +198,33 @@ std::string RegistroNombres::Foranea(std::string_view tabla, std::string_view no
     return escrito;
 }
 
-const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
+const NombresTabla& RegistroNombres::Nombro(const TablaPreparada& t)
 {
     const TableDef& tdf = t.Tdf;
-    if (tablaActual_ == &tdf && listaActual_ == t.NombreLista) return actual_;
-    tablaActual_ = &tdf;
-    listaActual_ = t.NombreLista;
-    // The storage of the last table's names is reused.
     NombresTabla& n = actual_;
     n.Acortados.clear();
     locales_.clear();
-    const std::string& mayusTabla = t.Tabla.Mayusculas;
     NombroTabla(t, n);
-    Columnas(t, n);
+    Anoto(ClaseNombre::Tabla, Hash(n.Tabla));
+    NombroColumnas(t, n);
 
-    const bool secuencias = !Rasgos(cual_).SecuenciaCrea.empty();
+    // Only the sequences the script writes take a name.
+    const bool secuencias = !d_.R.SecuenciaCrea.empty();
     n.Secuencias.resize(tdf.Fields.size());
     n.SecuenciasEscritas.assign(tdf.Fields.size(), Escritura::PorVer);
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         n.Secuencias[i].clear();
-        if (secuencias && EsAutonumerico(tdf.Fields[i])) {
-            const FormaNombre& base = t.BaseSecuencia(i);
-            std::optional<FormaNombre> otra;
-            const auto compuesto = [&]() -> const FormaNombre& {
-                if (!otra) otra = FormaDe(NombreSecuencia(mayusTabla, base.Mayusculas));
-                return *otra;
-            };
-            n.SecuenciasEscritas[i] =
-                Unico(ClaseNombre::Secuencia, base, compuesto, n, base.Mayusculas, n.Secuencias[i]);
-        }
+        if (!secuencias || !EsAutonumerico(tdf.Fields[i])) continue;
+        const FormaNombre& base = t.BaseSecuencia(i);
+        std::optional<FormaNombre> otra;
+        const auto compuesto = [&]() -> const FormaNombre& {
+            if (!otra) otra = FormaDe(NombreCompuesto(t.Tabla.Mayusculas, base.Mayusculas));
+            return *otra;
+        };
+        n.SecuenciasEscritas[i] = Unico(ClaseNombre::Secuencia, base, compuesto, n, base.Mayusculas, n.Secuencias[i]);
     }
 
-    const auto clave = Reglas(cual_).ClavePrimaria;
+    const auto clave = d_.Reglas.ClavePrimaria;
     n.Indices.resize(tdf.Indexes.size());
     n.IndicesEscritos.resize(tdf.Indexes.size());
     for (std::size_t k = 0; k < tdf.Indexes.size(); ++k) {
@@ -404,12 +232,11 @@ const NombresTabla& RegistroNombres::De(const TablaPreparada& t)
         const FormaNombre& f = t.Indices[k];
         if (idx.Primary && !clave) {
             n.Indices[k] = f.Mayusculas;  // never written
-            n.IndicesEscritos[k] = EscrituraDe(f);
-        } else {
-            const auto compuesto = [&]() -> const FormaNombre& { return t.CompuestoIndice(k); };
-            n.IndicesEscritos[k] =
-                Unico(idx.Primary ? *clave : ClaseNombre::Indice, f, compuesto, n, idx.Name, n.Indices[k]);
+            n.IndicesEscritos[k] = d_.EscrituraDe(f);
+            continue;
         }
+        const auto compuesto = [&]() -> const FormaNombre& { return t.CompuestoIndice(k); };
+        n.IndicesEscritos[k] = Unico(idx.Primary ? *clave : ClaseNombre::Indice, f, compuesto, n, idx.Name, n.Indices[k]);
     }
     return n;
 }

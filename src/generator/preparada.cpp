@@ -1,7 +1,5 @@
 #include "generator/preparada.h"
 
-#include "generator/escritores.h"
-
 #include <algorithm>
 
 namespace tarvilo {
@@ -22,6 +20,14 @@ std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
     return columnas;
 }
 
+std::string ConstruyoListaCamposPK(const TableDef& tabla)
+{
+    std::string lista;
+    for (const Index& i : tabla.Indexes)
+        if (i.Primary) lista += i.Fields;
+    return lista + ";";
+}
+
 bool EnListaCamposPK(std::string_view lista, std::string_view campo)
 {
     for (auto p = lista.find(campo, 1); p != std::string_view::npos; p = lista.find(campo, p + 1)) {
@@ -31,36 +37,19 @@ bool EnListaCamposPK(std::string_view lista, std::string_view campo)
     return false;
 }
 
-namespace {
-
-std::size_t Exacto(const TableDef& tdf, std::string_view nombre)
+std::size_t PosicionCampo(const TableDef& tdf, std::string_view nombre)
 {
     std::size_t i = 0;
     while (i < tdf.Fields.size() && tdf.Fields[i].Name != nombre) ++i;
-    return i;
-}
-
-// As NombresTabla::Columna finds a key column: by its name, else by its name
-// in upper case.
-std::size_t PorMayusculas(const TableDef& tdf, const std::vector<FormaNombre>& campos, std::string_view nombre,
-                          std::size_t exacto)
-{
-    if (exacto < tdf.Fields.size()) return exacto;
+    if (i < tdf.Fields.size()) return i;
     const std::string buscado = Mayusculas(nombre);
-    std::size_t i = 0;
-    while (i < campos.size() && campos[i].Mayusculas != buscado) ++i;
+    for (i = 0; i < tdf.Fields.size() && Mayusculas(tdf.Fields[i].Name) != buscado; ++i) {
+    }
     return i;
 }
-
-}  // namespace
 
 TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista)
-    : TablaPreparada(tdf, nombreLista, ConstruyoListaCamposPK(tdf))
-{
-}
-
-TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista, std::string_view listaCamposPK)
-    : Tdf(tdf), NombreLista(nombreLista), ListaCamposPK(listaCamposPK), Tabla(FormaDe(nombreLista))
+    : Tdf(tdf), NombreLista(nombreLista), ListaCamposPK(ConstruyoListaCamposPK(tdf)), Tabla(FormaDe(nombreLista))
 {
     Campos.reserve(tdf.Fields.size());
     EnClave.reserve(tdf.Fields.size());
@@ -73,6 +62,7 @@ TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista
 
     secuencias_.resize(tdf.Fields.size());
     compuestos_.resize(tdf.Indexes.size());
+    Indexado.assign(tdf.Fields.size(), false);
     Primaria = tdf.Indexes.size();
     Indices.reserve(tdf.Indexes.size());
     ColumnasIndices.reserve(tdf.Indexes.size());
@@ -82,8 +72,9 @@ TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista
         Indices.push_back(FormaDe(idx.Name));
         std::vector<ColumnaIndice>& columnas = ColumnasIndices.emplace_back();
         for (const ColumnaClave& col : ColumnasDe(idx.Fields)) {
-            const std::size_t exacto = Exacto(tdf, col.Nombre);
-            columnas.push_back({col.Orden, col.Nombre, PorMayusculas(tdf, Campos, col.Nombre, exacto), exacto});
+            const std::size_t campo = PosicionCampo(tdf, col.Nombre);
+            columnas.push_back({col.Orden, col.Nombre, campo});
+            if (campo < Indexado.size()) Indexado[campo] = true;
         }
     }
 }
@@ -91,13 +82,13 @@ TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista
 // Both halves are in upper case already: so is the whole.
 const FormaNombre& TablaPreparada::CompuestoIndice(std::size_t k) const
 {
-    if (!compuestos_[k]) compuestos_[k] = FormaDe(NombreSecuencia(Tabla.Mayusculas, Indices[k].Mayusculas));
+    if (!compuestos_[k]) compuestos_[k] = FormaDe(NombreCompuesto(Tabla.Mayusculas, Indices[k].Mayusculas));
     return *compuestos_[k];
 }
 
 const FormaNombre& TablaPreparada::BaseSecuencia(std::size_t i) const
 {
-    if (!secuencias_[i]) secuencias_[i] = FormaDe(NombreSecuencia(Tabla.Mayusculas, Campos[i].Mayusculas));
+    if (!secuencias_[i]) secuencias_[i] = FormaDe(NombreCompuesto(Tabla.Mayusculas, Campos[i].Mayusculas));
     return *secuencias_[i];
 }
 

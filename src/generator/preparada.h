@@ -3,7 +3,7 @@
 // columns each index names) is worked out once per table, not once per engine.
 #pragma once
 
-#include "generator/nombres.h"
+#include "generator/formas.h"
 #include "model/esquema.h"
 
 #include <cstddef>
@@ -22,24 +22,26 @@ struct ColumnaClave {
 };
 std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
 
+// "+A;+B;" for a key on A and B; ";" without a primary index.
+std::string ConstruyoListaCamposPK(const TableDef& tabla);
+
 // Whether a primary-key field list ("+A;-B;") names the field: "+" or "-",
 // the name and ";". A descending key column is a key column all the same.
 bool EnListaCamposPK(std::string_view listaCamposPK, std::string_view campo);
 
-// A key column of an index beside the field it names.
+// The field a key, index or relationship names, found as Access finds it:
+// by its name, else by its name in upper case. Fields.size() for none.
+std::size_t PosicionCampo(const TableDef& tdf, std::string_view nombre);
+
+// A key column of an index beside the field it names (PosicionCampo).
 struct ColumnaIndice {
     char Orden;
     std::string_view Nombre;
-    // The field as NombresTabla::Columna finds it (its name, else its name in
-    // upper case), and the field of exactly that name; Fields.size() for none.
     std::size_t Campo;
-    std::size_t Exacto;
 };
 
 struct TablaPreparada {
     TablaPreparada(const TableDef& tdf, std::string_view nombreLista);
-    // With the primary-key field list given rather than built from the indexes.
-    TablaPreparada(const TableDef& tdf, std::string_view nombreLista, std::string_view listaCamposPK);
     TablaPreparada(const TablaPreparada&) = delete;
     TablaPreparada& operator=(const TablaPreparada&) = delete;
 
@@ -51,6 +53,7 @@ struct TablaPreparada {
     std::vector<FormaNombre> Indices;  // per index
     std::vector<bool> EnClave;         // per field: named in ListaCamposPK
     std::vector<std::vector<ColumnaIndice>> ColumnasIndices;  // per index
+    std::vector<bool> Indexado;        // per field: named by some index
     std::size_t Primaria = 0;          // the first primary index, or Indexes.size()
     // The longest field name in upper case, in bytes and in characters.
     std::size_t MaxBytesCampos = 0;

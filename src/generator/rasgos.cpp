@@ -6,21 +6,21 @@ namespace {
 
 constexpr RasgosMotor SqlServer65{
     .Comentarios = true, .ComentarioAbre = "/* ", .ComentarioCierra = " */",
-    .ComillaAbre = '[', .ComillaCierra = ']',
-    .Terminador = "", .DropSiExiste = false, .Recrea = false,
+    .ComillaAbre = '[', .ComillaCierra = ']', .CitaEnClaves = false, .AdmiteEsquema = false,
+    .Terminador = "", .BorraTabla = "IF OBJECT_ID('%L') IS NOT NULL\n    DROP TABLE %T\nGO\n", .Recrea = false,
     .SecuenciaBorra = "", .SecuenciaCrea = "", .SecuenciaSufijo = "",
     .BorraTablaEnSecuencia = false,
     .AutoIncremento = " %t IDENTITY(1,1) NOT NULL",
-    .Memo = CondicionMemo::SalvoSi, .MemoSufijo = "(255)", .MemoNombre = "TEXT",
+    .SufijoMemo = {Condicion::SalvoSi, "TEXT", "(255)"}, .SufijoBooleano = {}, .DefectoMemo = {},
     .Ahora = "GETDATE()", .NuloPermitido = " NULL", .PalabraDefault = " DEFAULT ", .BarraInvertida = "\\",
     .DefaultAntesQueNulo = false, .SufijoCase = "", .TimestampAuditoria = false,
-    .ClaveEnLinea = false, .ComaTrasUltimaColumna = false, .CierreColumnas = ")",
+    .ClaveEnLinea = false, .ComaTrasUltimaColumna = false, .CierreColumnas = ")", .Almacenamiento = "",
     .ClavePrimaria = "ALTER TABLE %T WITH NOCHECK ADD\nCONSTRAINT %N PRIMARY KEY CLUSTERED\n(%F)",
     .AntesColumnasIndice = "", .LineaTrasIndice = true, .IndicesEnLinea = false, .IndiceDescendente = false,
     .FinTablaEnLinea = ") ENGINE=InnoDB;",
-    .Moderno = false, .Hoy = "", .HoraActual = "",
+    .TiposActuales = false, .TraduceDefectos = false, .Hoy = "", .HoraActual = "",
     .DefectoTextoLargoEntreParentesis = false, .IndexaLargas = true, .PrefijoLarga = "",
-    .AutonumericoEnIndice = false,
+    .AutonumericoEnIndice = false, .TextoFueraDeFila = false,
 };
 
 constexpr RasgosMotor Derivado(RasgosMotor base, auto&&... cambios)
@@ -38,22 +38,26 @@ constexpr RasgosMotor SqlServer70 = Derivado(SqlServer65, [](RasgosMotor& r) {
 
 constexpr RasgosMotor Oracle8 = Derivado(SqlServer65, [](RasgosMotor& r) {
     r.ComillaAbre = r.ComillaCierra = '"';
+    r.CitaEnClaves = true;
+    r.AdmiteEsquema = true;
     r.Terminador = ";";
+    r.BorraTabla = "DROP TABLE %T%E";
     r.SecuenciaBorra = "DROP SEQUENCE ";
     r.SecuenciaCrea = "CREATE SEQUENCE ";
     r.SecuenciaSufijo = " INCREMENT BY 1";
     r.AutoIncremento = " %t NOT NULL";
-    r.Memo = CondicionMemo::SoloSi;
-    r.MemoSufijo = "(4000)";
-    r.MemoNombre = "VARCHAR2";
+    r.SufijoMemo = {Condicion::SoloSi, "VARCHAR2", "(4000)"};
+    r.SufijoBooleano = {Condicion::SoloSi, "NUMBER", "(1)"};
+    r.DefectoMemo = {Condicion::SoloSi, "CLOB", " DEFAULT EMPTY_CLOB()"};
     r.Ahora = "SYSDATE";
     r.DefaultAntesQueNulo = true;
-    r.CierreColumnas = "";  // the storage clause, built from the tablespace
-    r.ClavePrimaria = "";   // built with the schema and tablespace
+    r.Almacenamiento = "STORAGE (MAXEXTENTS UNLIMITED);";
+    r.ClavePrimaria = "CREATE UNIQUE INDEX %N ON %T(%F)\n%S\nALTER TABLE %T ADD( CONSTRAINT %C PRIMARY KEY (%F));";
 });
 
 constexpr RasgosMotor SqlBase60 = Derivado(SqlServer65, [](RasgosMotor& r) {
     r.ComillaAbre = r.ComillaCierra = '"';
+    r.BorraTabla = "DROP TABLE %T%E";
     r.Ahora = "Now()";
     r.ClavePrimaria = "CREATE UNIQUE INDEX %N ON %T(%F)";
 });
@@ -78,7 +82,7 @@ constexpr RasgosMotor EnLinea = Derivado(SqlBase60, [](RasgosMotor& r) {
 
 constexpr RasgosMotor MySql = Derivado(EnLinea, [](RasgosMotor& r) {
     r.ComillaAbre = r.ComillaCierra = '`';
-    r.DropSiExiste = true;
+    r.BorraTabla = "DROP TABLE IF EXISTS %T%E";
     r.AutoIncremento = " INT UNSIGNED AUTO_INCREMENT NOT NULL";
     r.Ahora = "CURRENT_TIMESTAMP";
     r.BarraInvertida = "\\\\";
@@ -98,9 +102,7 @@ constexpr RasgosMotor Pervasive = Derivado(EnLinea, [](RasgosMotor& r) {
     r.Comentarios = false;
     r.ComentarioAbre = r.ComentarioCierra = "";
     r.AutoIncremento = " IDENTITY NOT NULL";
-    r.Memo = CondicionMemo::Siempre;
-    r.MemoSufijo = "(253)";
-    r.MemoNombre = "";
+    r.SufijoMemo = {Condicion::Siempre, "", "(253)"};
     r.NuloPermitido = "";
     r.DefaultAntesQueNulo = true;
     r.SufijoCase = " CASE";
@@ -109,14 +111,12 @@ constexpr RasgosMotor Pervasive = Derivado(EnLinea, [](RasgosMotor& r) {
 constexpr RasgosMotor PostgreSql = Derivado(EnLinea, [](RasgosMotor& r) {
     r.ComentarioAbre = "-- ";
     r.ComentarioCierra = "";
-    r.DropSiExiste = true;
+    r.BorraTabla = "DROP TABLE IF EXISTS %T%E";
     r.SecuenciaBorra = "DROP SEQUENCE IF EXISTS ";
     r.SecuenciaCrea = "CREATE SEQUENCE ";
     r.BorraTablaEnSecuencia = true;
     r.AutoIncremento = " %t DEFAULT NEXTVAL('%s')";
-    r.Memo = CondicionMemo::Nunca;
-    r.MemoSufijo = "";
-    r.MemoNombre = "";
+    r.SufijoMemo = {};
     r.Ahora = "CURRENT_TIMESTAMP";
     // 7.1 reads "\\" as an escape, later releases as itself: a character
     // code means the same to both.
@@ -126,7 +126,7 @@ constexpr RasgosMotor PostgreSql = Derivado(EnLinea, [](RasgosMotor& r) {
 
 constexpr RasgosMotor Progress = Derivado(EnLinea, [](RasgosMotor& r) {
     r.Terminador = ".";
-    r.DropSiExiste = true;
+    r.BorraTabla = "DROP TABLE IF EXISTS %T%E";
     r.SecuenciaBorra = "DROP SEQUENCE IF EXISTS ";
     r.SecuenciaCrea = "CREATE SEQUENCE ";
     r.AutoIncremento = " %t DEFAULT 'NEXT-VALUE(%s)'";
@@ -138,9 +138,7 @@ constexpr RasgosMotor Db2 = Derivado(EnLinea, [](RasgosMotor& r) {
     r.ComentarioAbre = "-- ";
     r.ComentarioCierra = "";
     r.AutoIncremento = " %t NOT NULL GENERATED BY DEFAULT AS IDENTITY(START WITH +1, INCREMENT BY 1, NO CACHE)";
-    r.Memo = CondicionMemo::Siempre;
-    r.MemoSufijo = "(1200)";
-    r.MemoNombre = "";
+    r.SufijoMemo = {Condicion::Siempre, "", "(1200)"};
     r.Ahora = "CURRENT_TIMESTAMP";
     r.NuloPermitido = "";
     r.PalabraDefault = " WITH DEFAULT ";
@@ -157,7 +155,8 @@ constexpr std::array<RasgosMotor, CantidadMotores> Tabla{
 // them, so the column takes its values with no trigger or default to write.
 constexpr RasgosMotor Moderno(RasgosMotor r, std::string_view hoy, std::string_view hora)
 {
-    r.Moderno = true;
+    r.TiposActuales = true;
+    r.TraduceDefectos = true;
     r.IndexaLargas = false;
     r.Hoy = hoy;
     r.HoraActual = hora;
@@ -188,6 +187,7 @@ constexpr std::array<RasgosMotor, CantidadMotores> TablaModerna{
                 r.DefectoTextoLargoEntreParentesis = true;
                 r.PrefijoLarga = "(255)";  // what Access itself indexes of a memo
                 r.AutonumericoEnIndice = true;
+                r.TextoFueraDeFila = true;
             }),
             "(CURRENT_DATE)", "(CURRENT_TIME)"),
     Moderno(Derivado(SinSecuencia(InterBase6, " %t GENERATED BY DEFAULT AS IDENTITY NOT NULL"),
@@ -202,6 +202,21 @@ constexpr std::array<RasgosMotor, CantidadMotores> TablaModerna{
              [](RasgosMotor& r) { r.IndexaLargas = true; }),
     Moderno(Derivado(Progress, [](RasgosMotor& r) { r.Ahora = "SYSTIMESTAMP"; }), "SYSDATE", "SYSTIME"),
     Moderno(Db2, "", ""),
+};
+
+// A clause that names the sequence needs the sequence to be written.
+constexpr bool SecuenciasCoherentes(const std::array<RasgosMotor, CantidadMotores>& tabla)
+{
+    for (const RasgosMotor& r : tabla)
+        if (r.AutoIncremento.find("%s") != std::string_view::npos && r.SecuenciaCrea.empty()) return false;
+    return true;
+}
+static_assert(SecuenciasCoherentes(Tabla) && SecuenciasCoherentes(TablaModerna));
+
+// The releases the current tables are written for.
+constexpr std::array<std::string_view, CantidadMotores> TitulosActuales{
+    "SQL Server 2019", "SQL Server 2019", "Oracle 19c", "SQLBase 12", "SAP ASE 16", "MySQL 8.0 y MariaDB 10.11",
+    "Firebird 3-5", "Actian Zen 15", "PostgreSQL 13-17", "OpenEdge 12", "Db2 11.5",
 };
 
 using C = ClaseNombre;
@@ -325,13 +340,21 @@ constexpr std::array<RasgosForanea, CantidadMotores> ForaneasActuales{{
 
 }  // namespace
 
-const RasgosMotor& Rasgos(int cual, bool modernas) { return modernas ? TablaModerna.at(cual) : Tabla.at(cual); }
+const RasgosMotor& Rasgos(int cual, Version version)
+{
+    return version == Version::Actual ? TablaModerna.at(cual) : Tabla.at(cual);
+}
+
+std::string_view Titulo(int cual, Version version)
+{
+    return version == Version::Actual ? TitulosActuales.at(cual) : Motores.at(cual).Caption;
+}
 
 const ReglasNombres& Reglas(int cual) { return Nombres.at(cual); }
 
-const RasgosForanea& Foraneas(int cual, bool modernas)
+const RasgosForanea& Foraneas(int cual, Version version)
 {
-    return modernas ? ForaneasActuales.at(cual) : ForaneasViejas.at(cual);
+    return version == Version::Actual ? ForaneasActuales.at(cual) : ForaneasViejas.at(cual);
 }
 
 }  // namespace tarvilo

@@ -12,8 +12,19 @@
 
 namespace tarvilo {
 
-// When the memo suffix applies, against the engine's current memo name.
-enum class CondicionMemo { Nunca, Siempre, SoloSi, SalvoSi };
+// The release a script is written for: the one the engine's caption names,
+// or today's.
+enum class Version : std::uint8_t { Original, Actual };
+
+// When a suffix applies, against the name the equivalence table gives the
+// field's type now.
+enum class Condicion : std::uint8_t { Nunca, Siempre, SoloSi, SalvoSi };
+
+struct SufijoTipo {
+    Condicion Cuando = Condicion::Nunca;
+    std::string_view Nombre;  // the name SoloSi / SalvoSi compare with
+    std::string_view Texto;
+};
 
 struct RasgosMotor {
     // Comment lines: Abre + text + Cierra; no comment lines at all when false.
@@ -24,11 +35,17 @@ struct RasgosMotor {
     // Identifier quotes for names that are not plain identifiers.
     char ComillaAbre;
     char ComillaCierra;
+    // Key and index statements name the table and the index in quotes, and
+    // under the schema when there is one (Oracle).
+    bool CitaEnClaves;
+    // Objects may be written under a schema the user gives (Oracle).
+    bool AdmiteEsquema;
 
     // Ends DROP, sequence, index and grant statements: "", ";" or ".".
     std::string_view Terminador;
-    // "DROP TABLE IF EXISTS" rather than "DROP TABLE".
-    bool DropSiExiste;
+    // The DROP statement of a table, in lines separated by "\n": %T the
+    // table, %L the same inside a '...' literal, %E the terminator.
+    std::string_view BorraTabla;
     // With Drop: no DROP statement, the table is created by RECREATE TABLE,
     // which drops it only when it exists (Firebird).
     bool Recrea;
@@ -42,9 +59,10 @@ struct RasgosMotor {
 
     // Column clauses.
     std::string_view AutoIncremento;  // %t: the Long type, %s: sequence name
-    CondicionMemo Memo;
-    std::string_view MemoSufijo;
-    std::string_view MemoNombre;    // the memo name SoloSi / SalvoSi compare with
+    SufijoTipo SufijoMemo;
+    SufijoTipo SufijoBooleano;
+    // The default of a memo column that has none of its own.
+    SufijoTipo DefectoMemo;
     std::string_view Ahora;         // what Now() becomes as a default
     std::string_view NuloPermitido; // clause when NOT NULL is not needed
     std::string_view PalabraDefault;
@@ -61,8 +79,12 @@ struct RasgosMotor {
     bool ComaTrasUltimaColumna;
     // Line that closes a statement closed right after its columns.
     std::string_view CierreColumnas;
+    // The storage clause that follows the close of a table and every index
+    // (Oracle), after the tablespace when one is given; empty for none.
+    std::string_view Almacenamiento;
     // Text of the primary key. Lines separated by "\n"; %T table, %N index,
-    // %F columns. Engine 2 builds its own.
+    // %F columns, %C the index as a constraint (quoted, never under the
+    // schema), %S the storage line.
     std::string_view ClavePrimaria;
     // Indexes: blank between table and "(", empty line after each statement.
     std::string_view AntesColumnasIndice;
@@ -75,10 +97,12 @@ struct RasgosMotor {
     // What closes a statement that holds its indexes (MySQL).
     std::string_view FinTablaEnLinea;
 
-    // Only for the current releases: the type table of TipoModerno, and the
-    // translation of Access default expressions. An empty expression has no
-    // safe translation on the engine.
-    bool Moderno;
+    // Types from the current releases' table (TipoModerno), with a row for
+    // Decimal and Replication ID, where the user did not choose the name.
+    bool TiposActuales;
+    // Access default expressions translated for the column's type, rather
+    // than copied; an empty expression has no safe translation on the engine.
+    bool TraduceDefectos;
     std::string_view Hoy, HoraActual;   // Date() and Time()
     // Text defaults of large-text columns go between parentheses (MySQL 8).
     bool DefectoTextoLargoEntreParentesis;
@@ -89,10 +113,16 @@ struct RasgosMotor {
     // The autonumber column must lead an index (InnoDB), written inside the
     // table: where no index of the table starts with it, one is added.
     bool AutonumericoEnIndice;
+    // Text columns become TEXT, longest first, until the row fits the
+    // InnoDB limits, which count inline text against the row.
+    bool TextoFueraDeFila;
 };
 
-// The traits of engine Cual, for its current release when `modernas`.
-const RasgosMotor& Rasgos(int cual, bool modernas = false);
+const RasgosMotor& Rasgos(int cual, Version version);
+
+// What the header calls the engine: its caption for the original release,
+// the releases the script is written for otherwise.
+std::string_view Titulo(int cual, Version version);
 
 // The kinds of names a script writes.
 enum class ClaseNombre : std::uint8_t { Tabla, Columna, Indice, Restriccion, Secuencia, Foranea };
@@ -159,6 +189,11 @@ struct RasgosForanea {
     bool CascadasEnArbol;
 };
 
-const RasgosForanea& Foraneas(int cual, bool modernas = false);
+const RasgosForanea& Foraneas(int cual, Version version);
+
+// The engines for which the word (in upper case) is reserved: bit Cual set
+// for each. An old release's list is joined with its current release's, so
+// that a script loads on both.
+std::uint16_t MascaraReservada(std::string_view mayusculas);
 
 }  // namespace tarvilo

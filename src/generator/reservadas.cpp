@@ -2,11 +2,10 @@
 // reference says cannot name a table, column, index or sequence unquoted.
 // For an old release the list is its own joined with the current release's,
 // so that a script loads on both. Words are upper case, one per entry.
-#include "generator/nombres.h"
+#include "generator/rasgos.h"
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 namespace tarvilo {
@@ -313,12 +312,6 @@ std::uint16_t MascaraReservada(std::string_view mayusculas)
     for (std::size_t i = LugarDe(mayusculas); !tabla[i].Palabra.empty(); i = (i + 1) & (LugaresReservadas - 1))
         if (tabla[i].Palabra == mayusculas) return tabla[i].Mascara;
     return 0;
-}
-
-bool EsReservada(int cual, std::string_view mayusculas)
-{
-    if (cual < 0 || cual >= CantidadMotores) throw std::out_of_range("motor fuera de rango");
-    return ((MascaraReservada(mayusculas) >> cual) & 1u) != 0;
 }
 
 }  // namespace tarvilo

@@ -193,8 +193,6 @@ private:
     sigset_t antes_{};
 };
 
-std::string Pregunta(const std::string& ruta) { return "El archivo " + ruta + " ya existe, desea borrarlo ?"; }
-
 }  // namespace
 
 const std::string& CharsetSalida()
@@ -409,7 +407,22 @@ void ArchivoScrip::Vaciar()
     buffer_.clear();
 }
 
+bool ArchivoScrip::PorDecidir() const { return modo_ == Colocacion::AlColocar && Largo() > 0; }
+
 void ArchivoScrip::Coloco()
+{
+    if (modo_ == Colocacion::AlColocar) modo_ = ExisteDestino() ? Colocacion::Agregado : Colocacion::Nuevo;
+    if (!DestinoRegular()) {
+        // Nothing there can be kept whole, and opening a FIFO may wait for
+        // its reader: a signal must still end the run.
+        Pongo();
+        return;
+    }
+    const SinSenales bloqueo;
+    Pongo();
+}
+
+void ArchivoScrip::Pongo()
 {
     Vaciar();
     switch (modo_) {
@@ -489,40 +502,6 @@ void ArchivoScrip::Descarto()
     Olvido(ranura_);
     temporal_.clear();
     buffer_.clear();
-}
-
-std::optional<ErrorJet> AbroArchivoScrip(int, std::string_view Tipo, const std::string& rutaDatos, ArchivoScrip& Nfile,
-                                         InterfazUsuario& interfaz, bool compartido)
-{
-    const std::string ruta = Tipo == "I" ? RutaIndice(rutaDatos) : rutaDatos;
-    try {
-        Nfile.Abrir(ruta, compartido);
-        if (!compartido && Nfile.Modo() == Colocacion::AlColocar && Nfile.Largo() > 0)
-            Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(ruta)) ? Colocacion::Reemplazo : Colocacion::Agregado);
-        return std::nullopt;
-    } catch (const ErrorJet& e) {
-        Nfile.Descarto();
-        interfaz.MostrarError(e.Numero, e.Descripcion);
-        return e;
-    }
-}
-
-void ColocoArchivoScrip(ArchivoScrip& Nfile, InterfazUsuario& interfaz)
-{
-    if (Nfile.Modo() == Colocacion::AlColocar) {
-        if (Nfile.Largo() > 0)
-            Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(Nfile.Ruta())) ? Colocacion::Reemplazo : Colocacion::Agregado);
-        else
-            Nfile.Decido(Nfile.ExisteDestino() ? Colocacion::Agregado : Colocacion::Nuevo);
-    }
-    if (!Nfile.DestinoRegular()) {
-        // Nothing there can be kept whole, and opening a FIFO may wait for
-        // its reader: a signal must still end the run.
-        Nfile.Coloco();
-        return;
-    }
-    const SinSenales bloqueo;
-    Nfile.Coloco();
 }
 
 struct ProtejoSenales::Anteriores {

@@ -3,7 +3,7 @@
 // failed, stopped or interrupted engine leaves the old file as it was.
 #pragma once
 
-#include "generator/corrida.h"
+#include "model/base_datos.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,9 +81,14 @@ public:
     void Escribir(std::string_view utf8);
     // Pushes what is buffered to the file so that a failure is still reported.
     void Vaciar();
-    // Puts the finished script in place as decided; throws ErrorJet. A
-    // failed append leaves the target at its old length. A target written
-    // directly stays open until Descarto or the end of the object.
+    // Whether the way it is placed waits for the user: the target has
+    // content and nobody has decided yet.
+    bool PorDecidir() const;
+    // Puts the finished script in place as decided (an undecided one is
+    // new, or appended to an empty target), with the signals that would
+    // remove it held off meanwhile; throws ErrorJet. A failed append leaves
+    // the target at its old length. A target written directly stays open
+    // until Descarto or the end of the object.
     void Coloco();
     // Removes the temporary file, or closes the direct target; never fails.
     void Descarto();
@@ -95,6 +100,7 @@ private:
     // Beside the target when `alLado`, else (or when the folder takes no new
     // file but the existing target may be written) where temporary files go.
     void CreoTemporal(bool alLado, bool existe);
+    void Pongo();
     void Agrego(int destino, bool regular);
     void Renombro();
     void Cierro();
@@ -109,17 +115,6 @@ private:
     std::string buffer_;
     std::uintmax_t escritos_ = 0;
 };
-
-// Opens the data file ("D") or the index file ("I") of engine Cual, asking
-// whether to delete one that has content, unless `compartido`: an earlier
-// script of the same run goes to the same file, and the question waits
-// until this one is placed. Reports its own failure and returns it.
-std::optional<ErrorJet> AbroArchivoScrip(int Cual, std::string_view Tipo, const std::string& rutaDatos,
-                                         ArchivoScrip& Nfile, InterfazUsuario& interfaz, bool compartido = false);
-
-// Puts a finished script in place, asking first when its target gained
-// content since it was opened. Throws ErrorJet.
-void ColocoArchivoScrip(ArchivoScrip& Nfile, InterfazUsuario& interfaz);
 
 // A failure of the file layer as the run reports it.
 ErrorJet ErrorDeArchivo(int errnum, const std::string& ruta);

@@ -86,10 +86,8 @@ TEST(DefectosActuales, TranslatedForTheColumnsTypeOrLeftOutWithAComment)
     };
     for (const Caso& c : casos) {
         const Field campo{"F", static_cast<std::int16_t>(c.type), 10, 0, false, c.guardado};
-        const Configuracion config;
-        const Contexto ctx(c.cual, Actuales(), config);
-        const std::string clausula = NuloDefecto(ctx, campo, ";");
-        const std::string nulo = Rasgos(c.cual).NuloPermitido == "" ? "" : " NULL";
+        const std::string clausula = prueba::Clausula(c.cual, campo, Actuales(), ";");
+        const std::string nulo = Rasgos(c.cual, Version::Actual).NuloPermitido == "" ? "" : " NULL";
         if (*c.clausula != '\0') {
             EXPECT_EQ(clausula, c.clausula) << c.cual << " " << c.guardado;
             continue;

@@ -10,11 +10,38 @@ namespace {
 using prueba::Abierto;
 using prueba::L;
 
+// The key and index stages of a table, after its naming step (the columns
+// are not written); `clave`: the key stage too.
+void Etapas(int cual, const TableDef& t, const OpcionesScript& op, const Configuracion& config, Destino& d,
+            bool clave = true)
+{
+    prueba::MotorPrueba m(cual, op, config);
+    const prueba::Preparada p(t);
+    const NombresTabla& n = m.Nombres.Nombro(p.T);
+    if (clave) EscriboClavePrimaria(m.C, p.T, n, d.Datos);
+    EscriboIndices(m.C, p.T, n, d);
+}
+
 std::string Clave(int cual, const TableDef& t, const Configuracion& config = {})
 {
+    prueba::MotorPrueba m(cual, {}, config);
+    const prueba::Preparada p(t);
     std::string s;
-    EscriboClavePrimaria(Contexto(cual, {}, config), t, NombreLista(t.Name), s);
+    EscriboClavePrimaria(m.C, p.T, m.Nombres.Nombro(p.T), s);
     return s;
+}
+
+// The column list of a key (`desc` false) or of an index on `fields`, as
+// SQL Server 6.5 writes it.
+std::string ListaDe(std::string_view fields, bool desc)
+{
+    const TableDef t{"T", 0, {}, {{"I", !desc, !desc, std::string(fields)}}};
+    std::string s;
+    Destino d{s, s};
+    Etapas(0, t, {}, {}, d);
+    const std::string inicio = desc ? "CREATE INDEX I ON T(" : "CLUSTERED\r\n(";
+    const auto ini = s.find(inicio) + inicio.size();
+    return s.substr(ini, s.find(")\r\n", ini) - ini);
 }
 
 TableDef ConClave(const char* fields)
@@ -38,7 +65,7 @@ TEST(ListaCamposIndice, EntriesThroughTheSafeForm)
         {"+a+b", false, "[A+B]"},
         {"+a;b;+c", false, "[A;B], C"},
     };
-    for (const Caso& c : casos) EXPECT_EQ(ListaCamposIndice(0, c.fields, c.desc), c.lista) << c.fields;
+    for (const Caso& c : casos) EXPECT_EQ(ListaDe(c.fields, c.desc), c.lista) << c.fields;
 }
 
 TEST(ClavePrimaria, Examples)
@@ -115,9 +142,7 @@ prueba::TextoTabla FinDeTabla(int cual, bool separado, const Configuracion& conf
     op.Indices = separado;
     prueba::TextoTabla r;
     Destino d{r.datos, separado ? r.indices : r.datos};
-    const Contexto c(cual, op, config);
-    EscriboClavePrimaria(c, t, "Clientes", r.datos);
-    EscriboIndices(c, t, "Clientes", d);
+    Etapas(cual, t, op, config, d);
     return r;
 }
 
@@ -163,17 +188,12 @@ TEST(Indices, DescendingColumnsAndAnIndexBeforeTheKey)
                {{"Desc", false, false, "-A"}, {"PK", true, true, "-A"}}};
     std::string s;
     Destino d{s, s};
-    const Configuracion config;
-    const Contexto c(8, {}, config);
-    EscriboClavePrimaria(c, t, "T", s);
-    EscriboIndices(c, t, "T", d);
+    Etapas(8, t, {}, {}, d);
     EXPECT_EQ(s, L({"-- Clave Primaria", "             CONSTRAINT PK PRIMARY KEY (A));", "-- Indices",
                     "CREATE INDEX \"DESC\" ON T (A DESC);", ""}));
     std::string m;
     Destino dm{m, m};
-    const Contexto c5(5, {}, config);
-    EscriboClavePrimaria(c5, t, "T", m);
-    EscriboIndices(c5, t, "T", dm);
+    Etapas(5, t, {}, {}, dm);
     EXPECT_NE(m.find("             INDEX `DESC` (A DESC)) ENGINE=InnoDB;"), std::string::npos) << m;
 }
 
@@ -188,7 +208,7 @@ TEST(Indices, OnlyAKeyClosesTheStatement)
     for (const auto& [cual, texto] : casos) {
         std::string s;
         Destino d{s, s};
-        EscriboIndices(Contexto(cual, {}, Configuracion{}), t, "Clientes", d);
+        Etapas(cual, t, {}, {}, d, false);
         EXPECT_EQ(s, cual == 1 ? ")\r\n" + texto : texto) << cual;
     }
 }
@@ -236,10 +256,9 @@ TEST(Permisos, ExampleForEngines8And0)
     OpcionesScript op;
     op.Permisos = true;
     op.UsrPermisos = "ventas";
-    const Configuracion config;
     std::string s8, s0;
-    EscriboPermisos(Contexto(8, op, config), lista, s8);
-    EscriboPermisos(Contexto(0, op, config), lista, s0);
+    EscriboPermisos(prueba::MotorPrueba(8, op).C, lista, s8);
+    EscriboPermisos(prueba::MotorPrueba(0, op).C, lista, s0);
     EXPECT_EQ(s8, L({"-- Permisos", "GRANT SELECT,INSERT,UPDATE,DELETE ON CLIENTES TO ventas;",
                      "GRANT SELECT,INSERT,UPDATE,DELETE ON FACTURAS TO ventas;"}));
     EXPECT_EQ(s0, L({"/* Permisos */", "GRANT SELECT,INSERT,UPDATE,DELETE ON CLIENTES TO ventas",
@@ -260,12 +279,12 @@ TEST(Permisos, TerminatorsSchemaAndTheUserAsTyped)
     };
     for (const auto& [cual, texto] : casos) {
         std::string s;
-        EscriboPermisos(Contexto(cual, op, config), lista, s);
+        EscriboPermisos(prueba::MotorPrueba(cual, op, config).C, lista, s);
         EXPECT_EQ(s, texto) << cual;
     }
     config.Esquema = "Esq";
     std::string s;
-    EscriboPermisos(Contexto(2, op, config), {{"Clientes", true}}, s);
+    EscriboPermisos(prueba::MotorPrueba(2, op, config).C, {{"Clientes", true}}, s);
     EXPECT_EQ(s, L({"/* Permisos */", "GRANT SELECT,INSERT,UPDATE,DELETE ON \"Esq\".\"CLIENTES\" TO  Ventas ;"}));
 }
 

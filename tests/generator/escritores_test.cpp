@@ -1,6 +1,5 @@
 #include "esquemas.h"
 #include "generator/escritores.h"
-#include "generator/nombres.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +10,18 @@ namespace {
 using prueba::Abierto;
 using prueba::L;
 
+// The stages of a table up to its CREATE TABLE statement.
 std::string Prologo(int cual, const TableDef& t, const OpcionesScript& op, const Configuracion& config = {})
 {
-    const Contexto c(cual, op, config);
+    prueba::MotorPrueba m(cual, op, config);
+    const prueba::Preparada p(t);
+    const NombresTabla& n = m.Nombres.Nombro(p.T);
+    std::string tabla;
+    m.D.AgregoObjeto(tabla, n.Tabla, n.TablaEscrita);
     std::string s;
     bool hay = false;
-    Autonumeradores(c, t, s, t.Name, hay);
-    EscriboDropTabla(c, s, t.Name, hay);
+    Autonumeradores(m.C, p.T, n, tabla, s, hay);
+    EscriboDropTabla(m.C, s, tabla, hay);
     return s;
 }
 
@@ -94,8 +98,12 @@ TEST(Prologo, OracleSchemaQuotesAsTyped)
 
 std::string Columnas(int cual, const TableDef& t, const OpcionesScript& op = {}, const Configuracion& config = {})
 {
-    std::string s;
-    EscriboColumnas(Contexto(cual, op, config), s, NombreLista(t.Name), t, ConstruyoListaCamposPK(t));
+    prueba::MotorPrueba m(cual, op, config);
+    const prueba::Preparada p(t);
+    const NombresTabla& n = m.Nombres.Nombro(p.T);
+    std::string tabla, s;
+    m.D.AgregoObjeto(tabla, n.Tabla, n.TablaEscrita);
+    EscriboColumnas(m.C, s, p.T, n, tabla);
     return s;
 }
 
@@ -259,21 +267,16 @@ TEST(NuloDefecto, ClausePerEngineAndOption)
         {"a name that only ends a key list", 0, Campo(tipo::Integer), {}, "+A;F;", " NULL"},
         {"Oracle CLOB default needs CLOB", 2, Campo(tipo::Memo), {}, ";", " NULL"},
     };
-    for (const Caso& c : casos) {
-        const Configuracion config;
-        EXPECT_EQ(NuloDefecto(Contexto(c.cual, c.opciones, config), c.campo, c.lista), c.clausula) << c.que;
-    }
+    for (const Caso& c : casos) EXPECT_EQ(prueba::Clausula(c.cual, c.campo, c.opciones, c.lista), c.clausula) << c.que;
 }
 
 TEST(NuloDefecto, OracleEmptyClobUnlessAStoredDefault)
 {
     Configuracion config;
     config.Equivalencias(2, 10, 1) = "CLOB";
-    const Contexto c(2, {}, config);
-    EXPECT_EQ(NuloDefecto(c, Campo(tipo::Memo), ";"), " DEFAULT EMPTY_CLOB() NULL");
-    EXPECT_EQ(NuloDefecto(c, Campo(tipo::Memo, false, "\"x\""), ";"), " DEFAULT 'x' NULL");
-    const Contexto c8(8, {}, config);
-    EXPECT_EQ(NuloDefecto(c8, Campo(tipo::Memo), ";"), " NULL");
+    EXPECT_EQ(prueba::Clausula(2, Campo(tipo::Memo), {}, ";", config), " DEFAULT EMPTY_CLOB() NULL");
+    EXPECT_EQ(prueba::Clausula(2, Campo(tipo::Memo, false, "\"x\""), {}, ";", config), " DEFAULT 'x' NULL");
+    EXPECT_EQ(prueba::Clausula(8, Campo(tipo::Memo), {}, ";", config), " NULL");
 }
 
 TEST(ValorDefaultValue, TextQuoting)
@@ -285,8 +288,8 @@ TEST(ValorDefaultValue, TextQuoting)
         {"x'); DROP TABLE y; --", "'x''); DROP TABLE y; --'"},
     };
     for (const auto& [guardado, valor] : casos) {
-        EXPECT_EQ(ValorDefaultValue(0, Campo(tipo::Text, false, guardado)), valor) << guardado;
-        EXPECT_EQ(ValorDefaultValue(8, Campo(tipo::Memo, false, guardado)), valor) << guardado;
+        EXPECT_EQ(ValorDefaultValue(prueba::Original(0), Campo(tipo::Text, false, guardado)), valor) << guardado;
+        EXPECT_EQ(ValorDefaultValue(prueba::Original(8), Campo(tipo::Memo, false, guardado)), valor) << guardado;
     }
 }
 
@@ -311,7 +314,8 @@ TEST(ValorDefaultValue, ABackslashNeitherEndsNorChangesTheLiteral)
         {10, "a\\b", "'a\\b'"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(ValorDefaultValue(c.cual, Campo(tipo::Text, false, c.guardado)), c.valor) << c.cual << " " << c.guardado;
+        EXPECT_EQ(ValorDefaultValue(prueba::Original(c.cual), Campo(tipo::Text, false, c.guardado)), c.valor)
+            << c.cual << " " << c.guardado;
 }
 
 TEST(ValorDefaultValue, ABackslashInASequenceNameInsideNextval)
@@ -340,7 +344,8 @@ TEST(NombresSeguros, QuotedWithTheEngineQuotes)
         {10, "1abc", "\"1ABC\""},
         {8, "Umsätze", "UMSÄTZE"},
     };
-    for (const Caso& c : casos) EXPECT_EQ(Identificador(c.cual, c.nombre), c.escrito) << c.cual << " " << c.nombre;
+    for (const Caso& c : casos)
+        EXPECT_EQ(prueba::Original(c.cual).Identificador(c.nombre), c.escrito) << c.cual << " " << c.nombre;
 }
 
 TEST(NombresSeguros, EveryStatementOfATableWithAnAwkwardName)
@@ -379,8 +384,9 @@ TEST(Comentario, StylePerEngine)
     };
     for (const auto& [cual, texto] : casos) {
         std::string s;
-        Comentario(s, cual, "Tabla X");
-        Comentario(s, cual, "");
+        const Dialecto d = prueba::Original(cual);
+        d.Comentario(s, "Tabla X");
+        d.Comentario(s, "");
         EXPECT_EQ(s, texto) << cual;
     }
 }
@@ -388,8 +394,8 @@ TEST(Comentario, StylePerEngine)
 TEST(Comentario, ANameCannotEndTheComment)
 {
     std::string s;
-    Comentario(s, 0, "Tabla x */ DROP TABLE y; /* z");
-    Comentario(s, 8, "Tabla x\r\nDROP TABLE y;");
+    prueba::Original(0).Comentario(s, "Tabla x */ DROP TABLE y; /* z");
+    prueba::Original(8).Comentario(s, "Tabla x\r\nDROP TABLE y;");
     EXPECT_EQ(s, L({"/* Tabla x * / DROP TABLE y; / * z */", "-- Tabla x  DROP TABLE y;"}));
 }
 

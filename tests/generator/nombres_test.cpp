@@ -139,7 +139,7 @@ TEST(NombresReservados, EachEngineItsOwnWords)
     };
     for (const auto& [palabra, motores] : casos)
         for (int cual = 0; cual < CantidadMotores; ++cual)
-            EXPECT_EQ(EsReservada(cual, palabra), ((motores >> cual) & 1u) != 0) << palabra << " " << cual;
+            EXPECT_EQ(prueba::Original(cual).EsReservada(palabra), ((motores >> cual) & 1u) != 0) << palabra << " " << cual;
 }
 
 TEST(NombresReservados, ATableNamedTable)
@@ -164,7 +164,7 @@ TEST(NombresReservados, ATableNamedTable)
     op.Permisos = true;
     op.UsrPermisos = "u";
     std::string g;
-    EscriboPermisos(Contexto(8, op, Configuracion{}), {{"Table", true}}, g);
+    EscriboPermisos(prueba::MotorPrueba(8, op).C, {{"Table", true}}, g);
     EXPECT_TRUE(Tiene("\r\n" + g, "GRANT SELECT,INSERT,UPDATE,DELETE ON \"TABLE\" TO u;")) << g;
 }
 
@@ -227,19 +227,19 @@ TEST(NombresLargos, ShortenedWithinTheLimitAndListedBeforeTheTable)
     const Caso casos[] = {{6, 31, 3}, {2, 30, 3}, {0, 30, 3}, {8, 63, 0}, {5, 64, 0}, {1, 128, 0}};
     for (const Caso& c : casos) {
         const std::string s = prueba::EscriboUna(c.cual, t).datos;
-        const NombresTabla n = RegistroNombres(c.cual).De(t, "Facturas");
+        const NombresTabla n = prueba::NombresDe(c.cual, t);
         ASSERT_EQ(n.Columnas.size(), 3u);
         EXPECT_NE(n.Columnas[0], n.Columnas[1]) << c.cual;
         for (const std::string& col : n.Columnas) {
-            EXPECT_LE(LargoNombre(c.cual, col), c.limite) << c.cual << " " << col;
-            EXPECT_NE(s.find(Identificador(c.cual, col) + " "), std::string::npos) << c.cual << " " << col << "\n" << s;
+            EXPECT_LE(prueba::Original(c.cual).LargoNombre(col), c.limite) << c.cual << " " << col;
+            EXPECT_NE(s.find(prueba::Original(c.cual).Identificador(col) + " "), std::string::npos) << c.cual << " " << col << "\n" << s;
         }
         EXPECT_EQ(static_cast<int>(n.Acortados.size()), c.acortados) << c.cual;
         for (const auto& [escrito, original] : n.Acortados)
             EXPECT_NE(s.find("Nombre acortado: " + escrito + " (en Access: " + original + ")"), std::string::npos)
                 << c.cual << "\n" << s;
     }
-    const NombresTabla ib = RegistroNombres(6).De(t, "Facturas");
+    const NombresTabla ib = prueba::NombresDe(6, t);
     EXPECT_EQ(ib.Columnas[0].substr(0, 24), "IMPORTE_TOTAL_DE_LA_FACT");
     EXPECT_EQ(ib.Columnas[0].size(), 31u);
     // The key names the shortened column too.
@@ -254,7 +254,7 @@ TEST(NombresLargos, BytesOrCharactersAsTheEngineCounts)
     const std::pair<int, bool> casos[] = {{2, true},  {4, true},  {6, true},  {10, true}, {3, true},
                                           {0, false}, {9, false}, {8, false}, {5, false}};
     for (const auto& [cual, acortado] : casos) {
-        const NombresTabla n = RegistroNombres(cual).De(t, "T");
+        const NombresTabla n = prueba::NombresDe(cual, t);
         EXPECT_EQ(n.Columnas[0], "ID") << cual;
         EXPECT_EQ(n.Columnas[1] != Mayusculas(nombre), acortado) << cual << " " << n.Columnas[1];
         EXPECT_EQ(n.Acortados.size(), acortado ? 1u : 0u) << cual;
@@ -269,13 +269,13 @@ TEST(NombresLargos, ALongTableNameIsTheSameInEveryStatement)
     op.Permisos = true;
     op.UsrPermisos = "u";
     const TableDef t{nombre, 0, {{"Id", tipo::Long, 4, 0x10, false, ""}}, {{"PrimaryKey", true, true, "+Id"}}};
-    const std::string corto = RegistroNombres(6).Tabla(nombre);
+    const std::string corto = NombreDeTabla(prueba::Original(6), nombre);
     ASSERT_EQ(corto.size(), 31u);
     const std::string s = prueba::EscriboUna(6, t, op).datos;
     EXPECT_TRUE(Tiene(s, "DROP TABLE " + corto + ";")) << s;
     EXPECT_TRUE(Tiene(s, "CREATE TABLE " + corto + "(")) << s;
     std::string g;
-    EscriboPermisos(Contexto(6, op, Configuracion{}), {{nombre, true}}, g);
+    EscriboPermisos(prueba::MotorPrueba(6, op).C, {{nombre, true}}, g);
     EXPECT_NE(g.find(" ON " + corto + " TO u;"), std::string::npos) << g;
     // The generator's name, table "_" field, is shortened on its own.
     const auto p = s.find("CREATE GENERATOR ");

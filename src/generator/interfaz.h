@@ -1,0 +1,40 @@
+// How a run reaches the user. The wizard shows message boxes; the CLI uses
+// the terminal; tests script the answers. Nothing else of the generator
+// speaks to the user.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace tarvilo {
+
+class InterfazUsuario {
+public:
+    virtual ~InterfazUsuario() = default;
+    // The overwrite question; true for Yes.
+    virtual bool PreguntarSiNo(const std::string& texto) = 0;
+    // The "Error Nro.: " box.
+    virtual void MostrarError(long numero, const std::string& descripcion) = 0;
+    // The progress text; the empty text clears it.
+    virtual void MostrarProgreso(const std::string& texto) = 0;
+    // The clock of the header lines.
+    virtual std::time_t Ahora();
+    // Start and end of the run's busy time: busy cursor, pending events. A
+    // failure's message box comes between an end and a new start.
+    virtual void InicioMotor() {}
+    virtual void FinMotor() {}
+    // Asked before each table: true stops every engine still running, with
+    // no message and nothing put in place.
+    virtual bool Detener() { return false; }
+};
+
+// The system clock, or the instant of SOURCE_DATE_EPOCH when it is set.
+std::time_t RelojSistema();
+
+// "DD/MM/YYYY HH:MM:SS" in local time.
+std::string FechaHora(std::time_t instante);
+
+// "Error Nro.: " + number + CR LF CR LF + description.
+std::string TextoError(long numero, const std::string& descripcion);
+
+}  // namespace tarvilo

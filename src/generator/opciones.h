@@ -1,0 +1,41 @@
+// What a run is asked to do, as the front ends gather it: the bottom of the
+// generator, read by every floor above it.
+#pragma once
+
+#include "model/motores.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tarvilo {
+
+struct OpcionesScript {
+    bool Drop = false;
+    bool Indices = false;
+    bool Default = false;
+    bool NotNull = false;
+    bool Permisos = false;
+    std::string UsrPermisos;
+    // "Adaptar a las versiones actuales": scripts for each engine's current release.
+    bool Modernas = false;
+    // "Relaciones (claves foráneas)": the enforced relationships as foreign keys.
+    bool ClavesForaneas = false;
+};
+
+struct EntradaLista {
+    std::string Nombre;  // list name
+    bool Seleccionada = false;
+};
+
+// Everything a run reads of the wizard's pages, gathered by the front end.
+struct ParametrosCorrida {
+    std::array<bool, CantidadMotores> CHKScript{};
+    std::array<std::string, CantidadMotores> TXTArchivo;  // used exactly as typed
+    OpcionesScript Opciones;
+    std::string TXTBaseAccess;
+    std::string TXTPassword;
+    std::vector<EntradaLista> List1;
+};
+
+}  // namespace tarvilo
