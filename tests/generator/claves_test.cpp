@@ -182,6 +182,18 @@ TEST(Indices, OracleWritesUniqueAndItsStorage)
                             "TABLESPACE \"TI\" STORAGE (MAXEXTENTS UNLIMITED);", ""}));
 }
 
+TEST(Indices, OracleSchemaAndTablespaceStayOneNameWhateverTheyHold)
+{
+    Configuracion config;
+    config.Esquema = "a\"; DROP TABLE x; --";
+    config.TablespaceIndices = "t\"s";
+    config.TablespaceTablas = "u\"v";
+    const std::string s = prueba::EscriboUna(2, ConClave("+Id"), {}, config).datos;
+    EXPECT_TRUE(s.find("CREATE TABLE \"a\"\"; DROP TABLE x; --\".\"CLIENTES\"(") != std::string::npos) << s;
+    EXPECT_TRUE(s.find(")TABLESPACE \"u\"\"v\" STORAGE (MAXEXTENTS UNLIMITED);") != std::string::npos) << s;
+    EXPECT_TRUE(s.find("\r\nTABLESPACE \"t\"\"s\" STORAGE (MAXEXTENTS UNLIMITED);\r\nALTER TABLE") != std::string::npos) << s;
+}
+
 TEST(Indices, DescendingColumnsAndAnIndexBeforeTheKey)
 {
     TableDef t{"T", 0, {{"A", tipo::Integer, 2, 0, false, ""}},

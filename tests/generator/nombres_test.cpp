@@ -283,5 +283,43 @@ TEST(NombresLargos, ALongTableNameIsTheSameInEveryStatement)
     EXPECT_EQ(s.find(';', p) - p - 17, 31u) << s;
 }
 
+// A note or a rename stands for an object the script writes: where identity
+// columns replace sequences, no sequence is named, shortened or dodged.
+TEST(NombresFantasma, NoScriptNamesAnObjectItDoesNotWrite)
+{
+    const TableDef largo{"Pedidos_De_Clientes_Grandes",
+                         0,
+                         {{"IdentificadorPedido", tipo::Long, 4, 0x10, false, ""}},
+                         {{"PrimaryKey", true, true, "+IdentificadorPedido"}}};
+    const TableDef t{"T", 0, {{"ID", tipo::Long, 4, 0x10, false, ""}}, {{"T_ID", false, false, "+ID"}}};
+    for (const bool modernas : {false, true})
+        for (int cual = 0; cual < CantidadMotores; ++cual) {
+            OpcionesScript op;
+            op.Modernas = modernas;
+            op.Drop = true;
+            const std::string s = prueba::EscriboVarias(cual, {largo, t}, op).datos;
+            const std::string_view abre = Rasgos(cual, VersionDe(op)).ComentarioAbre;
+            std::string sentencias;
+            std::vector<std::string> acortados;
+            for (std::size_t ini = 0, fin; ini < s.size(); ini = fin + 2) {
+                fin = s.find("\r\n", ini);
+                const std::string linea = s.substr(ini, fin - ini);
+                const auto nota = linea.find("Nombre acortado: ");
+                if (!abre.empty() && linea.rfind(abre, 0) == 0) {
+                    if (nota != std::string::npos)
+                        acortados.push_back(linea.substr(nota + 17, linea.find(" (en Access:") - nota - 17));
+                    continue;
+                }
+                sentencias += linea + "\n";
+            }
+            const std::string que = std::to_string(cual) + (modernas ? " actual" : " original") + "\n" + s;
+            for (const std::string& nombre : acortados) EXPECT_NE(sentencias.find(nombre), std::string::npos) << nombre << " " << que;
+            const bool secuencia = sentencias.find("SEQUENCE T_ID") != std::string::npos ||
+                                   sentencias.find("GENERATOR T_ID") != std::string::npos;
+            if (sentencias.find("T_T_ID") != std::string::npos) EXPECT_TRUE(secuencia) << que;
+            if (cual == 8) EXPECT_EQ(sentencias.find("INDEX T_ID ON T") != std::string::npos, modernas) << que;
+        }
+}
+
 }  // namespace
 }  // namespace tarvilo
