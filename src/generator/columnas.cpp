@@ -64,12 +64,11 @@ std::string TipoLong(const Contexto& c, const Field& campo)
 }
 
 // The equivalence table's name as the column carries it, with its suffixes.
-std::string TipoPredeterminado(const Contexto& c, const TablaPreparada& t, std::size_t i, int fila,
-                               std::string_view nombreTipo)
+void AgregoTipoPredeterminado(std::string& s, const Contexto& c, const TablaPreparada& t, std::size_t i, int fila,
+                              std::string_view nombreTipo)
 {
     const Field& campo = t.Tdf.Fields[i];
     const RasgosMotor& r = c.D.R;
-    std::string s;
     if (campo.Type == tipo::DateTime && r.TimestampAuditoria &&
         EsColumnaAuditoria(t.Tabla.Mayusculas, t.Campos[i].Mayusculas))
         s += "TIMESTAMP";
@@ -82,7 +81,6 @@ std::string TipoPredeterminado(const Contexto& c, const TablaPreparada& t, std::
         s += ')';
     }
     if (campo.Type == tipo::Memo && c.D.Aplica(r.SufijoMemo, fila)) s += r.SufijoMemo.Texto;
-    return s;
 }
 
 // The autonumber clause; %s, the sequence, only where the engine's clause names it.
@@ -140,12 +138,13 @@ void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, const 
     }
 }
 
+// `tipo`: storage for the column's type, reused from one column to the next.
 void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i,
-                   bool aTexto)
+                   bool aTexto, TipoColumna& tipo)
 {
     const Field& campo = t.Tdf.Fields[i];
     c.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
-    const TipoColumna tipo = TipoDeColumna(c, t, i, aTexto);
+    TipoDeColumna(c, t, i, aTexto, tipo);
     if (tipo.Origen == OrigenTipo::Ninguno) {
         s += ' ';
         s += tipo.Nombre;
@@ -168,24 +167,31 @@ std::optional<int> FilaActual(const Field& campo)
     return FilaDeTipo(campo.Type);
 }
 
-TipoColumna TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto)
+void TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto, TipoColumna& tipo)
 {
     const Field& campo = t.Tdf.Fields[i];
-    TipoColumna tipo;
     const auto fila = FilaActual(campo);
     const TipoFila tf = fila ? c.D.Tipo(*fila) : TipoFila{};
     tipo.Origen = tf.Origen;
+    tipo.Autonumerico = tf.Origen != OrigenTipo::Ninguno && EsAutonumerico(campo);
+    tipo.TextoLargo = false;
+    tipo.Nombre.clear();
     if (tf.Origen == OrigenTipo::Ninguno) {
         tipo.Nombre = "*** Desconocido ***";
-    } else if (EsAutonumerico(campo)) {
-        tipo.Autonumerico = true;
+    } else if (tipo.Autonumerico) {
         tipo.Nombre = TipoLong(c, campo);
     } else if (tf.Origen == OrigenTipo::Actual) {
         tipo.Nombre = aTexto ? "TEXT" : TipoActual(c, campo, tf.Nombre);
         tipo.TextoLargo = aTexto || campo.Type == tipo::Memo;
     } else {
-        tipo.Nombre = TipoPredeterminado(c, t, i, *fila, tf.Nombre);
+        AgregoTipoPredeterminado(tipo.Nombre, c, t, i, *fila, tf.Nombre);
     }
+}
+
+TipoColumna TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto)
+{
+    TipoColumna tipo;
+    TipoDeColumna(c, t, i, aTexto, tipo);
     return tipo;
 }
 
@@ -231,9 +237,10 @@ void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada
     const bool conClave = t.Primaria < tdf.Indexes.size();
     const std::size_t cuantos = tdf.Fields.size();
     const std::vector<bool> aTexto = ColumnasATexto(c, t);
+    TipoColumna tipo;
     for (std::size_t i = 0; i < cuantos; ++i) {
         datos += Sangria;
-        AgregoColumna(datos, c, t, n, i, !aTexto.empty() && aTexto[i]);
+        AgregoColumna(datos, c, t, n, i, !aTexto.empty() && aTexto[i], tipo);
         const bool ultima = i + 1 == cuantos;
         if (!ultima || (r.ComaTrasUltimaColumna && conClave))
             Linea(datos, ",");

@@ -80,12 +80,6 @@ bool Dialecto::EsReservada(std::string_view mayusculas) const
     return ((MascaraReservada(mayusculas) >> Cual) & 1u) != 0;
 }
 
-Escritura Dialecto::EscrituraDe(const FormaNombre& f) const
-{
-    const bool forma = Reglas.SoloAscii ? f.SimpleAscii : f.Simple;
-    return forma && ((f.Reservada >> Cual) & 1u) == 0 ? Escritura::Desnudo : Escritura::Citado;
-}
-
 std::string Dialecto::Identificador(std::string_view nombre) const
 {
     std::string s;
@@ -113,13 +107,12 @@ void Dialecto::AgregoCitado(std::string& s, std::string_view nombre) const
     s += R.ComillaCierra;
 }
 
-void Dialecto::AgregoIdentificador(std::string& s, std::string_view nombre, Escritura e) const
+void Dialecto::AgregoNoDesnudo(std::string& s, std::string_view nombre, Escritura e) const
 {
-    switch (e) {
-    case Escritura::Desnudo: s += nombre; return;
-    case Escritura::Citado: AgregoCitado(s, nombre); return;
-    case Escritura::PorVer: s += Identificador(nombre); return;
-    }
+    if (e == Escritura::Citado)
+        AgregoCitado(s, nombre);
+    else
+        s += Identificador(nombre);
 }
 
 std::size_t Dialecto::LargoNombre(std::string_view nombre) const
@@ -178,20 +171,14 @@ void Dialecto::Comentario(std::string& s, std::string_view inicio, std::string_v
     s += "\r\n";
 }
 
-TipoFila Dialecto::Tipo(int fila) const
+// The current releases' type, where the user did not choose the row's name.
+TipoFila Dialecto::TipoActual(int fila) const
 {
-    const bool equivalencia = fila >= 0 && fila < FilasEquivalencia;
-    if (R.TiposActuales) {
-        if (equivalencia && config_.Equivalencias.Propia(Cual, fila))
-            return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
-        if (fila >= 0 && fila < FilasModernas) return {OrigenTipo::Actual, TipoModerno(Cual, fila)};
-        return {};
-    }
-    if (equivalencia) return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
+    if (fila >= 0 && fila < FilasEquivalencia && config_.Equivalencias.Propia(Cual, fila))
+        return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
+    if (fila >= 0 && fila < FilasModernas) return {OrigenTipo::Actual, TipoModerno(Cual, fila)};
     return {};
 }
-
-const std::string& Dialecto::NombreEquivalencia(int fila) const { return config_.Equivalencias.Actual(Cual, fila); }
 
 bool Dialecto::Aplica(const SufijoTipo& sufijo, int fila) const
 {

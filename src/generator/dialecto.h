@@ -45,11 +45,21 @@ public:
     // Names. Identificador and Citado upper-case what they get; the Agrego
     // forms write a name the naming step has settled, already upper-cased.
     bool EsReservada(std::string_view mayusculas) const;
-    Escritura EscrituraDe(const FormaNombre& f) const;
+    Escritura EscrituraDe(const FormaNombre& f) const
+    {
+        const bool forma = Reglas.SoloAscii ? f.SimpleAscii : f.Simple;
+        return forma && ((f.Reservada >> Cual) & 1u) == 0 ? Escritura::Desnudo : Escritura::Citado;
+    }
     std::string Identificador(std::string_view nombre) const;
     std::string Citado(std::string_view nombre) const;
     void AgregoCitado(std::string& s, std::string_view nombre) const;
-    void AgregoIdentificador(std::string& s, std::string_view nombre, Escritura e) const;
+    void AgregoIdentificador(std::string& s, std::string_view nombre, Escritura e) const
+    {
+        if (e == Escritura::Desnudo)
+            s += nombre;
+        else
+            AgregoNoDesnudo(s, nombre, e);
+    }
     // Length of a name as the engine counts it against its limits.
     std::size_t LargoNombre(std::string_view nombre) const;
     std::size_t LargoNombre(const FormaNombre& f) const;
@@ -75,9 +85,14 @@ public:
     void Comentario(std::string& s, std::string_view inicio, std::string_view texto) const;
 
     // Types.
-    TipoFila Tipo(int fila) const;
+    TipoFila Tipo(int fila) const
+    {
+        if (R.TiposActuales) return TipoActual(fila);
+        if (fila >= 0 && fila < FilasEquivalencia) return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
+        return {};
+    }
     // The name the equivalence table gives row `fila` now.
-    const std::string& NombreEquivalencia(int fila) const;
+    const std::string& NombreEquivalencia(int fila) const { return config_.Equivalencias.Actual(Cual, fila); }
     // Whether a suffix of the traits applies to a field of row `fila`.
     bool Aplica(const SufijoTipo& sufijo, int fila) const;
     // The largest precision the engine gives a decimal type.
@@ -89,6 +104,9 @@ public:
     const std::string& AlmacenamientoIndices() const { return almacenamientoIndices_; }
 
 private:
+    void AgregoNoDesnudo(std::string& s, std::string_view nombre, Escritura e) const;
+    TipoFila TipoActual(int fila) const;
+
     const Configuracion& config_;
     std::string_view titulo_;
     std::string esquema_;  // quoted, with its dot; empty for none

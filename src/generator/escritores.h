@@ -74,6 +74,8 @@ std::optional<int> FilaActual(const Field& campo);
 // The type of field i; `aTexto` as ColumnasATexto says for it. CREATE
 // TABLE, the foreign keys' type check and the literals all take it from here.
 TipoColumna TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto);
+// The same into `tipo`, whose storage a loop over the columns reuses.
+void TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto, TipoColumna& tipo);
 // The type of field i as a foreign key compares it: an autonumber's as the
 // engine's foreign key traits say.
 std::string TipoEnClave(const Contexto& c, const TablaPreparada& t, std::size_t i);

@@ -7,7 +7,7 @@ namespace {
 void BorroTabla(const Contexto& c, std::string& s, std::string_view tabla)
 {
     std::string literal;
-    c.D.AgregoDentroDeLiteral(literal, tabla);
+    if (c.D.R.BorraTabla.find("%L") != std::string_view::npos) c.D.AgregoDentroDeLiteral(literal, tabla);
     Relleno(s, c.D.R.BorraTabla, {{'T', tabla}, {'L', literal}, {'E', c.D.R.Terminador}}, true);
     s += FinLinea;
 }

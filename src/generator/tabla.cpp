@@ -7,20 +7,27 @@ namespace tarvilo {
 void Relleno(std::string& s, std::string_view plantilla, std::initializer_list<std::pair<char, std::string_view>> valores,
              bool enLineas)
 {
-    for (std::size_t i = 0; i < plantilla.size(); ++i) {
-        if (plantilla[i] == '%' && i + 1 < plantilla.size()) {
-            const char marca = plantilla[i + 1];
-            const auto v = std::find_if(valores.begin(), valores.end(), [&](const auto& p) { return p.first == marca; });
-            if (v != valores.end()) {
-                s += v->second;
-                ++i;
-                continue;
-            }
-        }
-        if (enLineas && plantilla[i] == '\n')
+    const char* p = plantilla.data();
+    const char* const fin = p + plantilla.size();
+    while (p != fin) {
+        const char* marca = p;
+        while (marca != fin && *marca != '%' && !(enLineas && *marca == '\n')) ++marca;
+        s.append(p, marca);
+        if (marca == fin) return;
+        if (*marca == '\n') {
             s += FinLinea;
-        else
-            s += plantilla[i];
+            p = marca + 1;
+            continue;
+        }
+        const char letra = marca + 1 != fin ? marca[1] : '\0';
+        const auto v = std::find_if(valores.begin(), valores.end(), [&](const auto& par) { return par.first == letra; });
+        if (v == valores.end()) {
+            s += '%';
+            p = marca + 1;
+        } else {
+            s += v->second;
+            p = marca + 2;
+        }
     }
 }
 

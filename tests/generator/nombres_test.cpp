@@ -316,8 +316,12 @@ TEST(NombresFantasma, NoScriptNamesAnObjectItDoesNotWrite)
             for (const std::string& nombre : acortados) EXPECT_NE(sentencias.find(nombre), std::string::npos) << nombre << " " << que;
             const bool secuencia = sentencias.find("SEQUENCE T_ID") != std::string::npos ||
                                    sentencias.find("GENERATOR T_ID") != std::string::npos;
-            if (sentencias.find("T_T_ID") != std::string::npos) EXPECT_TRUE(secuencia) << que;
-            if (cual == 8) EXPECT_EQ(sentencias.find("INDEX T_ID ON T") != std::string::npos, modernas) << que;
+            if (sentencias.find("T_T_ID") != std::string::npos) {
+                EXPECT_TRUE(secuencia) << que;
+            }
+            if (cual == 8) {
+                EXPECT_EQ(sentencias.find("INDEX T_ID ON T") != std::string::npos, modernas) << que;
+            }
         }
 }
 
