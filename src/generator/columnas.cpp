@@ -158,14 +158,15 @@ void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, c
     }
 }
 
-}  // namespace
-
+// The type row of a field, Decimal and Replication ID included.
 std::optional<int> FilaActual(const Field& campo)
 {
     if (campo.Type == tipo::Decimal) return FilaDecimal;
     if (campo.Type == tipo::Guid) return FilaGuid;
     return FilaDeTipo(campo.Type);
 }
+
+}  // namespace
 
 void TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto, TipoColumna& tipo)
 {

@@ -75,11 +75,6 @@ Dialecto::Dialecto(int cual, Version version, const Configuracion& config)
     almacenamientoIndices_ = almacenamiento(config.TablespaceIndices);
 }
 
-bool Dialecto::EsReservada(std::string_view mayusculas) const
-{
-    return ((MascaraReservada(mayusculas) >> Cual) & 1u) != 0;
-}
-
 std::string Dialecto::Identificador(std::string_view nombre) const
 {
     std::string s;

@@ -44,7 +44,6 @@ public:
 
     // Names. Identificador and Citado upper-case what they get; the Agrego
     // forms write a name the naming step has settled, already upper-cased.
-    bool EsReservada(std::string_view mayusculas) const;
     Escritura EscrituraDe(const FormaNombre& f) const
     {
         const bool forma = Reglas.SoloAscii ? f.SimpleAscii : f.Simple;

@@ -69,8 +69,6 @@ struct TipoColumna {
     bool TextoLargo = false;
 };
 
-// The type row of a field, Decimal and Replication ID included.
-std::optional<int> FilaActual(const Field& campo);
 // The type of field i; `aTexto` as ColumnasATexto says for it. CREATE
 // TABLE, the foreign keys' type check and the literals all take it from here.
 TipoColumna TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bool aTexto);

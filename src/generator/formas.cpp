@@ -57,17 +57,6 @@ FormaNombre FormaDe(std::string_view nombre)
     return f;
 }
 
-std::string Duplicar(std::string_view texto, char c)
-{
-    std::string r;
-    r.reserve(texto.size() + 2);
-    for (char x : texto) {
-        r += x;
-        if (x == c) r += c;
-    }
-    return r;
-}
-
 std::string NombreCompuesto(std::string_view tabla, std::string_view nombre)
 {
     std::string compuesto(tabla);

@@ -25,9 +25,6 @@ FormaNombre FormaDe(std::string_view nombre);
 // left for the engine's Identificador to decide (a name made by the naming step).
 enum class Escritura : std::uint8_t { Desnudo, Citado, PorVer };
 
-// Doubles every occurrence of `c`.
-std::string Duplicar(std::string_view texto, char c);
-
 // Characters of a name, or its bytes when it is not UTF-8.
 std::size_t Caracteres(std::string_view nombre);
 

@@ -4,6 +4,15 @@
 
 namespace tarvilo {
 
+namespace {
+
+// "+A;-B" as its entries. Only a ";" before an order mark separates entries,
+// so a name may hold ";" or "+" and still be one name.
+struct ColumnaClave {
+    char Orden;  // '+' or '-'
+    std::string_view Nombre;
+};
+
 std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
 {
     std::vector<ColumnaClave> columnas;
@@ -20,6 +29,7 @@ std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
     return columnas;
 }
 
+// "+A;+B;" for a key on A and B; ";" without a primary index.
 std::string ConstruyoListaCamposPK(const TableDef& tabla)
 {
     std::string lista;
@@ -27,6 +37,8 @@ std::string ConstruyoListaCamposPK(const TableDef& tabla)
         if (i.Primary) lista += i.Fields;
     return lista + ";";
 }
+
+}  // namespace
 
 bool EnListaCamposPK(std::string_view lista, std::string_view campo)
 {

@@ -14,17 +14,6 @@
 
 namespace tarvilo {
 
-// "+A;-B" as its entries. Only a ";" before an order mark separates entries,
-// so a name may hold ";" or "+" and still be one name.
-struct ColumnaClave {
-    char Orden;  // '+' or '-'
-    std::string_view Nombre;
-};
-std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
-
-// "+A;+B;" for a key on A and B; ";" without a primary index.
-std::string ConstruyoListaCamposPK(const TableDef& tabla);
-
 // Whether a primary-key field list ("+A;-B;") names the field: "+" or "-",
 // the name and ";". A descending key column is a key column all the same.
 bool EnListaCamposPK(std::string_view listaCamposPK, std::string_view campo);

@@ -139,7 +139,7 @@ TEST(NombresReservados, EachEngineItsOwnWords)
     };
     for (const auto& [palabra, motores] : casos)
         for (int cual = 0; cual < CantidadMotores; ++cual)
-            EXPECT_EQ(prueba::Original(cual).EsReservada(palabra), ((motores >> cual) & 1u) != 0) << palabra << " " << cual;
+            EXPECT_EQ((MascaraReservada(palabra) >> cual) & 1u, (motores >> cual) & 1u) << palabra << " " << cual;
 }
 
 TEST(NombresReservados, ATableNamedTable)
