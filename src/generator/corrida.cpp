@@ -29,18 +29,15 @@ namespace fs = std::filesystem;
 
 std::string Pregunta(const std::string& ruta) { return "El archivo " + ruta + " ya existe, desea borrarlo ?"; }
 
-// Opens the data file ("D") or the index file ("I") of an engine, asking
-// whether to delete one that has content, unless `compartido`: an earlier
-// script of the same run goes to the same file, and the question waits
-// until this one is placed. Reports its own failure and returns it.
+// Opens the data file ("D") or the index file ("I") of an engine; with
+// `compartido`, an earlier script of the same run goes to the same file, and
+// how this one takes its place waits until it is placed. Reports its own
+// failure and returns it.
 std::optional<ErrorJet> AbroArchivoScrip(std::string_view Tipo, const std::string& rutaDatos, ArchivoScrip& Nfile,
                                          InterfazUsuario& interfaz, bool compartido)
 {
-    const std::string ruta = Tipo == "I" ? RutaIndice(rutaDatos) : rutaDatos;
     try {
-        Nfile.Abrir(ruta, compartido);
-        if (!compartido && Nfile.PorDecidir())
-            Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(ruta)) ? Colocacion::Reemplazo : Colocacion::Agregado);
+        Nfile.Abrir(Tipo == "I" ? RutaIndice(rutaDatos) : rutaDatos, compartido);
         return std::nullopt;
     } catch (const ErrorJet& e) {
         Nfile.Descarto();
@@ -49,12 +46,18 @@ std::optional<ErrorJet> AbroArchivoScrip(std::string_view Tipo, const std::strin
     }
 }
 
+// Whether to delete a target that has content, when nobody has decided yet.
+void PreguntoSiBorro(ArchivoScrip& Nfile, InterfazUsuario& interfaz)
+{
+    if (Nfile.PorDecidir())
+        Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(Nfile.Ruta())) ? Colocacion::Reemplazo : Colocacion::Agregado);
+}
+
 // Puts a finished script in place, asking first when its target gained
 // content since it was opened. Throws ErrorJet.
 void ColocoArchivoScrip(ArchivoScrip& Nfile, InterfazUsuario& interfaz)
 {
-    if (Nfile.PorDecidir())
-        Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(Nfile.Ruta())) ? Colocacion::Reemplazo : Colocacion::Agregado);
+    PreguntoSiBorro(Nfile, interfaz);
     Nfile.Coloco();
 }
 
@@ -123,6 +126,8 @@ struct MotorEnCurso {
     ArchivoScrip Datos;
     ArchivoScrip IndicesPropio;
     bool Separado = false;
+    // An earlier script of the run goes to the same file: asked when placed.
+    bool DatosCompartidos = false, IndicesCompartidos = false;
     bool Vivo = true;
     ResultadoMotor Resultado;
     // One table's text; kept between tables so that its memory is reused.
@@ -191,24 +196,31 @@ public:
 private:
     bool ConIndices(int cual) const { return ConArchivoIndices(cual, p_.Opciones); }
 
-    // Every question about an existing file comes here, before the first
-    // table. A script whose file an earlier one of the run also writes asks
-    // when it is placed, as it finds that one's script there.
+    // Every file of the run is opened first, so that a folder that is
+    // missing or not writable ends its engine before anyone is asked
+    // anything; then every question about an existing file, before the
+    // first table. A script whose file an earlier one of the run also
+    // writes asks when it is placed, as it finds that one's script there.
     void AbroArchivos()
     {
         std::set<std::string> claves;
         for (auto& m : motores_) {
             const std::string& ruta = p_.TXTArchivo[m->Cual];
-            const bool compartidoDatos = !claves.insert(ClaveArchivo(ruta)).second;
-            if (const auto e = AbroArchivoScrip("D", ruta, m->Datos, ui_, compartidoDatos)) {
+            m->DatosCompartidos = !claves.insert(ClaveArchivo(ruta)).second;
+            if (const auto e = AbroArchivoScrip("D", ruta, m->Datos, ui_, m->DatosCompartidos)) {
                 m->Termino(EstadoMotor::Fallido, &*e);
                 continue;
             }
             if (!ConIndices(m->Cual)) continue;
             m->Separado = true;
-            const bool compartido = !claves.insert(ClaveArchivo(RutaIndice(ruta))).second;
-            if (const auto e = AbroArchivoScrip("I", ruta, m->IndicesPropio, ui_, compartido))
+            m->IndicesCompartidos = !claves.insert(ClaveArchivo(RutaIndice(ruta))).second;
+            if (const auto e = AbroArchivoScrip("I", ruta, m->IndicesPropio, ui_, m->IndicesCompartidos))
                 m->Termino(EstadoMotor::Fallido, &*e);
+        }
+        for (auto& m : motores_) {
+            if (!m->Vivo) continue;
+            if (!m->DatosCompartidos) PreguntoSiBorro(m->Datos, ui_);
+            if (m->Separado && !m->IndicesCompartidos) PreguntoSiBorro(m->IndicesPropio, ui_);
         }
     }
 

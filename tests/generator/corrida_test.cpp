@@ -330,6 +330,35 @@ TEST_F(UnaPasada, AllQuestionsComeBeforeTheFirstTable)
     EXPECT_TRUE(Leo(dir / "SQLPostgresidx.sql").starts_with("-- Script"));
 }
 
+// Nobody answers a question about one engine's file before learning that
+// another engine's folder cannot take its script.
+TEST_F(UnaPasada, AFolderThatCannotTakeTheScriptFailsItsEngineBeforeAnyQuestion)
+{
+    struct EnOrden : prueba::InterfazGuion {
+        std::vector<std::string> sucesos;
+        bool PreguntarSiNo(const std::string& texto) override
+        {
+            sucesos.push_back("pregunta");
+            return InterfazGuion::PreguntarSiNo(texto);
+        }
+        void MostrarError(long numero, const std::string& descripcion) override
+        {
+            sucesos.push_back("error");
+            InterfazGuion::MostrarError(numero, descripcion);
+        }
+    } orden;
+    p.CHKScript[0] = p.CHKScript[8] = true;
+    prueba::EscriboTexto(p.TXTArchivo[0], "viejo");
+    p.TXTArchivo[8] = (dir / "no" / "x.sql").string();
+    orden.respuestas = {true};
+    const auto resultados = GenerarMotores(p, config, origen, orden);
+    EXPECT_EQ(orden.sucesos, (std::vector<std::string>{"error", "pregunta"}));
+    ASSERT_EQ(resultados.size(), 2u);
+    EXPECT_EQ(resultados[0].Estado, EstadoMotor::Escrito);
+    EXPECT_EQ(resultados[1].Estado, EstadoMotor::Fallido);
+    EXPECT_TRUE(Leo(p.TXTArchivo[0]).starts_with("/* Script"));
+}
+
 TEST_F(UnaPasada, AFailureOfTheRunIsReportedOnceAndTouchesNoFile)
 {
     struct Caso {
