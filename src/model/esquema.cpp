@@ -13,6 +13,26 @@ std::optional<int> FilaDeTipo(int type)
     return type - 1;
 }
 
+bool EsComplejo(int type)
+{
+    return type == tipo::Attachment || TipoDeValores(type).has_value() || type == tipo::VersionHistory;
+}
+
+std::optional<int> TipoDeValores(int type)
+{
+    switch (type) {
+    case tipo::ComplexByte: return tipo::Byte;
+    case tipo::ComplexInteger: return tipo::Integer;
+    case tipo::ComplexLong: return tipo::Long;
+    case tipo::ComplexSingle: return tipo::Single;
+    case tipo::ComplexDouble: return tipo::Double;
+    case tipo::ComplexGuid: return tipo::Guid;
+    case tipo::ComplexDecimal: return tipo::Decimal;
+    case tipo::ComplexText: return tipo::Text;
+    default: return std::nullopt;
+    }
+}
+
 bool EsAutonumerico(const Field& campo)
 {
     return campo.Type == tipo::Long && (campo.Attributes & AtributoAutoIncremento) != 0;

@@ -10,7 +10,9 @@
 
 namespace tarvilo {
 
-// Access field type codes, as the Jet object model numbers them.
+// Access field type codes, as the Jet object model (DAO) numbers them, and
+// one of the project's own for the one kind DAO gives no code. A code read
+// from a file's own column records never passes through unchecked.
 namespace tipo {
 inline constexpr int Boolean = 1;
 inline constexpr int Byte = 2;
@@ -25,8 +27,29 @@ inline constexpr int Text = 10;
 inline constexpr int LongBinary = 11;
 inline constexpr int Memo = 12;
 inline constexpr int Guid = 15;     // Replication ID
+inline constexpr int BigInt = 16;   // Large Number (Access 2016)
 inline constexpr int Decimal = 20;
+inline constexpr int DateTimeExt = 26;  // Date/Time Extended (Access 2019)
+// Access's complex columns, whose values live in a hidden table of their own.
+inline constexpr int Attachment = 101;
+// Multi-value columns, by the type of their values.
+inline constexpr int ComplexByte = 102;
+inline constexpr int ComplexInteger = 103;
+inline constexpr int ComplexLong = 104;
+inline constexpr int ComplexSingle = 105;
+inline constexpr int ComplexDouble = 106;
+inline constexpr int ComplexGuid = 107;
+inline constexpr int ComplexDecimal = 108;
+inline constexpr int ComplexText = 109;
+// The history of an append-only memo (DAO shows the memo alone): the
+// project's own code.
+inline constexpr int VersionHistory = 1001;
 }  // namespace tipo
+
+// Attachment, multi-value and version-history columns.
+bool EsComplejo(int type);
+// The type of a multi-value column's values (ComplexText: Text, ...).
+std::optional<int> TipoDeValores(int type);
 
 // Bit of a Long field's Attributes that marks it as an autonumber.
 inline constexpr std::int32_t AtributoAutoIncremento = 0x10;
@@ -43,6 +66,16 @@ struct Field {
     // Decimal fields only: digits in all and after the point.
     std::uint8_t Precision = 0;
     std::uint8_t Scale = 0;
+    // A calculated field (Access 2010 and later): its Access expression.
+    // Type, Size, Precision and Scale are then those of its result.
+    std::string Expression{};
+    // What the table designer keeps besides: the description, the
+    // validation rule and its text, and whether a Text or Memo field takes
+    // the empty string.
+    std::string Description{};
+    std::string ValidationRule{};
+    std::string ValidationText{};
+    bool AllowZeroLength = true;
 };
 
 struct Index {
@@ -57,6 +90,9 @@ struct TableDef {
     std::int32_t Attributes = 0;
     std::vector<Field> Fields;
     std::vector<Index> Indexes;
+    std::string Description{};
+    std::string ValidationRule{};
+    std::string ValidationText{};
 };
 
 // A relationship: the columns of ForeignTable (the "many" side) that refer
