@@ -113,10 +113,10 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     // a few engines ticked.
     form.CMDAccess->click();
     form.Command2->click();
-    if (dialogos.fallo || form.Paso != 1) return 1;
+    if (dialogos.fallo || form.Paso != PaginaTablas) return 1;
     form.CMDMarcar->click();
     form.Command2->click();
-    if (dialogos.fallo || form.Paso != 2) return 1;
+    if (dialogos.fallo || form.Paso != PaginaMotores) return 1;
     for (int k : {1, 2, 5, 8}) form.CHKScript[k]->setChecked(true);
     if (!GuardoVentana(form, destino, QStringLiteral("paso3.png"))) return 1;
     const QString editor = destino.filePath(QStringLiteral("editor-oracle.png"));
@@ -128,13 +128,13 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     form.Command2->click();
     form.CHKIndices->setChecked(true);
     form.Command2->click();
-    if (dialogos.fallo || form.Paso != 4) return 1;
+    if (dialogos.fallo || form.Paso != PaginaCorrida) return 1;
     QFile anterior(form.TXTArchivo[1]->text());
     if (!anterior.open(QIODevice::WriteOnly) || anterior.write("-- anterior\r\n") < 0) return 1;
     anterior.close();
     dialogos.pregunta = destino.filePath(QStringLiteral("pregunta.png"));
     form.Command2->click();
-    if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != 5) return 1;
+    if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != PaginaFin) return 1;
     return GuardoVentana(form, destino, QStringLiteral("paso6.png")) ? 0 : 1;
 }
 

@@ -109,7 +109,7 @@ void Form1::Cargo()
         TXTArchivo[k]->setToolTip(QStringLiteral("Archivo para el Script creado"));
         CMDEquivalencia[k]->setToolTip(QStringLiteral("Equivalencias de tipos de datos"));
     }
-    Paso = 0;
+    Paso = PaginaBase;
     configuracion_.Equivalencias.CargoEquivalencias();
     HabilitoPaneles();
     Centro();
@@ -127,19 +127,19 @@ void Form1::Centro()
 void Form1::HabilitoPaneles()
 {
     for (int i = 0; i < CantidadPasos; ++i) PANEL[i]->setVisible(i == Paso);
-    Command1->setEnabled(Paso != 0);
+    Command1->setEnabled(Paso != PaginaBase);
     setWindowTitle(QStringLiteral("Tarvilo Paso %1 de %2 - Versión %3.%4.%5")
                        .arg(Paso + 1)
                        .arg(static_cast<int>(PANEL.size()))
                        .arg(TARVILO_VERSION_MAJOR)
                        .arg(TARVILO_VERSION_MINOR)
                        .arg(TARVILO_VERSION_PATCH));
-    if (Paso == 5) {
+    if (Paso == PaginaFin) {
         Label7->setText(QStringLiteral("Proceso Terminado"));
         Label7->repaint();
         Command2->setEnabled(false);
     } else {
-        Command2->setText(Paso == 4 ? QStringLiteral("Terminar") : QStringLiteral("Siguiente >"));
+        Command2->setText(Paso == PaginaCorrida ? QStringLiteral("Terminar") : QStringLiteral("Siguiente >"));
         Command2->setEnabled(true);
     }
 }
@@ -155,7 +155,7 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    const bool corrida = Paso == 4;
+    const bool corrida = Paso == PaginaCorrida;
     const bool Ok = Controles();
     if (Ok) {
         ++Paso;
@@ -193,15 +193,15 @@ void Form1::Informo(const QString& texto, QWidget* foco)
 bool Form1::Controles()
 {
     switch (Paso) {
-    case 0:
+    case PaginaBase:
         return ControloBase();
-    case 1:
+    case PaginaTablas:
         return ControloTablas();
-    case 2:
+    case PaginaMotores:
         return ControloMotores();
-    case 3:
+    case PaginaOpciones:
         return ControloOpciones();
-    case 4:
+    case PaginaCorrida:
         return CorroScripts();
     default:
         return true;
@@ -328,18 +328,18 @@ bool Form1::CorroScripts()
     // Every engine's outcome counts: one that failed before a later success
     // must not pass for a finished run.
     const bool Ok = TodosEscritos(resultados);
-    MuestroResultados(resultados, Ok ? 5 : 4);
+    MuestroResultados(resultados, Ok ? PaginaFin : PaginaCorrida);
     return Ok;
 }
 
-void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, int pagina)
+void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, Pagina pagina)
 {
     LlenoResultados(*LSTResultados, resultados);
     const QRect lugar = LSTResultados->geometry();
     LSTResultados->setParent(PANEL[pagina]);
     LSTResultados->setGeometry(lugar);
     LSTResultados->show();
-    if (pagina != 4) return;
+    if (pagina != PaginaCorrida) return;
     // "Terminar" stays off until the user goes back, so its prompt gives way
     // to how to go on; the full bar would say nothing more than the list.
     Label14->hide();

@@ -28,7 +28,10 @@ namespace tarvilo {
 class Dialogos;
 class InterfazAsistente;
 
-inline constexpr int CantidadPasos = 6;
+// The pages in the order the wizard shows them; Paso holds one of them.
+enum Pagina : int { PaginaBase, PaginaTablas, PaginaMotores, PaginaOpciones, PaginaCorrida, PaginaFin };
+
+inline constexpr int CantidadPasos = PaginaFin + 1;
 
 // The program's exit status when the user stopped a run by closing the window.
 inline constexpr int SalidaCorridaDetenida = 2;
@@ -47,7 +50,7 @@ public:
     // Until it is set the "E" buttons do nothing.
     std::function<void(int cual)> AbroEditor;
 
-    int Paso = 0;
+    int Paso = PaginaBase;
 
     void HabilitoPaneles();
     // Checks page Paso; on page 0 it also loads the tables, on page 4 it
@@ -161,7 +164,7 @@ private:
     void PropongoArchivos(const QString& carpeta, bool soloVacios);
     bool CorroScripts();
     // Shows the run's list on page `pagina`; after a failure, page 4 says how to go on.
-    void MuestroResultados(const std::vector<ResultadoMotor>& resultados, int pagina);
+    void MuestroResultados(const std::vector<ResultadoMotor>& resultados, Pagina pagina);
     void OcultoResultados();
     void Informo(const QString& texto, QWidget* foco);
 
