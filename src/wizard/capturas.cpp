@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,6 +99,15 @@ bool GuardoVentana(Form1& form, const QDir& carpeta, const QString& nombre)
     return true;
 }
 
+// "Terminar", and the window's events until the run is over.
+void Termino(Form1& form)
+{
+    QEventLoop bucle;
+    QObject::connect(&form, &Form1::CorridaTerminada, &bucle, &QEventLoop::quit);
+    form.Command2->click();
+    if (form.Corriendo()) bucle.exec();
+}
+
 }  // namespace
 
 int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& base)
@@ -133,7 +143,7 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     if (!anterior.open(QIODevice::WriteOnly) || anterior.write("-- anterior\r\n") < 0) return 1;
     anterior.close();
     dialogos.pregunta = destino.filePath(QStringLiteral("pregunta.png"));
-    form.Command2->click();
+    Termino(form);
     if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != PaginaFin) return 1;
     return GuardoVentana(form, destino, QStringLiteral("paso6.png")) ? 0 : 1;
 }

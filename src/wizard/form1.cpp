@@ -1,15 +1,16 @@
 #include "wizard/form1.h"
 
 #include "access/cargo_tablas.h"
-#include "generator/salida.h"
 #include "model/texto.h"
 #include "wizard/dialogos.h"
 #include "wizard/foco.h"
 #include "wizard/interfaz_asistente.h"
 #include "wizard/resultados.h"
+#include "wizard/trabajo_corrida.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvilo {
 
@@ -79,11 +81,24 @@ Form1::Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuraci
     AjustoAlTexto();
     setFixedSize(8505 / 15, 6975 / 15);  // twips, 15 to a pixel
     interfaz_ = std::make_unique<InterfazAsistente>(*this, dialogos_, *Label13, *ProgressBar1);
+    trabajo_ = new TrabajoCorrida(origen_, configuracion_, *interfaz_);
+    trabajo_->moveToThread(&hilo_);
+    connect(&hilo_, &QThread::finished, trabajo_, &QObject::deleteLater);
+    connect(trabajo_, &TrabajoCorrida::Terminada, this, &Form1::TerminoCorrida);
+    hilo_.start();
     Conecto();
     Cargo();
 }
 
-Form1::~Form1() = default;
+// The window goes away during a run only when the program ends some other
+// way than by the close box: the run stops at its next table, and what it
+// asks meanwhile finds no one to answer.
+Form1::~Form1()
+{
+    interfaz_->PidoDetener();
+    hilo_.quit();
+    while (!hilo_.wait(QDeadlineTimer(50))) interfaz_->Desatiendo();
+}
 
 void Form1::Conecto()
 {
@@ -155,15 +170,10 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    const bool corrida = Paso == PaginaCorrida;
-    const bool Ok = Controles();
-    if (Ok) {
+    if (Controles()) {
         ++Paso;
         HabilitoPaneles();
     }
-    // The run disabled the focused button: the focus goes to the way out
-    // after a success, to "< Atras" after a failure.
-    if (corrida) PongoFoco(Ok ? Command3 : Command1);
 }
 
 // The wizard is the program's only window: closing it ends the program.
@@ -177,11 +187,22 @@ void Form1::closeEvent(QCloseEvent* evento)
     }
     // Closing now would cut a script in the middle: once the user agrees,
     // the run stops before its next table, says what it wrote and what it
-    // left as it was, and then the window closes.
+    // left as it was, and then the window closes. The run goes on while the
+    // question is up.
     evento->ignore();
-    if (cierrePedido_ || !dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener)) return;
-    cierrePedido_ = true;
-    interfaz_->PidoDetener();
+    if (cierrePedido_ || preguntando_) return;
+    preguntando_ = true;
+    const bool detengo = dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener);
+    preguntando_ = false;
+    if (detengo) {
+        cierrePedido_ = true;
+        interfaz_->PidoDetener();
+    }
+    // A run that ended meanwhile ends now, with the answer known; out of
+    // this close, which would refuse a close of its own.
+    if (auto resultados = std::exchange(finEnEspera_, std::nullopt))
+        QMetaObject::invokeMethod(
+            this, [this, resultados = std::move(*resultados)] { TerminoCorrida(resultados); }, Qt::QueuedConnection);
 }
 
 void Form1::Informo(const QString& texto, QWidget* foco)
@@ -202,7 +223,8 @@ bool Form1::Controles()
     case PaginaOpciones:
         return ControloOpciones();
     case PaginaCorrida:
-        return CorroScripts();
+        CorroScripts();
+        return false;
     default:
         return true;
     }
@@ -297,22 +319,26 @@ ParametrosCorrida Form1::ParametrosDeLaCorrida() const
     return p;
 }
 
-bool Form1::CorroScripts()
+void Form1::CorroScripts()
 {
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     Command3->setEnabled(false);
-    const ParametrosCorrida p = ParametrosDeLaCorrida();
+    ParametrosCorrida p = ParametrosDeLaCorrida();
     const auto motores = std::count(p.CHKScript.begin(), p.CHKScript.end(), true);
     const auto tablas =
         std::count_if(p.List1.begin(), p.List1.end(), [](const EntradaLista& e) { return e.Seleccionada; });
     interfaz_->EmpiezoCorrida(static_cast<int>(motores), static_cast<int>(tablas));
-
     corriendo_ = true;
-    std::vector<ResultadoMotor> resultados;
-    {
-        const ProtejoSenales senales;
-        resultados = GenerarMotores(p, configuracion_, origen_, *interfaz_);
+    QMetaObject::invokeMethod(
+        trabajo_, [trabajo = trabajo_, p = std::move(p)] { trabajo->Corro(p); }, Qt::QueuedConnection);
+}
+
+void Form1::TerminoCorrida(const std::vector<ResultadoMotor>& resultados)
+{
+    if (preguntando_) {
+        finEnEspera_ = resultados;
+        return;
     }
     corriendo_ = false;
     interfaz_->TerminoCorrida();
@@ -329,7 +355,14 @@ bool Form1::CorroScripts()
     // must not pass for a finished run.
     const bool Ok = TodosEscritos(resultados);
     MuestroResultados(resultados, Ok ? PaginaFin : PaginaCorrida);
-    return Ok;
+    if (Ok) {
+        ++Paso;
+        HabilitoPaneles();
+    }
+    // The run disabled the focused button: the focus goes to the way out
+    // after a success, to "< Atras" after a failure.
+    PongoFoco(Ok ? Command3 : Command1);
+    emit CorridaTerminada();
 }
 
 void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, Pagina pagina)
