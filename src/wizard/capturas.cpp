@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -17,10 +18,26 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace tarvilo {
 
 namespace {
+
+// Runs the window's events until the window system shows `ventana`, or for
+// two seconds when it never says so: by then what it had pending (a view's
+// delayed layout among them) is done, and a picture shows it as the user sees it.
+void EsperoQueSeMuestre(QWidget& ventana)
+{
+    QEventLoop bucle;
+    QTimer mirada;
+    const QDeadlineTimer limite(2000);
+    QObject::connect(&mirada, &QTimer::timeout, &bucle, [&] {
+        if (ventana.windowHandle()->isExposed() || limite.hasExpired()) bucle.quit();
+    });
+    mirada.start(20);
+    bucle.exec();
+}
 
 // The box drawn where it stands over the window, inside a thin border as a
 // window manager would frame it.
@@ -74,11 +91,11 @@ private:
     {
         auto* espera = new QTimer;
         QObject::connect(espera, &QTimer::timeout, [this, espera, &ventana, ruta] {
+            // Taken from the box's own loop once the window system shows it.
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (caja == nullptr) return;
+            if (caja == nullptr || !caja->windowHandle()->isExposed()) return;
             espera->stop();
             espera->deleteLater();
-            QApplication::processEvents();
             if (!GuardoSobreVentana(ventana, *caja, ruta)) fallo = true;
             caja->button(QMessageBox::Yes)->click();
         });
@@ -89,7 +106,7 @@ private:
 
 bool GuardoVentana(Form1& form, const QDir& carpeta, const QString& nombre)
 {
-    QApplication::processEvents();
+    EsperoQueSeMuestre(form);
     const QString ruta = carpeta.filePath(nombre);
     if (!form.grab().save(ruta)) {
         QTextStream(stderr) << "No se pudo guardar " << ruta << '\n';
