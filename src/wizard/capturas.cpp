@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,10 +18,26 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace tarvilo {
 
 namespace {
+
+// Runs the window's events until the window system shows `ventana`, or for
+// two seconds when it never says so: by then what it had pending (a view's
+// delayed layout among them) is done, and a picture shows it as the user sees it.
+void EsperoQueSeMuestre(QWidget& ventana)
+{
+    QEventLoop bucle;
+    QTimer mirada;
+    const QDeadlineTimer limite(2000);
+    QObject::connect(&mirada, &QTimer::timeout, &bucle, [&] {
+        if (ventana.windowHandle()->isExposed() || limite.hasExpired()) bucle.quit();
+    });
+    mirada.start(20);
+    bucle.exec();
+}
 
 // The box drawn where it stands over the window, inside a thin border as a
 // window manager would frame it.
@@ -73,11 +91,11 @@ private:
     {
         auto* espera = new QTimer;
         QObject::connect(espera, &QTimer::timeout, [this, espera, &ventana, ruta] {
+            // Taken from the box's own loop once the window system shows it.
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (caja == nullptr) return;
+            if (caja == nullptr || !caja->windowHandle()->isExposed()) return;
             espera->stop();
             espera->deleteLater();
-            QApplication::processEvents();
             if (!GuardoSobreVentana(ventana, *caja, ruta)) fallo = true;
             caja->button(QMessageBox::Yes)->click();
         });
@@ -88,7 +106,7 @@ private:
 
 bool GuardoVentana(Form1& form, const QDir& carpeta, const QString& nombre)
 {
-    QApplication::processEvents();
+    EsperoQueSeMuestre(form);
     const QString ruta = carpeta.filePath(nombre);
     if (!form.grab().save(ruta)) {
         QTextStream(stderr) << "No se pudo guardar " << ruta << '\n';
@@ -96,6 +114,15 @@ bool GuardoVentana(Form1& form, const QDir& carpeta, const QString& nombre)
     }
     QTextStream(stdout) << ruta << '\n';
     return true;
+}
+
+// "Terminar", and the window's events until the run is over.
+void Termino(Form1& form)
+{
+    QEventLoop bucle;
+    QObject::connect(&form, &Form1::CorridaTerminada, &bucle, &QEventLoop::quit);
+    form.Command2->click();
+    if (form.Corriendo()) bucle.exec();
 }
 
 }  // namespace
@@ -113,10 +140,10 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     // a few engines ticked.
     form.CMDAccess->click();
     form.Command2->click();
-    if (dialogos.fallo || form.Paso != 1) return 1;
+    if (dialogos.fallo || form.Paso != PaginaTablas) return 1;
     form.CMDMarcar->click();
     form.Command2->click();
-    if (dialogos.fallo || form.Paso != 2) return 1;
+    if (dialogos.fallo || form.Paso != PaginaMotores) return 1;
     for (int k : {1, 2, 5, 8}) form.CHKScript[k]->setChecked(true);
     if (!GuardoVentana(form, destino, QStringLiteral("paso3.png"))) return 1;
     const QString editor = destino.filePath(QStringLiteral("editor-oracle.png"));
@@ -128,13 +155,13 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     form.Command2->click();
     form.CHKIndices->setChecked(true);
     form.Command2->click();
-    if (dialogos.fallo || form.Paso != 4) return 1;
+    if (dialogos.fallo || form.Paso != PaginaCorrida) return 1;
     QFile anterior(form.TXTArchivo[1]->text());
     if (!anterior.open(QIODevice::WriteOnly) || anterior.write("-- anterior\r\n") < 0) return 1;
     anterior.close();
     dialogos.pregunta = destino.filePath(QStringLiteral("pregunta.png"));
-    form.Command2->click();
-    if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != 5) return 1;
+    Termino(form);
+    if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != PaginaFin) return 1;
     return GuardoVentana(form, destino, QStringLiteral("paso6.png")) ? 0 : 1;
 }
 

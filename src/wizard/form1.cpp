@@ -1,15 +1,16 @@
 #include "wizard/form1.h"
 
 #include "access/cargo_tablas.h"
-#include "generator/salida.h"
 #include "model/texto.h"
 #include "wizard/dialogos.h"
 #include "wizard/foco.h"
 #include "wizard/interfaz_asistente.h"
 #include "wizard/resultados.h"
+#include "wizard/trabajo_corrida.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvilo {
 
@@ -79,11 +81,24 @@ Form1::Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuraci
     AjustoAlTexto();
     setFixedSize(8505 / 15, 6975 / 15);  // twips, 15 to a pixel
     interfaz_ = std::make_unique<InterfazAsistente>(*this, dialogos_, *Label13, *ProgressBar1);
+    trabajo_ = new TrabajoCorrida(origen_, configuracion_, *interfaz_);
+    trabajo_->moveToThread(&hilo_);
+    connect(&hilo_, &QThread::finished, trabajo_, &QObject::deleteLater);
+    connect(trabajo_, &TrabajoCorrida::Terminada, this, &Form1::TerminoCorrida);
+    hilo_.start();
     Conecto();
     Cargo();
 }
 
-Form1::~Form1() = default;
+// The window goes away during a run only when the program ends some other
+// way than by the close box: the run stops at its next table, and what it
+// asks meanwhile finds no one to answer.
+Form1::~Form1()
+{
+    interfaz_->PidoDetener();
+    hilo_.quit();
+    while (!hilo_.wait(QDeadlineTimer(50))) interfaz_->Desatiendo();
+}
 
 void Form1::Conecto()
 {
@@ -109,7 +124,7 @@ void Form1::Cargo()
         TXTArchivo[k]->setToolTip(QStringLiteral("Archivo para el Script creado"));
         CMDEquivalencia[k]->setToolTip(QStringLiteral("Equivalencias de tipos de datos"));
     }
-    Paso = 0;
+    Paso = PaginaBase;
     configuracion_.Equivalencias.CargoEquivalencias();
     HabilitoPaneles();
     Centro();
@@ -127,19 +142,19 @@ void Form1::Centro()
 void Form1::HabilitoPaneles()
 {
     for (int i = 0; i < CantidadPasos; ++i) PANEL[i]->setVisible(i == Paso);
-    Command1->setEnabled(Paso != 0);
+    Command1->setEnabled(Paso != PaginaBase);
     setWindowTitle(QStringLiteral("Tarvilo Paso %1 de %2 - Versión %3.%4.%5")
                        .arg(Paso + 1)
                        .arg(static_cast<int>(PANEL.size()))
                        .arg(TARVILO_VERSION_MAJOR)
                        .arg(TARVILO_VERSION_MINOR)
                        .arg(TARVILO_VERSION_PATCH));
-    if (Paso == 5) {
+    if (Paso == PaginaFin) {
         Label7->setText(QStringLiteral("Proceso Terminado"));
         Label7->repaint();
         Command2->setEnabled(false);
     } else {
-        Command2->setText(Paso == 4 ? QStringLiteral("Terminar") : QStringLiteral("Siguiente >"));
+        Command2->setText(Paso == PaginaCorrida ? QStringLiteral("Terminar") : QStringLiteral("Siguiente >"));
         Command2->setEnabled(true);
     }
 }
@@ -155,15 +170,10 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    const bool corrida = Paso == 4;
-    const bool Ok = Controles();
-    if (Ok) {
+    if (Controles()) {
         ++Paso;
         HabilitoPaneles();
     }
-    // The run disabled the focused button: the focus goes to the way out
-    // after a success, to "< Atras" after a failure.
-    if (corrida) PongoFoco(Ok ? Command3 : Command1);
 }
 
 // The wizard is the program's only window: closing it ends the program.
@@ -177,11 +187,22 @@ void Form1::closeEvent(QCloseEvent* evento)
     }
     // Closing now would cut a script in the middle: once the user agrees,
     // the run stops before its next table, says what it wrote and what it
-    // left as it was, and then the window closes.
+    // left as it was, and then the window closes. The run goes on while the
+    // question is up.
     evento->ignore();
-    if (cierrePedido_ || !dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener)) return;
-    cierrePedido_ = true;
-    interfaz_->PidoDetener();
+    if (cierrePedido_ || preguntando_) return;
+    preguntando_ = true;
+    const bool detengo = dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener);
+    preguntando_ = false;
+    if (detengo) {
+        cierrePedido_ = true;
+        interfaz_->PidoDetener();
+    }
+    // A run that ended meanwhile ends now, with the answer known; out of
+    // this close, which would refuse a close of its own.
+    if (auto resultados = std::exchange(finEnEspera_, std::nullopt))
+        QMetaObject::invokeMethod(
+            this, [this, resultados = std::move(*resultados)] { TerminoCorrida(resultados); }, Qt::QueuedConnection);
 }
 
 void Form1::Informo(const QString& texto, QWidget* foco)
@@ -193,16 +214,17 @@ void Form1::Informo(const QString& texto, QWidget* foco)
 bool Form1::Controles()
 {
     switch (Paso) {
-    case 0:
+    case PaginaBase:
         return ControloBase();
-    case 1:
+    case PaginaTablas:
         return ControloTablas();
-    case 2:
+    case PaginaMotores:
         return ControloMotores();
-    case 3:
+    case PaginaOpciones:
         return ControloOpciones();
-    case 4:
-        return CorroScripts();
+    case PaginaCorrida:
+        CorroScripts();
+        return false;
     default:
         return true;
     }
@@ -297,22 +319,26 @@ ParametrosCorrida Form1::ParametrosDeLaCorrida() const
     return p;
 }
 
-bool Form1::CorroScripts()
+void Form1::CorroScripts()
 {
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     Command3->setEnabled(false);
-    const ParametrosCorrida p = ParametrosDeLaCorrida();
+    ParametrosCorrida p = ParametrosDeLaCorrida();
     const auto motores = std::count(p.CHKScript.begin(), p.CHKScript.end(), true);
     const auto tablas =
         std::count_if(p.List1.begin(), p.List1.end(), [](const EntradaLista& e) { return e.Seleccionada; });
     interfaz_->EmpiezoCorrida(static_cast<int>(motores), static_cast<int>(tablas));
-
     corriendo_ = true;
-    std::vector<ResultadoMotor> resultados;
-    {
-        const ProtejoSenales senales;
-        resultados = GenerarMotores(p, configuracion_, origen_, *interfaz_);
+    QMetaObject::invokeMethod(
+        trabajo_, [trabajo = trabajo_, p = std::move(p)] { trabajo->Corro(p); }, Qt::QueuedConnection);
+}
+
+void Form1::TerminoCorrida(const std::vector<ResultadoMotor>& resultados)
+{
+    if (preguntando_) {
+        finEnEspera_ = resultados;
+        return;
     }
     corriendo_ = false;
     interfaz_->TerminoCorrida();
@@ -328,18 +354,25 @@ bool Form1::CorroScripts()
     // Every engine's outcome counts: one that failed before a later success
     // must not pass for a finished run.
     const bool Ok = TodosEscritos(resultados);
-    MuestroResultados(resultados, Ok ? 5 : 4);
-    return Ok;
+    MuestroResultados(resultados, Ok ? PaginaFin : PaginaCorrida);
+    if (Ok) {
+        ++Paso;
+        HabilitoPaneles();
+    }
+    // The run disabled the focused button: the focus goes to the way out
+    // after a success, to "< Atras" after a failure.
+    PongoFoco(Ok ? Command3 : Command1);
+    emit CorridaTerminada();
 }
 
-void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, int pagina)
+void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, Pagina pagina)
 {
     LlenoResultados(*LSTResultados, resultados);
     const QRect lugar = LSTResultados->geometry();
     LSTResultados->setParent(PANEL[pagina]);
     LSTResultados->setGeometry(lugar);
     LSTResultados->show();
-    if (pagina != 4) return;
+    if (pagina != PaginaCorrida) return;
     // "Terminar" stays off until the user goes back, so its prompt gives way
     // to how to go on; the full bar would say nothing more than the list.
     Label14->hide();

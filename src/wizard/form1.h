@@ -7,11 +7,14 @@
 #include "model/base_datos.h"
 #include "model/motores.h"
 
+#include <QThread>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -27,8 +30,12 @@ namespace tarvilo {
 
 class Dialogos;
 class InterfazAsistente;
+class TrabajoCorrida;
 
-inline constexpr int CantidadPasos = 6;
+// The pages in the order the wizard shows them; Paso holds one of them.
+enum Pagina : int { PaginaBase, PaginaTablas, PaginaMotores, PaginaOpciones, PaginaCorrida, PaginaFin };
+
+inline constexpr int CantidadPasos = PaginaFin + 1;
 
 // The program's exit status when the user stopped a run by closing the window.
 inline constexpr int SalidaCorridaDetenida = 2;
@@ -47,12 +54,16 @@ public:
     // Until it is set the "E" buttons do nothing.
     std::function<void(int cual)> AbroEditor;
 
-    int Paso = 0;
+    int Paso = PaginaBase;
 
     void HabilitoPaneles();
-    // Checks page Paso; on page 0 it also loads the tables, on page 4 it
-    // runs the scripts. Returns Ok.
+    // Checks page Paso; on page 0 it also loads the tables. Returns Ok. On
+    // page 4 it starts the run and returns false: the wizard moves on, or
+    // stays, when the run is over.
     bool Controles();
+
+    // From "Terminar" until the run is over and the wizard has moved on.
+    bool Corriendo() const { return corriendo_; }
 
     // Everything the run reads of the pages.
     ParametrosCorrida ParametrosDeLaCorrida() const;
@@ -133,6 +144,11 @@ public slots:
     void CMDDesmarcar_Click();
     void CHKPermisos_Click();
 
+signals:
+    // The run started from "Terminar" is over and the wizard is where it
+    // leaves it: on page 5, on page 4 after a failure, or closed after a stop.
+    void CorridaTerminada();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
@@ -159,9 +175,10 @@ private:
     // Each engine's default file name in `carpeta` (which ends in its
     // separator), in every file box or only in those still empty.
     void PropongoArchivos(const QString& carpeta, bool soloVacios);
-    bool CorroScripts();
+    void CorroScripts();
+    void TerminoCorrida(const std::vector<ResultadoMotor>& resultados);
     // Shows the run's list on page `pagina`; after a failure, page 4 says how to go on.
-    void MuestroResultados(const std::vector<ResultadoMotor>& resultados, int pagina);
+    void MuestroResultados(const std::vector<ResultadoMotor>& resultados, Pagina pagina);
     void OcultoResultados();
     void Informo(const QString& texto, QWidget* foco);
 
@@ -169,7 +186,13 @@ private:
     Dialogos& dialogos_;
     Configuracion& configuracion_;
     std::unique_ptr<InterfazAsistente> interfaz_;
+    // The run's thread, and its worker that lives there.
+    QThread hilo_;
+    TrabajoCorrida* trabajo_ = nullptr;
     bool corriendo_ = false;
+    bool preguntando_ = false;  // the close question is up
+    // The end of a run that came while the close question was up.
+    std::optional<std::vector<ResultadoMotor>> finEnEspera_;
     bool cierrePedido_ = false;
     bool detenida_ = false;
 };

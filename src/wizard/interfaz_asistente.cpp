@@ -2,7 +2,7 @@
 
 #include "wizard/dialogos.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -12,61 +12,81 @@ namespace tarvilo {
 InterfazAsistente::InterfazAsistente(QWidget& ventana, Dialogos& dialogos, QLabel& progreso, QProgressBar& barra)
     : ventana_(ventana), dialogos_(dialogos), progreso_(progreso), barra_(barra)
 {
+    constexpr int PausaPintado = 40;  // ms
+    pausa_.setSingleShot(true);
+    pausa_.setInterval(PausaPintado);
+    connect(this, &InterfazAsistente::HayAvance, this, [this] {
+        MuestroAvance();
+        pausa_.start();
+    }, Qt::QueuedConnection);
+    // The pause is over: what the run did meanwhile is shown, and its next
+    // progress may ask again.
+    connect(&pausa_, &QTimer::timeout, this, [this] {
+        avisoPendiente_ = false;
+        MuestroAvance();
+    });
+    connect(this, &InterfazAsistente::Ocupado, this, [this](bool ocupado) {
+        if (ocupado)
+            ventana_.setCursor(Qt::WaitCursor);
+        else
+            ventana_.unsetCursor();
+    }, Qt::QueuedConnection);
 }
 
 bool InterfazAsistente::PreguntarSiNo(const std::string& texto)
 {
-    return dialogos_.PreguntarSiNo(&ventana_, ventana_.windowTitle(), QString::fromStdString(texto));
+    bool si = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this, &texto] {
+            return dialogos_.PreguntarSiNo(&ventana_, ventana_.windowTitle(), QString::fromStdString(texto));
+        },
+        Qt::BlockingQueuedConnection, &si);
+    return si;
 }
 
 void InterfazAsistente::MostrarError(long numero, const std::string& descripcion)
 {
-    dialogos_.MostrarError(&ventana_, ventana_.windowTitle(), QString::fromStdString(TextoError(numero, descripcion)));
+    QMetaObject::invokeMethod(
+        this,
+        [this, numero, &descripcion] {
+            dialogos_.MostrarError(&ventana_, ventana_.windowTitle(),
+                                   QString::fromStdString(TextoError(numero, descripcion)));
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void InterfazAsistente::MostrarProgreso(const std::string& texto)
 {
-    if (!texto.empty()) {
-        // An engine starts a table: the one written before it, if any, is done.
-        if (tablaEnCurso_) barra_.setValue(barra_.value() + 1);
-        tablaEnCurso_ = true;
+    {
+        const std::lock_guard bloqueo(mutex_);
+        if (!texto.empty()) {
+            // An engine starts a table: the one written before it, if any, is done.
+            if (tablaEnCurso_) ++hechas_;
+            tablaEnCurso_ = true;
+        }
+        texto_ = texto;
     }
-    progreso_.setText(QString::fromStdString(texto));
-    // A large run shows thousands of texts a second: painting each at once
-    // cost more than the run. The others are painted with the window's next
-    // events, which the run lets through before every table.
-    constexpr qint64 PausaPintado = 40;  // ms
-    if (!pintado_.isValid() || pintado_.elapsed() >= PausaPintado || texto.empty()) {
-        progreso_.repaint();
-        pintado_.start();
-    }
+    if (!avisoPendiente_.exchange(true)) emit HayAvance();
 }
 
-void InterfazAsistente::InicioMotor()
-{
-    ventana_.setCursor(Qt::WaitCursor);
-    ocupado_ = true;
-    QApplication::processEvents();
-}
+void InterfazAsistente::InicioMotor() { emit Ocupado(true); }
 
-void InterfazAsistente::FinMotor()
-{
-    // The run ends its busy time before each failure's message box and once
-    // more at its end.
-    if (!ocupado_) return;
-    ventana_.unsetCursor();
-    ocupado_ = false;
-}
+// The run ends its busy time before each failure's message box and once
+// more at its end.
+void InterfazAsistente::FinMotor() { emit Ocupado(false); }
 
-bool InterfazAsistente::Detener()
-{
-    QApplication::processEvents();
-    return detener_;
-}
+bool InterfazAsistente::Detener() { return detener_; }
 
 void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
 {
-    tablaEnCurso_ = false;
+    {
+        const std::lock_guard bloqueo(mutex_);
+        texto_.clear();
+        hechas_ = 0;
+        tablaEnCurso_ = false;
+    }
+    avisoPendiente_ = false;
     detener_ = false;
     barra_.setRange(0, motores * tablas);
     barra_.setValue(0);
@@ -74,8 +94,27 @@ void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
 
 void InterfazAsistente::TerminoCorrida()
 {
-    tablaEnCurso_ = false;
+    // The run's last progress came before its end: it is shown now, and
+    // nothing later takes the bar back from full.
+    pausa_.stop();
+    avisoPendiente_ = false;
+    MuestroAvance();
     barra_.setValue(barra_.maximum());
+}
+
+void InterfazAsistente::Desatiendo() { QCoreApplication::removePostedEvents(this, QEvent::MetaCall); }
+
+void InterfazAsistente::MuestroAvance()
+{
+    QString texto;
+    int hechas = 0;
+    {
+        const std::lock_guard bloqueo(mutex_);
+        texto = QString::fromStdString(texto_);
+        hechas = hechas_;
+    }
+    progreso_.setText(texto);
+    barra_.setValue(hechas);
 }
 
 }  // namespace tarvilo

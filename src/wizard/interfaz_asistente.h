@@ -1,11 +1,18 @@
-// How a run started from the wizard reaches the user: message boxes titled
-// with the window's caption, the progress text and bar of page 4, the busy
-// cursor, and the stop that a close of the window asks for.
+// How a run started from the wizard reaches the user. The run calls it on
+// its own thread; the window changes only on the window's thread: the
+// questions and failures come there by blocking calls and are answered in
+// message boxes titled with the window's caption, the progress text and bar
+// of page 4 and the busy cursor follow by queued signals.
 #pragma once
 
 #include "generator/corrida.h"
 
-#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <string>
 
 class QLabel;
 class QProgressBar;
@@ -15,10 +22,14 @@ namespace tarvilo {
 
 class Dialogos;
 
-class InterfazAsistente : public InterfazUsuario {
+class InterfazAsistente : public QObject, public InterfazUsuario {
+    Q_OBJECT
+
 public:
+    // Made on the window's thread, where it stays.
     InterfazAsistente(QWidget& ventana, Dialogos& dialogos, QLabel& progreso, QProgressBar& barra);
 
+    // On the run's thread.
     bool PreguntarSiNo(const std::string& texto) override;
     void MostrarError(long numero, const std::string& descripcion) override;
     void MostrarProgreso(const std::string& texto) override;
@@ -26,24 +37,39 @@ public:
     void FinMotor() override;
     bool Detener() override;
 
-    // A new run over `tablas` tables for each of `motores` engines.
+    // On the window's thread: a new run over `tablas` tables for each of
+    // `motores` engines, before it starts.
     void EmpiezoCorrida(int motores, int tablas);
     // The run has ended, whether or not every engine wrote all its tables.
     void TerminoCorrida();
-    // From now on every engine stops before its next table. The window
-    // sees its close box between tables, where Detener lets it handle its
-    // pending events.
+    // From now on every engine stops before its next table; callable from any thread.
     void PidoDetener() { detener_ = true; }
+    // What the run is waiting for the window to show is dropped unshown: a
+    // question counts as No. For a window that goes away during a run.
+    void Desatiendo();
+
+signals:
+    // There is progress to show; one at a time waits in the window's queue.
+    void HayAvance();
+    void Ocupado(bool ocupado);
 
 private:
+    void MuestroAvance();
+
     QWidget& ventana_;
     Dialogos& dialogos_;
     QLabel& progreso_;
     QProgressBar& barra_;
+    // A large run writes thousands of tables a second: the window shows
+    // the latest progress at most once in each pause.
+    QTimer pausa_;
+    std::atomic<bool> avisoPendiente_{false};
+    std::atomic<bool> detener_{false};
+
+    std::mutex mutex_;  // guards the progress below, written by the run
+    std::string texto_;
+    int hechas_ = 0;  // tables written, counted once per engine
     bool tablaEnCurso_ = false;
-    QElapsedTimer pintado_;  // since the label was last painted at once
-    bool ocupado_ = false;
-    bool detener_ = false;
 };
 
 }  // namespace tarvilo

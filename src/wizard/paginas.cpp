@@ -149,7 +149,7 @@ void Form1::CreoCabecera(int pagina)
 
 void Form1::CreoPagina0()
 {
-    QWidget* p = PANEL[0];
+    QWidget* p = PANEL[PaginaBase];
     Label1 = CreoIndicacion(
         p, QStringLiteral("Seleccione la base de datos MSAccess que desea tomar como modelo para crear el Script"), 1080,
         1080, 5895, 495);
@@ -168,7 +168,7 @@ void Form1::CreoPagina0()
 
 void Form1::CreoPagina1()
 {
-    QWidget* p = PANEL[1];
+    QWidget* p = PANEL[PaginaTablas];
     Label8 = CreoIndicacion(p, QStringLiteral("Seleccione las tablas para las que desea crear el Script"), 1680, 1080,
                             3735, 495);
     List1 = Ubico(new QListWidget(p), 1920, 1920, 3255, 4110);
@@ -178,7 +178,7 @@ void Form1::CreoPagina1()
 
 void Form1::CreoPagina2()
 {
-    QWidget* p = PANEL[2];
+    QWidget* p = PANEL[PaginaMotores];
     Label5 = CreoIndicacion(p, QStringLiteral("Seleccione las bases de datos para las que desea crear el Script"), 240,
                             1080, 7815, 495);
     auto* regla = Ubico(new QFrame(p), 120, 1800, 8055, 30);
@@ -202,7 +202,7 @@ void Form1::CreoPagina2()
 
 void Form1::CreoPagina3()
 {
-    QWidget* p = PANEL[3];
+    QWidget* p = PANEL[PaginaOpciones];
     Label10 = CreoIndicacion(p, QStringLiteral("Seleccione las opciones para la creación de los Scripts"), 1200, 1080,
                              6015, 375);
     // Taller than the design: one row for the current releases and one for
@@ -228,7 +228,7 @@ void Form1::CreoPagina3()
 
 void Form1::CreoPagina4()
 {
-    QWidget* p = PANEL[4];
+    QWidget* p = PANEL[PaginaCorrida];
     Label14 = CreoIndicacion(p, QStringLiteral("Seleccione Terminar para comenzar a crear los Scripts seleccionados"),
                              1320, 1080, 5415, 615);
     Label13 = CreoIndicacion(p, QString(), 1080, 2520, 6015, 975);
@@ -238,8 +238,8 @@ void Form1::CreoPagina4()
 
 void Form1::CreoPagina5()
 {
-    Label7 = CreoIndicacion(PANEL[5], QString(), 720, 2520, 6855, 1095);
-    LSTResultados = Ubico(new QTableWidget(PANEL[5]), 240, 3660, 7815, 2475);
+    Label7 = CreoIndicacion(PANEL[PaginaFin], QString(), 720, 2520, 6855, 1095);
+    LSTResultados = Ubico(new QTableWidget(PANEL[PaginaFin]), 240, 3660, 7815, 2475);
     PreparoListaResultados(*LSTResultados);
     LSTResultados->hide();
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -35,6 +36,10 @@ inline void PrintTo(const QStringList& textos, std::ostream* os)
 namespace tarvilo::prueba {
 
 namespace fs = std::filesystem;
+
+// What a wait for the run's thread allows before it counts as a hang: far
+// more than any run here takes, even on a loaded machine.
+inline constexpr int EsperaLarga = 120'000;  // ms
 
 inline QString Caption(int paso) { return QStringLiteral("Tarvilo Paso %1 de 6 - Versión 6.0.18").arg(paso); }
 
@@ -63,16 +68,29 @@ protected:
         form.reset();
     }
 
-    void Abro()
+    void Abro() { Abro(origen); }
+    void Abro(OrigenDatos& base)
     {
-        form = std::make_unique<Form1>(origen, dialogos, config);
+        form = std::make_unique<Form1>(base, dialogos, config);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     static void Pulso(QAbstractButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
-    void Siguiente() { Pulso(form->Command2); }
+    // On page 4 it waits, with the event loop turning, until the run is over.
+    void Siguiente()
+    {
+        QSignalSpy fin(form.get(), &Form1::CorridaTerminada);
+        Pulso(form->Command2);
+        if (form->Corriendo()) EsperoFin(fin);
+    }
+    static void EsperoFin(QSignalSpy& fin)
+    {
+        if (fin.isEmpty()) {
+            EXPECT_TRUE(fin.wait(EsperaLarga)) << "la corrida no termina";
+        }
+    }
     void Atras() { Pulso(form->Command1); }
 
     // Passes the check of the page on show with the least valid input: a

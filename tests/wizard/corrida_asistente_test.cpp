@@ -4,6 +4,7 @@
 #include "access/origen_access.h"
 #include "cli/proceso.h"
 #include "fixtures.h"
+#include "origen_pausado.h"
 #include "wizard/resultados.h"
 
 #include <QLabel>
@@ -13,9 +14,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace tarvilo::prueba {
 namespace {
@@ -53,6 +56,31 @@ QStringList Encabezados(const QTableWidget& lista)
     return textos;
 }
 
+std::string NombreTabla(int i) { return QStringLiteral("T%1").arg(i, 4, 10, QChar(u'0')).toStdString(); }
+
+// `n` tables T0001, T0002, and so on: a run long enough to be caught midway.
+std::vector<TableDef> MuchasTablas(int n)
+{
+    std::vector<TableDef> tablas;
+    for (int i = 1; i <= n; ++i) tablas.push_back(TablaSimple(NombreTabla(i)));
+    return tablas;
+}
+
+// Waits, with this thread's event loop turning, until `hilo` is done with
+// what it was doing and what it sent this thread meanwhile has arrived: a
+// call there, whose answer comes back behind it.
+bool VueltaPorElHilo(QThread* hilo)
+{
+    auto vuelta = std::make_shared<bool>(false);
+    auto* alla = new QObject;
+    alla->moveToThread(hilo);
+    QMetaObject::invokeMethod(alla, [alla, vuelta] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [vuelta] { *vuelta = true; }, Qt::QueuedConnection);
+        alla->deleteLater();
+    }, Qt::QueuedConnection);
+    return QTest::qWaitFor([vuelta] { return *vuelta; }, EsperaLarga);
+}
+
 std::map<std::string, std::string> Scripts(const fs::path& carpeta)
 {
     std::map<std::string, std::string> scripts;
@@ -70,9 +98,36 @@ protected:
     }
     void TearDown() override
     {
+        // A test that failed midway must not leave its run waiting for ever.
+        pausado.Sigo();
         unsetenv("SOURCE_DATE_EPOCH");
         Asistente::TearDown();
     }
+
+    // A timer of the window's thread: once the run waits at the pause and
+    // `visto` holds of the window, the user closes the window (the question
+    // is answered as scripted), and the run is let go on.
+    void CierroEnLaPausa(std::function<bool()> visto)
+    {
+        cierre.callOnTimeout(form.get(), [this, visto] {
+            if (!pausado.Llego() || !visto()) return;
+            cierre.stop();
+            const bool corria = form->Corriendo();
+            form->close();
+            enLaPausa = EnLaPausa{corria, form->Corriendo(), form->isVisible()};
+            pausado.Sigo();
+        });
+        cierre.start(10);
+    }
+
+    struct EnLaPausa {
+        bool corria;          // when the timer fired
+        bool sigueCorriendo;  // once the question was answered
+        bool visible;
+    };
+    std::optional<EnLaPausa> enLaPausa;
+    QTimer cierre;
+    OrigenPausado pausado{origen, EsperaLarga};
 
     // The whole wizard as a user goes through it: the database chosen in
     // the dialog (its folder names the scripts), every table marked, the
@@ -377,9 +432,59 @@ TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine
 
     ASSERT_EQ(form->Paso, 5);
     EXPECT_EQ(form->ProgressBar1->maximum(), 6);
+    // The window shows the latest table when it gets to it: a value may be
+    // passed over, never shown twice or taken back.
     std::vector<int> valores;
     for (const QList<QVariant>& senal : avance) valores.push_back(senal.at(0).toInt());
-    EXPECT_EQ(valores, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_FALSE(valores.empty());
+    EXPECT_EQ(std::adjacent_find(valores.begin(), valores.end(), std::greater_equal<>()), valores.end())
+        << ::testing::PrintToString(valores);
+    EXPECT_EQ(valores.back(), 6);
+}
+
+// Two thousand tables go by while the window's thread is busy: they reach
+// it as a few queued calls that show the latest table, not one per table.
+TEST_F(CorridaAsistente, ThousandsOfTablesReachABusyWindowAsAFewQueuedCalls)
+{
+    constexpr int Pausa = 1000;
+    origen.tablas = MuchasTablas(2 * Pausa);
+    Abro(pausado);
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(2);
+    form->CHKScript[8]->setChecked(true);
+    form->TXTArchivo[8]->setText(Q(dir / "SQLPostgres.sql"));
+    LlegoA(4);
+    pausado.PausoEn(NombreTabla(Pausa));
+    QSignalSpy fin(form.get(), &Form1::CorridaTerminada);
+    Pulso(form->Command2);
+    // The window's thread is held up here, as a busy one would be, while
+    // the run writes its first 999 tables.
+    ASSERT_TRUE(pausado.EsperoLlegada(EsperaLarga));
+
+    struct : QObject {
+        bool eventFilter(QObject*, QEvent* evento) override
+        {
+            if (evento->type() == QEvent::MetaCall) ++llamadas;
+            return false;
+        }
+        int llamadas = 0;
+    } cola;
+    QApplication::instance()->installEventFilter(&cola);
+    // Two engines have written 999 tables each and SQL Server 7.0 has begun the 1000th.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return form->ProgressBar1->value() == 2 * (Pausa - 1) &&
+                   form->Label13->text() == "Generando Tabla T1000 para SQL Server 7.0";
+        },
+        EsperaLarga));
+    QApplication::instance()->removeEventFilter(&cola);
+    EXPECT_LT(cola.llamadas, 10);
+
+    pausado.Sigo();
+    EsperoFin(fin);
+    EXPECT_EQ(form->Paso, PaginaFin);
+    EXPECT_NE(Leo(dir / "SQLPostgres.sql").find("CREATE TABLE T2000"), std::string::npos);
 }
 
 struct CasoFinal {
@@ -429,12 +534,17 @@ void PrintTo(const CasoCierre& caso, std::ostream* os) { *os << caso.nombre; }
 
 class CierreDuranteLaCorrida : public CorridaAsistente, public ::testing::WithParamInterface<CasoCierre> {};
 
-// Three tables for three engines: SQL Server 6.5 fails to open its file,
-// SQL Server 7.0 replaces an older script, PostgreSQL writes a new one. The
-// close box comes once the first table is written.
-TEST_P(CierreDuranteLaCorrida, AsksWhetherToStopAndStopsBetweenTablesOnlyOnYes)
+// A thousand tables for three engines: SQL Server 6.5 fails to open its
+// file, SQL Server 7.0 replaces an older script, PostgreSQL writes a new
+// one. The user closes the window while the run is at table 500, with its
+// progress on show.
+TEST_P(CierreDuranteLaCorrida, AsksWhileTheRunGoesOnAndStopsBeforeTheNextTableOnlyOnYes)
 {
     const CasoCierre& caso = GetParam();
+    constexpr int Tablas = 1000;
+    constexpr int Pausa = 500;
+    origen.tablas = MuchasTablas(Tablas);
+    Abro(pausado);
     LlegoA(1);
     Pulso(form->CMDMarcar);
     LlegoA(2);
@@ -445,15 +555,20 @@ TEST_P(CierreDuranteLaCorrida, AsksWhetherToStopAndStopsBetweenTablesOnlyOnYes)
     LlegoA(4);
     std::ofstream(dir / "SQLServer70.sql", std::ios::binary) << "anterior\r\n";
     dialogos.respuestas = {true, caso.detengo};
-    std::vector<int> pedidos;  // bar values at which the window was asked to close
-    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
-        if (!pedidos.empty()) return;
-        pedidos.push_back(valor);
-        QMetaObject::invokeMethod(form.get(), &QWidget::close, Qt::QueuedConnection);
+    pausado.PausoEn(NombreTabla(Pausa));
+    // Two engines have written 499 tables each and SQL Server 7.0 has begun the 500th.
+    CierroEnLaPausa([this] {
+        return form->ProgressBar1->value() == 2 * (Pausa - 1) &&
+               form->Label13->text() == "Generando Tabla T0500 para SQL Server 7.0";
     });
     Siguiente();
 
-    EXPECT_EQ(pedidos, std::vector<int>{1});
+    // The timer fired and the question was answered with the run going on;
+    // the window waited for its end either way.
+    ASSERT_TRUE(enLaPausa);
+    EXPECT_TRUE(enLaPausa->corria);
+    EXPECT_TRUE(enLaPausa->sigueCorriendo);
+    EXPECT_TRUE(enLaPausa->visible);
     const QString falta = Q(dir / "falta" / "SQLServer65.sql");
     const QString error = "Error Nro.: 76\r\n\r\nNo se ha encontrado la ruta de acceso '" + falta + "'.";
     std::vector<Caja::Tipo> tipos;
@@ -467,6 +582,9 @@ TEST_P(CierreDuranteLaCorrida, AsksWhetherToStopAndStopsBetweenTablesOnlyOnYes)
     EXPECT_EQ(form->Paso, 4);  // SQL Server 6.5 failed either way
 
     if (caso.detengo) {
+        const auto leidas = pausado.Leidas();
+        EXPECT_EQ(leidas.size(), std::size_t{Pausa});
+        EXPECT_EQ(leidas.back(), NombreTabla(Pausa));
         EXPECT_EQ(tipos, (std::vector<Caja::Tipo>{Caja::Error, Caja::Pregunta, Caja::Pregunta, Caja::Informacion}));
         EXPECT_EQ(dialogos.cajas[3].titulo, Caption(5));
         EXPECT_EQ(dialogos.cajas[3].texto,
@@ -483,11 +601,15 @@ TEST_P(CierreDuranteLaCorrida, AsksWhetherToStopAndStopsBetweenTablesOnlyOnYes)
         for (const auto& e : fs::directory_iterator(dir)) quedan.push_back(e.path().filename().string());
         EXPECT_EQ(quedan, std::vector<std::string>{"SQLServer70.sql"});
     } else {
+        EXPECT_EQ(pausado.Leidas().size(), std::size_t{Tablas});
         EXPECT_EQ(tipos, (std::vector<Caja::Tipo>{Caja::Error, Caja::Pregunta, Caja::Pregunta}));
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(form->EstadoSalida(), 0);
-        for (const char* script : {"SQLServer70.sql", "SQLPostgres.sql"})
-            EXPECT_NE(Leo(dir / script).find("CREATE TABLE PRODUCTOS"), std::string::npos) << script;
+        for (const char* script : {"SQLServer70.sql", "SQLPostgres.sql"}) {
+            const std::string texto = Leo(dir / script);
+            EXPECT_FALSE(texto.starts_with("anterior")) << script;
+            EXPECT_NE(texto.find("CREATE TABLE T1000"), std::string::npos) << script;
+        }
         form->close();
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(dialogos.cajas.size(), 3u);
@@ -501,16 +623,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CorridaAsistente, ClosingAtTheStartOfTheRunWritesNothingAndSaysSo)
 {
+    Abro(pausado);
     LlegoA(1);
     Pulso(form->CMDMarcar);
     LlegoA(2);
     form->CHKScript[0]->setChecked(true);
     form->TXTArchivo[0]->setText(Q(dir / "SQLServer65.sql"));
     LlegoA(4);
-    // The close box reaches the window when the run lets it handle its
-    // pending events, before the first table.
-    QMetaObject::invokeMethod(form.get(), &QWidget::close, Qt::QueuedConnection);
+    // The close comes while the run opens the database, before its first table.
+    pausado.PausoEn({});
     dialogos.respuestas = {true};
+    CierroEnLaPausa([] { return true; });
     Siguiente();
 
     EXPECT_FALSE(form->isVisible());
@@ -523,8 +646,57 @@ TEST_F(CorridaAsistente, ClosingAtTheStartOfTheRunWritesNothingAndSaysSo)
                   Q(dir / "SQLServer65.sql") + "\nSQL Server 7.0: " + Q(dir / "SQLServer70.sql"));
     EXPECT_EQ(form->EstadoSalida(), SalidaCorridaDetenida);
     EXPECT_EQ(origen.abiertas, 0);
+    EXPECT_EQ(pausado.Leidas(), std::vector<std::string>{});
     // A stopped engine puts nothing in place and leaves no temporary file.
     for (const auto& e : fs::directory_iterator(dir)) ADD_FAILURE() << e.path();
+}
+
+// The run ends while the close question is up, its last table already
+// begun: the answer still counts. "Sí" finds every script written, which
+// the window says before it closes, and the exit status stays 0.
+TEST_F(CorridaAsistente, ARunThatEndsWhileTheCloseQuestionIsUpEndsWithTheAnswer)
+{
+    Abro(pausado);
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(4);
+    pausado.PausoEn("Productos");
+    dialogos.respuestas = {true};
+    std::optional<bool> corriaTrasElFin;
+    dialogos.mientrasSeMuestra = [&](const Caja& caja) {
+        if (caja.texto != PreguntaDetener) return;
+        pausado.Sigo();
+        ASSERT_TRUE(VueltaPorElHilo(pausado.Hilo()));
+        corriaTrasElFin = form->Corriendo();
+    };
+    CierroEnLaPausa([] { return true; });
+    Siguiente();
+
+    // The end waited for the answer.
+    EXPECT_EQ(corriaTrasElFin, std::optional<bool>(true));
+    const fs::path script = dir / "SQLServer70.sql";
+    ASSERT_EQ(dialogos.cajas.size(), 2u);
+    EXPECT_EQ(dialogos.cajas[1].tipo, Caja::Informacion);
+    EXPECT_EQ(dialogos.cajas[1].texto, "Proceso Terminado\n\nCreados:\nSQL Server 7.0: " + Q(script) + " (" +
+                                           TextoTamano(fs::file_size(script)) + ")");
+    EXPECT_NE(Leo(script).find("CREATE TABLE PRODUCTOS"), std::string::npos);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->EstadoSalida(), 0);
+}
+
+// The program may end some other way than by the close box while the run
+// asks whether to delete a script: the window goes without waiting for an
+// answer, and the run stops with the file as it was.
+TEST_F(CorridaAsistente, AWindowThatGoesAwayDuringTheRunDoesNotWaitForItsQuestion)
+{
+    LlegoA(4);
+    std::ofstream(dir / "SQLServer70.sql", std::ios::binary) << "anterior\r\n";
+    Pulso(form->Command2);
+    ASSERT_TRUE(form->Corriendo());
+    form.reset();
+    EXPECT_TRUE(dialogos.cajas.empty());
+    EXPECT_EQ(Leo(dir / "SQLServer70.sql"), "anterior\r\n");
+    EXPECT_EQ(origen.abiertas, 0);
 }
 
 TEST_F(CorridaAsistente, AWholeRunOrAFailedOneLeavesTheExitStatusAtZero)

@@ -2,9 +2,9 @@
 
 #include "form2.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QPixmap>
+#include <QTimer>
 #include <QWindow>
 
 namespace tarvilo {
@@ -30,14 +30,19 @@ bool CapturoEditorEquivalencias(int cual, const QString& archivo)
 {
     if (!MotorValido(cual)) return false;
     Form2 dialogo(ConfiguracionGlobal(), cual);
-    dialogo.show();
-    QElapsedTimer espera;
-    espera.start();
-    while (!dialogo.windowHandle()->isExposed() && espera.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents();
-    const bool guardada = dialogo.grab().save(archivo, "PNG");
-    dialogo.reject();
+    // Drawn from the dialog's own loop once the window system shows it, as
+    // the user sees it; after two seconds without that, as it is.
+    bool guardada = false;
+    QTimer mirada;
+    const QDeadlineTimer limite(2000);
+    QObject::connect(&mirada, &QTimer::timeout, &dialogo, [&] {
+        if (!dialogo.windowHandle()->isExposed() && !limite.hasExpired()) return;
+        mirada.stop();
+        guardada = dialogo.grab().save(archivo, "PNG");
+        dialogo.reject();
+    });
+    mirada.start(20);
+    dialogo.exec();
     return guardada;
 }
 
