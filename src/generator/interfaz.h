@@ -19,8 +19,8 @@ public:
     virtual void MostrarProgreso(const std::string& texto) = 0;
     // The clock of the header lines.
     virtual std::time_t Ahora();
-    // Start and end of the run's busy time: busy cursor, pending events. A
-    // failure's message box comes between an end and a new start.
+    // Start and end of the run's busy time (a busy cursor). A failure's
+    // message box comes between an end and a new start.
     virtual void InicioMotor() {}
     virtual void FinMotor() {}
     // Asked before each table: true stops every engine still running, with

@@ -101,4 +101,14 @@ TEST(Capas, NothingUnderTheGeneratorIncludesQt)
     }
 }
 
+// The wizard's run goes on its own thread: nothing turns the event loop by
+// hand, which would let the window act in the middle of a run.
+TEST(Capas, NothingTurnsTheEventLoopByHand)
+{
+    for (const auto& entrada : fs::recursive_directory_iterator(Fuentes)) {
+        if (!entrada.is_regular_file()) continue;
+        EXPECT_EQ(Leo(entrada.path()).find("processEvents"), std::string::npos) << entrada.path();
+    }
+}
+
 }  // namespace
