@@ -42,6 +42,22 @@ constexpr std::array<Fila, FilasModernas> Modernos{{
     /* OLE      */ {"VARBINARY(MAX)", "VARBINARY(MAX)", "BLOB", "LONG BINARY", "IMAGE", "LONGBLOB", "BLOB SUB_TYPE BINARY", "LONGVARBINARY", "BYTEA", "BLOB", "BLOB(1G)"},
     /* Decimal  */ {"DECIMAL(%p,%s)", "DECIMAL(%p,%s)", "NUMBER(%p,%s)", "DECIMAL(%p,%s)", "NUMERIC(%p,%s)", "DECIMAL(%p,%s)", "NUMERIC(%p,%s)", "DECIMAL(%p,%s)", "NUMERIC(%p,%s)", "NUMERIC(%p,%s)", "DECIMAL(%p,%s)"},
     /* GUID     */ {"UNIQUEIDENTIFIER", "UNIQUEIDENTIFIER", "CHAR(38)", "CHAR(38)", "CHAR(38)", "CHAR(38)", "CHAR(38)", "UNIQUEIDENTIFIER", "UUID", "CHAR(38)", "CHAR(38)"},
+    /* BigInt   */ {"BIGINT", "BIGINT", "NUMBER(19)", "NUMBER", "BIGINT", "BIGINT", "BIGINT", "BIGINT", "BIGINT", "BIGINT", "BIGINT"},
+    /* Date/Time Extended: every engine's finest fraction, years 1 to 9999. */
+    /* DateExt  */ {"DATETIME2(7)", "DATETIME2(7)", "TIMESTAMP(7)", "TIMESTAMP", "BIGDATETIME", "DATETIME(6)", "TIMESTAMP", "DATETIME", "TIMESTAMP(6)", "TIMESTAMP", "TIMESTAMP(7)"},
+}};
+
+// Past the equivalence table, on the releases the captions name: no type
+// for Decimal and Replication ID (the unknown-type marker, as ever); for
+// Large Number the closest exact type of the time, which holds ±2^63-1
+// (SQL Server got BIGINT in 2000, ASE in 15.0; InterBase's NUMERIC(18) is a
+// 64-bit integer; SQLBase's NUMBER keeps 22 digits); for Date/Time Extended
+// the finest date and time type of the time.
+constexpr std::array<Fila, FilasModernas - FilasEquivalencia> Originales{{
+    /* Decimal  */ {},
+    /* GUID     */ {},
+    /* BigInt   */ {"DECIMAL(19)", "DECIMAL(19)", "NUMBER(19)", "NUMBER", "NUMERIC(19)", "BIGINT", "NUMERIC(18)", "BIGINT", "BIGINT", "DECIMAL(19)", "BIGINT"},
+    /* DateExt  */ {"DATETIME", "DATETIME", "DATE", "TIMESTAMP", "DATETIME", "DATETIME", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP"},
 }};
 
 constexpr std::array<int, CantidadMotores> Precisiones{38, 38, 38, 15, 38, 65, 18, 64, 1000, 50, 31};
@@ -64,6 +80,8 @@ void TablaEquivalencias::CargoEquivalencias()
 std::string_view NombrePredeterminado(int cual, int fila) { return Predeterminados[fila][cual]; }
 
 std::string_view TipoModerno(int cual, int fila) { return Modernos.at(fila).at(cual); }
+
+std::string_view TipoOriginal(int cual, int fila) { return Originales.at(fila - FilasEquivalencia).at(cual); }
 
 int PrecisionMaxima(int cual) { return Precisiones.at(cual); }
 

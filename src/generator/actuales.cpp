@@ -2,6 +2,7 @@
 // translation of Access default expressions, the MySQL columns that must
 // leave the row for InnoDB to take it, and the notes that say so.
 #include "generator/escritores.h"
+#include "generator/hijas.h"
 #include "model/texto.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ bool EsNo(std::string_view v)
 bool EsNumericoAccess(int type)
 {
     return type == tipo::Byte || type == tipo::Integer || type == tipo::Long || type == tipo::Currency ||
-           type == tipo::Single || type == tipo::Double || type == tipo::Decimal;
+           type == tipo::Single || type == tipo::Double || type == tipo::Decimal || type == tipo::BigInt;
 }
 
 // Bytes of a column in an InnoDB row of utf8mb4 text: inline, and as the
@@ -68,6 +69,7 @@ struct Huella {
 
 Huella HuellaMySql(const Field& campo)
 {
+    if (EsComplejo(campo.Type)) return {0, 0, false};
     constexpr std::size_t Puntero = 42;
     const auto variable = [&](std::size_t bytes) {
         return Huella{bytes > 255 ? Puntero : bytes, bytes + (bytes > 255 ? 2 : 1), true};
@@ -79,7 +81,9 @@ Huella HuellaMySql(const Field& campo)
     case tipo::Long:
     case tipo::Single: return {4, 4, false};
     case tipo::Double:
-    case tipo::DateTime: return {8, 8, false};
+    case tipo::BigInt:
+    case tipo::DateTime:
+    case tipo::DateTimeExt: return {8, 8, false};
     case tipo::Currency: return {9, 9, false};
     case tipo::Decimal: return {16, 16, false};
     case tipo::Guid: return variable(152);
@@ -105,7 +109,7 @@ DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::str
         if (EsNumero(v)) return {std::string(EmpiezaCon(v, "+") ? v.substr(1) : v), ""};
         if (EsNo(v)) return {"0", ""};
         if (EsSi(v) && campo.Type != tipo::Byte) return {"-1", ""};  // Access's True
-    } else if (campo.Type == tipo::DateTime) {
+    } else if (campo.Type == tipo::DateTime || campo.Type == tipo::DateTimeExt) {
         const std::string m = EnMinusculas(v);
         const std::string_view expresion = m == "now()" ? r.Ahora : m == "date()" ? r.Hoy : m == "time()" ? r.HoraActual
                                                                                                           : "";
@@ -152,11 +156,30 @@ std::vector<bool> ColumnasLargas(const Contexto& c, const TablaPreparada& t)
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         const Field& f = tdf.Fields[i];
         if ((f.Type == tipo::Memo || f.Type == tipo::LongBinary) &&
-            c.D.Tipo(*FilaDeTipo(f.Type)).Origen == OrigenTipo::Actual)
+            c.D.Tipo(*FilaDeTipo(f.Type)).Origen == OrigenTipo::Completo)
             largas[i] = true;
     }
     return largas;
 }
+
+namespace {
+
+// What a complex column holds, and where the script puts it.
+std::string NotaCompleja(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i)
+{
+    const Field& campo = t.Tdf.Fields[i];
+    const std::string columna = "Columna " + n.Columnas[i];
+    if (campo.Type == tipo::VersionHistory)
+        return columna + " omitida: guarda el historial de versiones de un memo de solo anexar";
+    const std::string que = campo.Type == tipo::Attachment ? "los archivos adjuntos" : "los valores múltiples";
+    if (!c.D.R.ComplejasEnTablas)
+        return columna + " omitida: Access guarda " + que + " de cada fila en una tabla oculta";
+    if (!VaATabla(t.Tdf, i)) return columna + " omitida: la tabla no tiene clave primaria a la que referir " + que;
+    return columna + " escrita como la tabla " + NombreDeTabla(c.D, NombreHija(t.NombreLista, campo.Name)) +
+           ", con " + que + " de cada fila";
+}
+
+}  // namespace
 
 std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n)
 {
@@ -165,8 +188,14 @@ std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, 
     const RasgosMotor& r = c.D.R;
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         const Field& campo = tdf.Fields[i];
+        if (t.Complejas[i]) {
+            notas.push_back(NotaCompleja(c, t, n, i));
+            continue;
+        }
+        if (!campo.Expression.empty())
+            notas.push_back("Columna calculada " + n.Columnas[i] + ", en Access " + campo.Expression);
         if (campo.Type == tipo::Decimal && campo.Precision > c.D.PrecisionMaxima() &&
-            c.D.Tipo(FilaDecimal).Origen == OrigenTipo::Actual)
+            c.D.Tipo(FilaDecimal).Origen == OrigenTipo::Completo)
             notas.push_back("Precisión de " + n.Columnas[i] + " reducida de " + std::to_string(campo.Precision) +
                             " a " + std::to_string(c.D.PrecisionMaxima()) + ": la mayor de este motor");
         if (!r.TraduceDefectos || Recortar(campo.DefaultValue).empty() || EsAutonumerico(campo)) continue;

@@ -139,6 +139,11 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
                                *larga);
             continue;
         }
+        if (const auto compleja = ColumnaNoIndexable(t, n, k, t.Complejas)) {
+            omitidos.push_back("El índice " + n.Indices[k] + " no se crea: la columna " + *compleja +
+                               " no es una columna de la tabla");
+            continue;
+        }
         const Sentido sentido = r.IndiceDescendente ? SentidoDe(t.ColumnasIndices[k]) : Sentido::Ascendente;
         if (r.IndicesEnLinea) {
             abroEnLinea();

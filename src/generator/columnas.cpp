@@ -12,7 +12,7 @@ namespace {
 bool EsNumerico(int type)
 {
     return type == tipo::Boolean || type == tipo::Integer || type == tipo::Long || type == tipo::Currency ||
-           type == tipo::Single || type == tipo::Double;
+           type == tipo::Single || type == tipo::Double || type == tipo::BigInt;
 }
 
 bool EsTexto(int type) { return type == tipo::Text || type == tipo::Memo; }
@@ -46,8 +46,8 @@ std::pair<int, int> PrecisionEscala(const Dialecto& d, const Field& campo)
     return {p, std::min<int>(campo.Scale, p)};
 }
 
-// A current release's type with the field's size, precision and scale.
-std::string TipoActual(const Contexto& c, const Field& campo, std::string_view plantilla)
+// A whole type with the field's size, precision and scale.
+std::string TipoCompleto(const Contexto& c, const Field& campo, std::string_view plantilla)
 {
     const std::string largo = std::to_string(campo.Size > 0 ? campo.Size : 255);
     const auto [p, e] = PrecisionEscala(c.D, campo);
@@ -60,7 +60,7 @@ std::string TipoActual(const Contexto& c, const Field& campo, std::string_view p
 std::string TipoLong(const Contexto& c, const Field& campo)
 {
     const TipoFila fila = c.D.Tipo(*FilaDeTipo(tipo::Long));
-    return fila.Origen == OrigenTipo::Actual ? TipoActual(c, campo, fila.Nombre) : std::string(fila.Nombre);
+    return fila.Origen == OrigenTipo::Completo ? TipoCompleto(c, campo, fila.Nombre) : std::string(fila.Nombre);
 }
 
 // The equivalence table's name as the column carries it, with its suffixes.
@@ -110,7 +110,7 @@ void AgregoValorDefaultValue(std::string& s, const Dialecto& d, const Field& Cam
         s += '\'';
         return;
     }
-    if (Campo.Type == tipo::DateTime && valor == "Now()") {
+    if ((Campo.Type == tipo::DateTime || Campo.Type == tipo::DateTimeExt) && valor == "Now()") {
         s += d.R.Ahora;
         return;
     }
@@ -161,9 +161,13 @@ void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, c
 // The type row of a field, Decimal and Replication ID included.
 std::optional<int> FilaActual(const Field& campo)
 {
-    if (campo.Type == tipo::Decimal) return FilaDecimal;
-    if (campo.Type == tipo::Guid) return FilaGuid;
-    return FilaDeTipo(campo.Type);
+    switch (campo.Type) {
+    case tipo::Decimal: return FilaDecimal;
+    case tipo::Guid: return FilaGuid;
+    case tipo::BigInt: return FilaBigInt;
+    case tipo::DateTimeExt: return FilaFechaExtendida;
+    default: return FilaDeTipo(campo.Type);
+    }
 }
 
 }  // namespace
@@ -181,8 +185,8 @@ void TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bo
         tipo.Nombre = "*** Desconocido ***";
     } else if (tipo.Autonumerico) {
         tipo.Nombre = TipoLong(c, campo);
-    } else if (tf.Origen == OrigenTipo::Actual) {
-        tipo.Nombre = aTexto ? "TEXT" : TipoActual(c, campo, tf.Nombre);
+    } else if (tf.Origen == OrigenTipo::Completo) {
+        tipo.Nombre = aTexto ? "TEXT" : TipoCompleto(c, campo, tf.Nombre);
         tipo.TextoLargo = aTexto || campo.Type == tipo::Memo;
     } else {
         AgregoTipoPredeterminado(tipo.Nombre, c, t, i, *fila, tf.Nombre);
@@ -236,10 +240,13 @@ void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada
     datos += tabla;
     Linea(datos, "(");
     const bool conClave = t.Primaria < tdf.Indexes.size();
-    const std::size_t cuantos = tdf.Fields.size();
+    // Complex columns keep their values out of the table's row.
+    std::size_t cuantos = tdf.Fields.size();
+    while (cuantos > 0 && t.Complejas[cuantos - 1]) --cuantos;
     const std::vector<bool> aTexto = ColumnasATexto(c, t);
     TipoColumna tipo;
     for (std::size_t i = 0; i < cuantos; ++i) {
+        if (t.Complejas[i]) continue;
         datos += Sangria;
         AgregoColumna(datos, c, t, n, i, !aTexto.empty() && aTexto[i], tipo);
         const bool ultima = i + 1 == cuantos;

@@ -1,6 +1,7 @@
 #include "generator/corrida.h"
 
 #include "generator/escritores.h"
+#include "generator/hijas.h"
 #include "generator/salida.h"
 #include "model/texto.h"
 
@@ -249,13 +250,19 @@ private:
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
-                EscriboClavesForaneas(m.C, m.Nombres, relaciones_, relacionadas_, m.TextoIndices);
+                if (m.D.R.ComplejasEnTablas && !relacionesHijas_.empty()) {
+                    std::vector<Relation> todas = relaciones_;
+                    todas.insert(todas.end(), relacionesHijas_.begin(), relacionesHijas_.end());
+                    EscriboClavesForaneas(m.C, m.Nombres, todas, relacionadas_, m.TextoIndices);
+                } else {
+                    EscriboClavesForaneas(m.C, m.Nombres, relaciones_, relacionadas_, m.TextoIndices);
+                }
                 m.Indices().Escribir(m.TextoIndices);
             });
         if (p_.Opciones.Permisos)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
-                EscriboPermisos(m.C, p_.List1, m.TextoIndices);
+                EscriboPermisos(m.C, m.D.R.ComplejasEnTablas ? listaConHijas_ : p_.List1, m.TextoIndices);
                 m.Indices().Escribir(m.TextoIndices);
             });
         ParaCadaVivo([&](MotorEnCurso& m) {
@@ -292,8 +299,26 @@ private:
     void GuardoSiRelacionada(const EntradaLista& entrada, const TableDef& tabla)
     {
         std::string clave = Mayusculas(entrada.Nombre);
-        if (necesarias_.count(clave) == 0) return;
+        if (necesarias_.count(clave) == 0 && (hijas_.empty() || !p_.Opciones.ClavesForaneas)) return;
         relacionadas_.Elegidas.try_emplace(std::move(clave), entrada.Nombre, tabla);
+    }
+
+    // The tables of a table's multi-value and attachment columns, for the
+    // engines that write them: prepared once, granted with the others, and
+    // tied to their parent by a foreign key.
+    void PreparoHijas(const TableDef& tabla, std::string_view nombreLista)
+    {
+        preparadasHijas_.clear();
+        hijas_ = TablasHijas(tabla, nombreLista);
+        for (const TablaHija& h : hijas_) {
+            preparadasHijas_.push_back(std::make_unique<TablaPreparada>(h.Tabla, h.NombreLista));
+            listaConHijas_.push_back({h.NombreLista, true});
+            if (!p_.Opciones.ClavesForaneas) continue;
+            relacionesHijas_.push_back(h.Relacion);
+            const std::string clave = Mayusculas(h.NombreLista);
+            relacionadas_.Seleccionadas.insert(clave);
+            relacionadas_.Elegidas.try_emplace(clave, h.NombreLista, h.Tabla);
+        }
     }
 
     // Each selected table is read once and written by every engine still
@@ -317,15 +342,18 @@ private:
                 try {
                     if (!tabla) {
                         tabla = base.Tabla(entrada.Nombre);
-                        GuardoSiRelacionada(entrada, *tabla);
                         preparada.emplace(*tabla, entrada.Nombre);
+                        hijas_.clear();
+                        preparadasHijas_.clear();
+                        if (preparada->HayComplejas) PreparoHijas(*tabla, entrada.Nombre);
+                        GuardoSiRelacionada(entrada, *tabla);
                     }
                 } catch (const ErrorJet& e) {
                     FallanTodos(e);
                     return false;
                 }
                 try {
-                    EscriboTablaMotor(*m, *preparada);
+                    EscriboTablaMotor(*m, *preparada, preparadasHijas_);
                 } catch (const ErrorJet& e) {
                     Fallo(*m, e);
                 }
@@ -334,11 +362,16 @@ private:
         return true;
     }
 
-    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla)
+    // The tables of its complex columns come before a table, so that a
+    // second run of a script with DROP drops them before their parent.
+    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla,
+                                  const std::vector<std::unique_ptr<TablaPreparada>>& hijas)
     {
         m.TextoDatos.clear();
         m.TextoIndices.clear();
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
+        if (m.D.R.ComplejasEnTablas)
+            for (const auto& hija : hijas) EscriboTabla(m.C, *hija, m.Nombres.Nombro(*hija), destino);
         const NombresTabla& nombres = m.Nombres.Nombro(tabla);
         EscriboTabla(m.C, tabla, nombres, destino);
         m.Datos.Escribir(m.TextoDatos);
@@ -407,6 +440,13 @@ private:
     InterfazUsuario& ui_;
     std::vector<std::unique_ptr<MotorEnCurso>> motores_;
     std::vector<Relation> relaciones_;
+    // The tables of the current table's complex columns.
+    std::vector<TablaHija> hijas_;
+    std::vector<std::unique_ptr<TablaPreparada>> preparadasHijas_;
+    // The relationships of every such table to its parent, and the run's
+    // list with those tables after it.
+    std::vector<Relation> relacionesHijas_;
+    std::vector<EntradaLista> listaConHijas_ = p_.List1;
     TablasRelacionadas relacionadas_;
     std::unordered_set<std::string> necesarias_;  // upper-cased list names
     // With DROP: child and parent of each foreign key the run may write.

@@ -171,8 +171,16 @@ TipoFila Dialecto::TipoActual(int fila) const
 {
     if (fila >= 0 && fila < FilasEquivalencia && config_.Equivalencias.Propia(Cual, fila))
         return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
-    if (fila >= 0 && fila < FilasModernas) return {OrigenTipo::Actual, TipoModerno(Cual, fila)};
+    if (fila >= 0 && fila < FilasModernas) return {OrigenTipo::Completo, TipoModerno(Cual, fila)};
     return {};
+}
+
+TipoFila Dialecto::TipoOriginal(int fila) const
+{
+    if (fila < FilasEquivalencia || fila >= FilasModernas) return {};
+    const std::string_view tipo = tarvilo::TipoOriginal(Cual, fila);
+    if (tipo.empty()) return {};
+    return {OrigenTipo::Completo, tipo};
 }
 
 bool Dialecto::Aplica(const SufijoTipo& sufijo, int fila) const

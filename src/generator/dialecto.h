@@ -18,7 +18,7 @@ namespace tarvilo {
 enum class OrigenTipo : std::uint8_t {
     Ninguno,       // the release has no type for it: the unknown-type marker
     Equivalencia,  // the equivalence table's name, with the suffixes of the traits
-    Actual,        // the current releases' whole type, %n, %p and %s to fill
+    Completo,      // a whole type of the built-in tables, %n, %p and %s to fill
 };
 
 struct TipoFila {
@@ -88,7 +88,7 @@ public:
     {
         if (R.TiposActuales) return TipoActual(fila);
         if (fila >= 0 && fila < FilasEquivalencia) return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
-        return {};
+        return TipoOriginal(fila);
     }
     // The name the equivalence table gives row `fila` now.
     const std::string& NombreEquivalencia(int fila) const { return config_.Equivalencias.Actual(Cual, fila); }
@@ -105,6 +105,7 @@ public:
 private:
     void AgregoNoDesnudo(std::string& s, std::string_view nombre, Escritura e) const;
     TipoFila TipoActual(int fila) const;
+    TipoFila TipoOriginal(int fila) const;
 
     const Configuracion& config_;
     std::string_view titulo_;

@@ -4,15 +4,6 @@
 
 namespace tarvilo {
 
-namespace {
-
-// "+A;-B" as its entries. Only a ";" before an order mark separates entries,
-// so a name may hold ";" or "+" and still be one name.
-struct ColumnaClave {
-    char Orden;  // '+' or '-'
-    std::string_view Nombre;
-};
-
 std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
 {
     std::vector<ColumnaClave> columnas;
@@ -28,6 +19,8 @@ std::vector<ColumnaClave> ColumnasDe(std::string_view fields)
     }
     return columnas;
 }
+
+namespace {
 
 // "+A;+B;" for a key on A and B; ";" without a primary index.
 std::string ConstruyoListaCamposPK(const TableDef& tabla)
@@ -65,7 +58,10 @@ TablaPreparada::TablaPreparada(const TableDef& tdf, std::string_view nombreLista
 {
     Campos.reserve(tdf.Fields.size());
     EnClave.reserve(tdf.Fields.size());
+    Complejas.reserve(tdf.Fields.size());
     for (const Field& campo : tdf.Fields) {
+        Complejas.push_back(EsComplejo(campo.Type));
+        HayComplejas = HayComplejas || Complejas.back();
         Campos.push_back(FormaDe(campo.Name));
         EnClave.push_back(EnListaCamposPK(ListaCamposPK, campo.Name));
         MaxBytesCampos = std::max(MaxBytesCampos, Campos.back().Mayusculas.size());

@@ -14,6 +14,14 @@
 
 namespace tarvilo {
 
+// "+A;-B" as its entries. Only a ";" before an order mark separates entries,
+// so a name may hold ";" or "+" and still be one name.
+struct ColumnaClave {
+    char Orden;  // '+' or '-'
+    std::string_view Nombre;
+};
+std::vector<ColumnaClave> ColumnasDe(std::string_view fields);
+
 // Whether a primary-key field list ("+A;-B;") names the field: "+" or "-",
 // the name and ";". A descending key column is a key column all the same.
 bool EnListaCamposPK(std::string_view listaCamposPK, std::string_view campo);
@@ -43,6 +51,10 @@ struct TablaPreparada {
     std::vector<bool> EnClave;         // per field: named in ListaCamposPK
     std::vector<std::vector<ColumnaIndice>> ColumnasIndices;  // per index
     std::vector<bool> Indexado;        // per field: named by some index
+    // Per field: a complex column, whose values Access keeps in a hidden
+    // table, never a column of the table's own statement.
+    std::vector<bool> Complejas;
+    bool HayComplejas = false;
     std::size_t Primaria = 0;          // the first primary index, or Indexes.size()
     // The longest field name in upper case, in bytes and in characters.
     std::size_t MaxBytesCampos = 0;

@@ -20,7 +20,7 @@ constexpr RasgosMotor SqlServer65{
     .FinTablaEnLinea = ") ENGINE=InnoDB;",
     .TiposActuales = false, .TraduceDefectos = false, .Hoy = "", .HoraActual = "",
     .DefectoTextoLargoEntreParentesis = false, .IndexaLargas = true, .PrefijoLarga = "",
-    .AutonumericoEnIndice = false, .TextoFueraDeFila = false,
+    .AutonumericoEnIndice = false, .TextoFueraDeFila = false, .ComplejasEnTablas = false,
 };
 
 constexpr RasgosMotor Derivado(RasgosMotor base, auto&&... cambios)
@@ -157,6 +157,7 @@ constexpr RasgosMotor Moderno(RasgosMotor r, std::string_view hoy, std::string_v
 {
     r.TiposActuales = true;
     r.TraduceDefectos = true;
+    r.ComplejasEnTablas = true;
     r.IndexaLargas = false;
     r.Hoy = hoy;
     r.HoraActual = hora;

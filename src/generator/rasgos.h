@@ -116,6 +116,9 @@ struct RasgosMotor {
     // Text columns become TEXT, longest first, until the row fits the
     // InnoDB limits, which count inline text against the row.
     bool TextoFueraDeFila;
+    // Multi-value and attachment columns become tables of their own; else
+    // they stay out of the script with a comment.
+    bool ComplejasEnTablas;
 };
 
 const RasgosMotor& Rasgos(int cual, Version version);

@@ -165,17 +165,33 @@ void Olvido(int& ranura)
     ranura = -1;
 }
 
-extern "C" void AlRecibirSenal(int senal)
+// Placements in progress, on any thread, and a signal that arrived meanwhile.
+std::atomic<int> colocando{0};
+std::atomic<int> senalPendiente{0};
+
+[[noreturn]] void TerminoPorSenal(int senal)
 {
     for (Ranura& r : ranuras)
         if (r.estado.load() == 2) unlink(r.ruta);
     _exit(128 + senal);
 }
 
+// The signal is noted before the placements are counted, and a placement
+// that ends reads the note after it stops counting: whichever comes last
+// sees the other, so a signal is never lost between them.
+extern "C" void AlRecibirSenal(int senal)
+{
+    senalPendiente.store(senal);
+    if (colocando.load() == 0) TerminoPorSenal(senal);
+}
+
 constexpr int SenalesDeFin[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int SenalesDeEscritura[] = {SIGPIPE, SIGXFSZ};
 
-// Placing a file is never cut halfway: the signals that end the process wait.
+// Placing a file is never cut halfway: a signal that ends the process waits
+// until no placement is in progress, whichever thread it reaches. The
+// placing thread holds it off itself, so that no call of its placement is
+// interrupted.
 class SinSenales {
 public:
     SinSenales()
@@ -184,8 +200,14 @@ public:
         sigemptyset(&senales);
         for (int s : SenalesDeFin) sigaddset(&senales, s);
         pthread_sigmask(SIG_BLOCK, &senales, &antes_);
+        colocando.fetch_add(1);
     }
-    ~SinSenales() { pthread_sigmask(SIG_SETMASK, &antes_, nullptr); }
+    ~SinSenales()
+    {
+        if (colocando.fetch_sub(1) == 1)
+            if (const int senal = senalPendiente.load(); senal != 0) TerminoPorSenal(senal);
+        pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+    }
     SinSenales(const SinSenales&) = delete;
     SinSenales& operator=(const SinSenales&) = delete;
 

@@ -201,7 +201,7 @@ TEST(Columnas, AuditTimestampsOnlyForDb2)
 
 TEST(Columnas, UnknownTypeIsMarkedAndKeepsTheCommaRule)
 {
-    const TableDef t{"T", 0, {{"Dec", 16, 17, 0, true, "1"}, {"Guid", 15, 16, 0, false, ""}}, {}};
+    const TableDef t{"T", 0, {{"Dec", tipo::Decimal, 17, 0, true, "1"}, {"Guid", tipo::Guid, 16, 0, false, ""}}, {}};
     EXPECT_EQ(Columnas(0, t), L({"CREATE TABLE T(", "             DEC *** Desconocido ***,",
                                  "             GUID *** Desconocido ***", ")", ""}));
 }
