@@ -22,7 +22,8 @@ struct OpcionesGenerate : OpcionesBase {
     std::vector<std::string> Motores;  // ENGINE[=FILE]
     std::vector<std::string> Tablas;
     std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
-    bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false, Foraneas = false;
+    bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false, Foraneas = false,
+         Comentarios = false;
     std::string Esquema, TablespaceTablas, TablespaceIndices;
     std::string Usuario;
     bool Sobrescribir = false, Agregar = false;
@@ -229,6 +230,7 @@ int Genero(const OpcionesGenerate& o)
     p.Opciones.NotNull = o.NotNull;
     p.Opciones.Modernas = o.Modernas;
     p.Opciones.ClavesForaneas = o.Foraneas;
+    p.Opciones.Comentarios = o.Comentarios;
     p.Opciones.Permisos = !o.Usuario.empty();
     p.Opciones.UsrPermisos = o.Usuario;
     if (p.Opciones.Permisos && Recortar(o.Usuario).empty())
@@ -282,6 +284,8 @@ Subcomando RegistroGenerate(CLI::App& app)
                   "Adaptar a las versiones actuales de cada motor (tipos, valores predeterminados, autonuméricos)");
     sub->add_flag("--foreign-keys", o->Foraneas,
                   "Relaciones: las que Access exige, como FOREIGN KEY tras la última tabla");
+    sub->add_flag("--comments", o->Comentarios,
+                  "Comentarios: las descripciones de tablas y columnas, como las guarda cada motor");
     sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario")->type_name("USUARIO");
     sub->add_option("--schema", o->Esquema, "Esquema de Oracle")->type_name("ESQUEMA");
     sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas")

@@ -206,6 +206,8 @@ std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, 
             notas.push_back("Valor predeterminado omitido en " + n.Columnas[i] + ": " + campo.DefaultValue + " (" +
                             d.Motivo + ")");
     }
+    if (c.Opciones.Comentarios)
+        for (std::string& nota : NotasDescripciones(c, t, n)) notas.push_back(std::move(nota));
     const std::vector<bool> aTexto = ColumnasATexto(c, t);
     std::string cambiadas;
     for (std::size_t i = 0; i < aTexto.size(); ++i)

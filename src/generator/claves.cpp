@@ -186,7 +186,9 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
         d.Datos += ')';
     }
     if (r.IndicesEnLinea) {
-        Linea(d.Datos, r.FinTablaEnLinea);
+        d.Datos += r.FinTablaEnLinea;
+        if (c.Opciones.Comentarios) AgregoDescripcion(d.Datos, c, r.DescripcionEnTabla, t.Tdf.Description, true);
+        Linea(d.Datos, r.Terminador);
         Linea(d.Datos, "");
     } else if (r.ClaveEnLinea) {
         if (!HayIndices) cierre(d.Datos);

@@ -155,6 +155,8 @@ void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, c
         s += tipo.Nombre;
         NuloDefecto(s, c, campo, t.EnClave[i], tipo);
         if (EsTexto(campo.Type)) s += c.D.R.SufijoCase;
+        if (c.Opciones.Comentarios)
+            AgregoDescripcion(s, c, c.D.R.DescripcionEnColumna, campo.Description, false);
     }
 }
 

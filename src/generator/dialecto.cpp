@@ -156,6 +156,14 @@ void Dialecto::AgregoDentroDeLiteral(std::string& s, std::string_view texto) con
     }
 }
 
+void Dialecto::AgregoLiteral(std::string& s, std::string_view texto) const
+{
+    s += R.PrefijoTexto;
+    s += '\'';
+    AgregoDentroDeLiteral(s, texto);
+    s += '\'';
+}
+
 void Dialecto::Comentario(std::string& s, std::string_view inicio, std::string_view texto) const
 {
     if (!R.Comentarios) return;

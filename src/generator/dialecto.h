@@ -78,6 +78,8 @@ public:
     // Text inside a '...' literal: apostrophes doubled, and a backslash as
     // the engine needs it to stay itself.
     void AgregoDentroDeLiteral(std::string& s, std::string_view texto) const;
+    // The whole literal of a text, with the engine's prefix for any text.
+    void AgregoLiteral(std::string& s, std::string_view texto) const;
     // A comment line, nothing where the engine's scripts carry none. The
     // text cannot end the comment early; `inicio` is a fixed opening.
     void Comentario(std::string& s, std::string_view texto) const { Comentario(s, "", texto); }

@@ -117,6 +117,18 @@ void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada
 void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
 void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
 
+// Descriptions (OpcionesScript::Comentarios). A clause of the table's own
+// statement (RasgosMotor::DescripcionEnTabla or EnColumna) with the text
+// as the engine keeps it; nothing for an empty text or clause.
+void AgregoDescripcion(std::string& s, const Contexto& c, std::string_view clausula, std::string_view texto,
+                       bool deTabla);
+// After a table's statements: the statements, or else the comment lines,
+// that keep its description and its columns', and a comment line for each
+// description cut to the engine's limit.
+void EscriboDescripciones(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
+// The comment lines that say which descriptions the engine's limits cut.
+std::vector<std::string> NotasDescripciones(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
+
 // After the last table: the grants on every selected table.
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
 

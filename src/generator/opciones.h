@@ -21,6 +21,8 @@ struct OpcionesScript {
     bool Modernas = false;
     // "Relaciones (claves foráneas)": the enforced relationships as foreign keys.
     bool ClavesForaneas = false;
+    // "Comentarios (descripciones)": the tables' and columns' descriptions.
+    bool Comentarios = false;
 };
 
 struct EntradaLista {

@@ -17,11 +17,16 @@ constexpr RasgosMotor SqlServer65{
     .ClaveEnLinea = false, .ComaTrasUltimaColumna = false, .CierreColumnas = ")", .Almacenamiento = "",
     .ClavePrimaria = "ALTER TABLE %T WITH NOCHECK ADD\nCONSTRAINT %N PRIMARY KEY CLUSTERED\n(%F)",
     .AntesColumnasIndice = "", .LineaTrasIndice = true, .IndicesEnLinea = false, .IndiceDescendente = false,
-    .FinTablaEnLinea = ") ENGINE=InnoDB;",
+    .FinTablaEnLinea = ") ENGINE=InnoDB",
     .TiposActuales = false, .TraduceDefectos = false, .Hoy = "", .HoraActual = "",
     .DefectoTextoLargoEntreParentesis = false, .IndexaLargas = true, .PrefijoLarga = "",
     .AutonumericoEnIndice = false, .TextoFueraDeFila = false, .ComplejasEnTablas = false,
+    .DescripcionTabla = "", .DescripcionColumna = "", .DescripcionEnTabla = "", .DescripcionEnColumna = "",
+    .LargoDescripcionTabla = 0, .LargoDescripcionColumna = 0, .DescripcionEnBytes = false, .PrefijoTexto = "",
 };
+
+constexpr std::string_view ComentaTabla = "COMMENT ON TABLE %T IS %V";
+constexpr std::string_view ComentaColumna = "COMMENT ON COLUMN %T.%C IS %V";
 
 constexpr RasgosMotor Derivado(RasgosMotor base, auto&&... cambios)
 {
@@ -53,6 +58,10 @@ constexpr RasgosMotor Oracle8 = Derivado(SqlServer65, [](RasgosMotor& r) {
     r.DefaultAntesQueNulo = true;
     r.Almacenamiento = "STORAGE (MAXEXTENTS UNLIMITED);";
     r.ClavePrimaria = "CREATE UNIQUE INDEX %N ON %T(%F)\n%S\nALTER TABLE %T ADD( CONSTRAINT %C PRIMARY KEY (%F));";
+    r.DescripcionTabla = ComentaTabla;
+    r.DescripcionColumna = ComentaColumna;
+    r.LargoDescripcionTabla = r.LargoDescripcionColumna = 4000;
+    r.DescripcionEnBytes = true;
 });
 
 constexpr RasgosMotor SqlBase60 = Derivado(SqlServer65, [](RasgosMotor& r) {
@@ -60,9 +69,14 @@ constexpr RasgosMotor SqlBase60 = Derivado(SqlServer65, [](RasgosMotor& r) {
     r.BorraTabla = "DROP TABLE %T%E";
     r.Ahora = "Now()";
     r.ClavePrimaria = "CREATE UNIQUE INDEX %N ON %T(%F)";
+    r.DescripcionTabla = ComentaTabla;
+    r.DescripcionColumna = ComentaColumna;
+    r.LargoDescripcionTabla = r.LargoDescripcionColumna = 254;
 });
 
 constexpr RasgosMotor Sybase = Derivado(SqlBase60, [](RasgosMotor& r) {
+    r.DescripcionTabla = r.DescripcionColumna = "";
+    r.LargoDescripcionTabla = r.LargoDescripcionColumna = 0;
     r.AutoIncremento = " INTEGER IDENTITY NOT NULL";
     r.ComaTrasUltimaColumna = true;
     r.CierreColumnas = "";
@@ -71,6 +85,8 @@ constexpr RasgosMotor Sybase = Derivado(SqlBase60, [](RasgosMotor& r) {
 
 // The engines whose CREATE TABLE stays open for an inline key clause.
 constexpr RasgosMotor EnLinea = Derivado(SqlBase60, [](RasgosMotor& r) {
+    r.DescripcionTabla = r.DescripcionColumna = "";
+    r.LargoDescripcionTabla = r.LargoDescripcionColumna = 0;
     r.Terminador = ";";
     r.ClaveEnLinea = true;
     r.ComaTrasUltimaColumna = true;
@@ -87,6 +103,10 @@ constexpr RasgosMotor MySql = Derivado(EnLinea, [](RasgosMotor& r) {
     r.Ahora = "CURRENT_TIMESTAMP";
     r.BarraInvertida = "\\\\";
     r.IndicesEnLinea = true;
+    r.DescripcionEnTabla = " COMMENT=%V";
+    r.DescripcionEnColumna = " COMMENT %V";
+    r.LargoDescripcionTabla = 60;  // 4.1 and 5.0; 2048 from 5.5
+    r.LargoDescripcionColumna = 255;
 });
 
 constexpr RasgosMotor InterBase6 = Derivado(EnLinea, [](RasgosMotor& r) {
@@ -122,6 +142,8 @@ constexpr RasgosMotor PostgreSql = Derivado(EnLinea, [](RasgosMotor& r) {
     // code means the same to both.
     r.BarraInvertida = "' || CHR(92) || '";
     r.ClavePrimaria = "             CONSTRAINT %N PRIMARY KEY (%F)";
+    r.DescripcionTabla = ComentaTabla;
+    r.DescripcionColumna = ComentaColumna;
 });
 
 constexpr RasgosMotor Progress = Derivado(EnLinea, [](RasgosMotor& r) {
@@ -144,6 +166,10 @@ constexpr RasgosMotor Db2 = Derivado(EnLinea, [](RasgosMotor& r) {
     r.PalabraDefault = " WITH DEFAULT ";
     r.TimestampAuditoria = true;
     r.ClavePrimaria = "             CONSTRAINT %N PRIMARY KEY (%F)";
+    r.DescripcionTabla = ComentaTabla;
+    r.DescripcionColumna = ComentaColumna;
+    r.LargoDescripcionTabla = r.LargoDescripcionColumna = 254;
+    r.DescripcionEnBytes = true;
 });
 
 constexpr std::array<RasgosMotor, CantidadMotores> Tabla{
@@ -172,9 +198,21 @@ constexpr RasgosMotor SinSecuencia(RasgosMotor r, std::string_view autoIncrement
     return r;
 }
 
+// SQL Server keeps descriptions as extended properties, in nvarchar within
+// a sql_variant of 8,000 bytes.
+constexpr RasgosMotor ConPropiedades(RasgosMotor r)
+{
+    r.DescripcionTabla = "EXEC sp_addextendedproperty 'MS_Description', %V, 'SCHEMA', 'dbo', 'TABLE', %t";
+    r.DescripcionColumna =
+        "EXEC sp_addextendedproperty 'MS_Description', %V, 'SCHEMA', 'dbo', 'TABLE', %t, 'COLUMN', %c";
+    r.LargoDescripcionTabla = r.LargoDescripcionColumna = 3750;
+    r.PrefijoTexto = "N";
+    return r;
+}
+
 constexpr std::array<RasgosMotor, CantidadMotores> TablaModerna{
-    Moderno(SqlServer65, "CAST(GETDATE() AS DATE)", "CAST(GETDATE() AS TIME)"),
-    Moderno(SqlServer70, "CAST(GETDATE() AS DATE)", "CAST(GETDATE() AS TIME)"),
+    ConPropiedades(Moderno(SqlServer65, "CAST(GETDATE() AS DATE)", "CAST(GETDATE() AS TIME)")),
+    ConPropiedades(Moderno(SqlServer70, "CAST(GETDATE() AS DATE)", "CAST(GETDATE() AS TIME)")),
     Moderno(SinSecuencia(Oracle8, " %t GENERATED BY DEFAULT AS IDENTITY NOT NULL"), "TRUNC(SYSDATE)", ""),
     Moderno(Derivado(SqlBase60, [](RasgosMotor& r) { r.Ahora = "SYSDATETIME"; }), "SYSDATE", "SYSTIME"),
     Moderno(Derivado(Sybase, [](RasgosMotor& r) {
@@ -184,7 +222,9 @@ constexpr std::array<RasgosMotor, CantidadMotores> TablaModerna{
             "", ""),
     Moderno(Derivado(MySql, [](RasgosMotor& r) {
                 r.AutoIncremento = " %t AUTO_INCREMENT NOT NULL";
-                r.FinTablaEnLinea = ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;";
+                r.FinTablaEnLinea = ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
+                r.LargoDescripcionTabla = 2048;
+                r.LargoDescripcionColumna = 1024;
                 r.DefectoTextoLargoEntreParentesis = true;
                 r.PrefijoLarga = "(255)";  // what Access itself indexes of a memo
                 r.AutonumericoEnIndice = true;
@@ -195,6 +235,8 @@ constexpr std::array<RasgosMotor, CantidadMotores> TablaModerna{
                      [](RasgosMotor& r) {
                          r.Ahora = "CURRENT_TIMESTAMP";
                          r.Recrea = true;
+                         r.DescripcionTabla = ComentaTabla;
+                         r.DescripcionColumna = ComentaColumna;
                      }),
             "CURRENT_DATE", "CURRENT_TIME"),
     Moderno(Derivado(Pervasive, [](RasgosMotor& r) { r.Ahora = "CURRENT_TIMESTAMP"; }), "CURRENT_DATE",

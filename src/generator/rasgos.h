@@ -94,7 +94,8 @@ struct RasgosMotor {
     // Descending order belongs to the whole index (CREATE DESCENDING INDEX),
     // not to each column.
     bool IndiceDescendente;
-    // What closes a statement that holds its indexes (MySQL).
+    // What closes a statement that holds its indexes (MySQL), before the
+    // table's description and the terminator.
     std::string_view FinTablaEnLinea;
 
     // Types from the current releases' table (TipoModerno), with a row for
@@ -119,6 +120,19 @@ struct RasgosMotor {
     // Multi-value and attachment columns become tables of their own; else
     // they stay out of the script with a comment.
     bool ComplejasEnTablas;
+
+    // Descriptions: the statements that keep a table's and a column's
+    // (%T the table, %C the column, %V the text as a literal, %t and %c the
+    // names as literals), or the clauses that do inside the table's own
+    // statement (%V); where the engine has neither, a comment line.
+    std::string_view DescripcionTabla, DescripcionColumna;
+    std::string_view DescripcionEnTabla, DescripcionEnColumna;
+    // The longest description the engine keeps, in characters or bytes; 0: any.
+    std::uint16_t LargoDescripcionTabla, LargoDescripcionColumna;
+    bool DescripcionEnBytes;
+    // Before a literal of any text: "N" where it would otherwise lose the
+    // characters outside the server's code page (SQL Server).
+    std::string_view PrefijoTexto;
 };
 
 const RasgosMotor& Rasgos(int cual, Version version);

@@ -56,6 +56,7 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla
     EscriboColumnas(c, d.Datos, t, n, tabla);
     EscriboClavePrimaria(c, t, n, d.Datos);
     EscriboIndices(c, t, n, d);
+    if (c.Opciones.Comentarios) EscriboDescripciones(c, t, n, d.Datos);
 }
 
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices)
