@@ -36,7 +36,7 @@ for archivo in ./usr/bin/tarvilo-cli ./usr/share/man/man1/tarvilo-cli.1.gz; do
     grep -q " $archivo\$" "$tmp/contenido" || fallo "el paquete no tiene $archivo"
 done
 if [ "$asistente" = 1 ]; then
-    for archivo in ./usr/bin/tarvilo ./usr/share/applications/tarvilo.desktop \
+    for archivo in ./usr/bin/tarvilo ./usr/share/man/man1/tarvilo.1.gz ./usr/share/applications/tarvilo.desktop \
         ./usr/share/icons/hicolor/48x48/apps/tarvilo.png; do
         grep -q " $archivo\$" "$tmp/contenido" || fallo "el paquete no tiene $archivo"
     done
