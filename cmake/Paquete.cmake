@@ -5,7 +5,12 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvilo)
 set(CPACK_PACKAGE_VENDOR VELMARIS)
-set(CPACK_PACKAGE_CONTACT "VELMARIS" CACHE STRING "Maintainer of the Debian package")
+# A name and an address, as Debian requires of a maintainer. The default is
+# the project's own; whoever builds and hands out the package names
+# themselves here.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "VELMARIS <tarvilo@velmaris.example>"
+    CACHE STRING "Maintainer of the Debian package: Name <address>")
+set(CPACK_PACKAGE_CONTACT "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Scripts SQL para once motores a partir del esquema de una base de datos Access")
 set(CPACK_PACKAGE_DESCRIPTION
