@@ -76,6 +76,8 @@ else
     faltan="$faltan hardening-check"
 fi
 
+# Debian's own Python, where python3-debian goes, whichever python3 comes
+# first in PATH.
 if /usr/bin/python3 -c 'import debian.copyright' 2>/dev/null; then
     /usr/bin/python3 - "$tmp/raiz/usr/share/doc/tarvilo/copyright" <<'EOF' || fallo "copyright no es legible por máquina"
 import sys
