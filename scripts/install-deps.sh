@@ -1,5 +1,7 @@
 #!/bin/sh
 # Installs everything Tarvilo needs to build, test and run on Debian 12.
+# The package test checks the .deb with lintian, with devscripts'
+# hardening-check and with python3-debian's reader of copyright files.
 # Pass --screenshots to add what the screenshot script needs as well, and
 # --bench for benchmarks/contra-mdb-schema.sh (the peer tool and the timers).
 set -eu
@@ -7,7 +9,7 @@ set -eu
 packages="build-essential g++ cmake pkg-config ninja-build file
 mdbtools-dev qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-desktop-file-utils groff-base
+desktop-file-utils groff-base lintian devscripts python3-debian
 postgresql-15 mariadb-server firebird3.0-server firebird3.0-utils"
 
 for extra in "$@"; do

@@ -15,8 +15,10 @@ fallo() {
 }
 
 DESTDIR="$tmp" cmake --install "$build" --prefix /usr >"$tmp/instalacion.log" || fallo "cmake --install falló"
-esperados="usr/bin/tarvilo-cli usr/share/man/man1/tarvilo-cli.1.gz"
-[ "$asistente" = 1 ] && esperados="$esperados usr/bin/tarvilo usr/share/applications/tarvilo.desktop
+esperados="usr/bin/tarvilo-cli usr/share/man/man1/tarvilo-cli.1.gz
+    usr/share/doc/tarvilo/changelog.gz usr/share/doc/tarvilo/copyright"
+[ "$asistente" = 1 ] && esperados="$esperados usr/bin/tarvilo usr/share/man/man1/tarvilo.1.gz
+    usr/share/applications/tarvilo.desktop
     usr/share/icons/hicolor/16x16/apps/tarvilo.png usr/share/icons/hicolor/48x48/apps/tarvilo.png
     usr/share/icons/hicolor/256x256/apps/tarvilo.png"
 for archivo in $esperados; do

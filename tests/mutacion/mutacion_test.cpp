@@ -127,15 +127,20 @@ TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesSilently)
         const auto t = Tablas(copia);
         ++salidas[t.Salida];
         EXPECT_TRUE(t.Salida == 0 || t.Salida == 1) << caso << ": " << t.Salida << " " << t.Err;
-        if (t.Salida == 0) EXPECT_GE(Lineas(t.Out), tablas) << caso << ": tablas perdidas sin aviso";
-        if (t.Salida == 1) EXPECT_EQ(t.Err.rfind("Error Nro.: ", 0), 0u) << caso << ": " << t.Err;
+        if (t.Salida == 0) {
+            EXPECT_GE(Lineas(t.Out), tablas) << caso << ": tablas perdidas sin aviso";
+        }
+        if (t.Salida == 1) {
+            EXPECT_EQ(t.Err.rfind("Error Nro.: ", 0), 0u) << caso << ": " << t.Err;
+        }
 
         std::filesystem::remove(temporal_ / "s.sql");
         const auto g = Genero(copia);
         ++generadas[g.Salida];
         EXPECT_TRUE(g.Salida == 0 || g.Salida == 1) << caso << " generate: " << g.Salida << " " << g.Err;
-        if (g.Salida == 0)
+        if (g.Salida == 0) {
             EXPECT_GE(Creates(prueba::LeoTexto(temporal_ / "s.sql")), tablas) << caso << ": generate perdió tablas";
+        }
     }
     std::cout << GetParam() << ": " << cuantas << " copias; tables salió con 0 en " << salidas[0] << ", con 1 en "
               << salidas[1] << "; generate con 0 en " << generadas[0] << ", con 1 en " << generadas[1] << '\n';
