@@ -283,4 +283,10 @@ std::string BaseAccess::Texto(const std::string& crudo)
     return TextoJet(mdb_.get(), crudo.data(), crudo.size(), crudo.size() * 3 + 3);
 }
 
+// The rows of an Access table are not read yet: nothing asks for them.
+std::unique_ptr<FilasTabla> BaseAccess::Filas(const std::string& nombre)
+{
+    throw ErrorJet(error::FormatoNoReconocido, "No se leen las filas de la tabla " + nombre + ".");
+}
+
 }  // namespace tarvilo

@@ -28,6 +28,7 @@ public:
     const std::vector<EntradaTabla>& TableDefs() override { return entradas_; }
     TableDef Tabla(const std::string& nombre) override;
     const std::vector<Relation>& Relations() override;
+    std::unique_ptr<FilasTabla> Filas(const std::string& nombre) override;
 
 private:
     // What the catalog row of a table gives beyond its list entry.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/esquema.h"
+#include "model/filas.h"
 
 #include <memory>
 #include <stdexcept>
@@ -45,6 +46,11 @@ public:
     virtual TableDef Tabla(const std::string& nombre) = 0;
     // The relationships between the database's tables, in catalog order.
     virtual const std::vector<Relation>& Relations() = 0;
+    // Whether the database holds rows at all (a schema read from JSON does not).
+    virtual bool TieneFilas() const { return true; }
+    // The rows of the table with that stored name, in storage order;
+    // ErrorJet 3265 when none.
+    virtual std::unique_ptr<FilasTabla> Filas(const std::string& nombre) = 0;
 };
 
 class OrigenDatos {

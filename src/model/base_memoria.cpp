@@ -15,8 +15,9 @@ std::vector<std::string> NombresListables(BaseDatos& base)
     return nombres;
 }
 
-BaseMemoria::BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones)
-    : tablas_(std::move(tablas)), relaciones_(std::move(relaciones))
+BaseMemoria::BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones, FilasMemoria filas,
+                         bool tieneFilas)
+    : tablas_(std::move(tablas)), relaciones_(std::move(relaciones)), filas_(std::move(filas)), tieneFilas_(tieneFilas)
 {
     entradas_.reserve(tablas_.size());
     porNombre_.reserve(tablas_.size());
@@ -35,10 +36,37 @@ TableDef BaseMemoria::Tabla(const std::string& nombre)
 }
 
 namespace {
+
+class FilasVector : public FilasTabla {
+public:
+    explicit FilasVector(const std::vector<std::vector<Valor>>* filas) : filas_(filas) {}
+    bool Siguiente(std::vector<Valor>& fila) override
+    {
+        if (filas_ == nullptr || siguiente_ == filas_->size()) return false;
+        fila = (*filas_)[siguiente_++];
+        return true;
+    }
+
+private:
+    const std::vector<std::vector<Valor>>* filas_;
+    std::size_t siguiente_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FilasTabla> BaseMemoria::Filas(const std::string& nombre)
+{
+    const std::string clave = Mayusculas(nombre);
+    if (porNombre_.count(clave) == 0) throw ErrorElementoNoEncontrado();
+    const auto f = filas_.find(clave);
+    return std::make_unique<FilasVector>(f == filas_.end() ? nullptr : &f->second);
+}
+
+namespace {
 class BaseContada : public BaseMemoria {
 public:
-    BaseContada(std::vector<TableDef> tablas, std::vector<Relation> relaciones, int& abiertas)
-        : BaseMemoria(std::move(tablas), std::move(relaciones)), abiertas_(abiertas)
+    BaseContada(std::vector<TableDef> tablas, std::vector<Relation> relaciones, FilasMemoria filas, int& abiertas)
+        : BaseMemoria(std::move(tablas), std::move(relaciones), std::move(filas)), abiertas_(abiertas)
     {
         ++abiertas_;
     }
@@ -53,7 +81,7 @@ std::unique_ptr<BaseDatos> OrigenMemoria::Abrir(const std::string&, const std::s
 {
     ++aperturas;
     if (fallo) throw *fallo;
-    return std::make_unique<BaseContada>(tablas, relaciones, abiertas);
+    return std::make_unique<BaseContada>(tablas, relaciones, filas, abiertas);
 }
 
 }  // namespace tarvilo

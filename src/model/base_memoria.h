@@ -9,14 +9,22 @@
 
 namespace tarvilo {
 
+// Rows by upper-cased stored table name.
+using FilasMemoria = std::unordered_map<std::string, std::vector<std::vector<Valor>>>;
+
 class BaseMemoria : public BaseDatos {
 public:
-    explicit BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones = {});
+    explicit BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones = {}, FilasMemoria filas = {},
+                         bool tieneFilas = true);
     const std::vector<EntradaTabla>& TableDefs() override { return entradas_; }
     TableDef Tabla(const std::string& nombre) override;
     const std::vector<Relation>& Relations() override { return relaciones_; }
+    bool TieneFilas() const override { return tieneFilas_; }
+    std::unique_ptr<FilasTabla> Filas(const std::string& nombre) override;
 
 private:
+    FilasMemoria filas_;
+    bool tieneFilas_;
     std::vector<TableDef> tablas_;
     std::vector<Relation> relaciones_;
     std::vector<EntradaTabla> entradas_;
@@ -32,6 +40,7 @@ public:
 
     std::vector<TableDef> tablas;
     std::vector<Relation> relaciones;
+    FilasMemoria filas;
     std::optional<ErrorJet> fallo;  // when set, every opening fails with it
     int aperturas = 0;
     int abiertas = 0;  // databases opened and not yet closed

@@ -349,7 +349,8 @@ std::unique_ptr<BaseDatos> OrigenJson::Abrir(const std::string& ruta, const std:
     if (archivo.bad()) throw ErrorJet(error::NoSePuedeAbrir, "No se puede leer el archivo '" + ruta + "'.");
     try {
         EsquemaBase esquema = EsquemaDesdeJson(texto);
-        return std::make_unique<BaseMemoria>(std::move(esquema.Tablas), std::move(esquema.Relaciones));
+        return std::make_unique<BaseMemoria>(std::move(esquema.Tablas), std::move(esquema.Relaciones), FilasMemoria{},
+                                             false);
     } catch (const ErrorEsquemaJson& e) {
         throw ErrorJet(error::FormatoNoReconocido,
                        "Formato de base de datos no reconocido '" + ruta + "': " + e.what());

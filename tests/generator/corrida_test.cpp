@@ -253,6 +253,7 @@ private:
             return base_->Tabla(nombre);
         }
         const std::vector<Relation>& Relations() override { return base_->Relations(); }
+        std::unique_ptr<FilasTabla> Filas(const std::string& nombre) override { return base_->Filas(nombre); }
 
     private:
         std::unique_ptr<BaseDatos> base_;
