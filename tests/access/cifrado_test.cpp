@@ -3,9 +3,11 @@
 // decrypted as they are read.
 #include "access/cabecera_jet.h"
 #include "access/cifrado_office.h"
+#include "access/origen_access.h"
 #include "copias.h"
 #include "fixtures.h"
 #include "model/base_datos.h"
+#include "model/esquema_json.h"
 
 #include <glib.h>
 #include <openssl/evp.h>
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 using prueba::Bytes;
 
 constexpr std::size_t OffsetCifrado = 0x299;
+constexpr std::size_t OffsetClave = 0x3E;
 
 struct Cifrada {
     const char* archivo;
@@ -33,6 +36,16 @@ constexpr Cifrada Cifradas[] = {
     {"cifradaV2007.accdb", "Test123", "Table1"},
     {"cifradaV2013.accdb", "1234", "Customers"},
 };
+
+ErrorJet FalloAlAbrir(const fs::path& ruta, const std::string& password)
+{
+    try {
+        OrigenAccess().Abrir(ruta.string(), password);
+    } catch (const ErrorJet& e) {
+        return e;
+    }
+    return ErrorJet(0, "");
+}
 
 // The failure of opening an encryption described by `descripcion` (its length
 // first), 0 when it opened.
@@ -50,6 +63,14 @@ ErrorJet FalloAlDescifrar(const Bytes& descripcion, const std::string& password 
         return e;
     }
     return ErrorJet(0, "");
+}
+
+std::string Esquema(const fs::path& ruta, const std::string& password)
+{
+    auto base = OrigenAccess().Abrir(ruta.string(), password);
+    std::vector<TableDef> tablas;
+    for (const std::string& nombre : NombresListables(*base)) tablas.push_back(base->Tabla(nombre));
+    return EsquemaAJson(tablas, base->Relations()).dump();
 }
 
 // The description as the header holds it: its length, then itself.
@@ -92,6 +113,45 @@ TEST(CifradoOffice, DecryptsAPageOfEachFixtureWithThePageItsOwnKey)
         Bytes ajena = pagina(2);
         cifrado->Descifro(3, ajena);
         EXPECT_FALSE(ajena[0] == 0x02 && ajena[1] == 0x01) << c.archivo;
+    }
+}
+
+TEST(CifradoOffice, TheFixturesListAndDescribeTheirTablesWithTheirPassword)
+{
+    for (const Cifrada& c : Cifradas) {
+        RUTA_FIXTURE(ruta, c.archivo);
+        EXPECT_TRUE(TienePassword(ruta.string())) << c.archivo;
+        auto base = OrigenAccess().Abrir(ruta.string(), c.password);
+        EXPECT_EQ(NombresListables(*base), std::vector<std::string>{c.tabla}) << c.archivo;
+        const TableDef t = base->Tabla(c.tabla);
+        ASSERT_EQ(t.Fields.size(), 2U) << c.archivo;
+        EXPECT_EQ(t.Fields[0].Name, "ID");
+        EXPECT_EQ(t.Fields[0].Type, tipo::Long);
+        EXPECT_EQ(t.Fields[0].Attributes, AtributoAutoIncremento);
+        EXPECT_EQ(t.Fields[1].Name, "Field1");
+        EXPECT_EQ(t.Fields[1].Type, tipo::Text);
+        EXPECT_EQ(t.Fields[1].Size, 255);
+        ASSERT_EQ(t.Indexes.size(), 1U) << c.archivo;
+        EXPECT_TRUE(t.Indexes[0].Primary);
+        EXPECT_EQ(t.Indexes[0].Fields, "+ID");
+        // The relationships are read from the decrypted pages too.
+        EXPECT_FALSE(base->Relations().empty()) << c.archivo;
+    }
+}
+
+TEST(CifradoOffice, AnyOtherPasswordIs3031AndNeverShown)
+{
+    for (const Cifrada& c : Cifradas) {
+        RUTA_FIXTURE(ruta, c.archivo);
+        const std::string correcta = c.password;
+        for (const std::string& mala : {std::string(), correcta + " ", correcta.substr(1), std::string("test123"),
+                                        std::string("1234\xff"), std::string(c.archivo)}) {
+            const ErrorJet e = FalloAlAbrir(ruta, mala);
+            EXPECT_EQ(e.Numero, error::PasswordInvalida) << c.archivo << " «" << mala << "» " << e.Descripcion;
+            if (!mala.empty()) {
+                EXPECT_EQ(e.Descripcion.find(mala), std::string::npos);
+            }
+        }
     }
 }
 
@@ -193,8 +253,9 @@ TEST(CifradoOffice, ADamagedAgileDescriptionIsDamage)
 
 // ---- The standard encryption and the RC4 of Office 97 to 2003, which no fixture has ----
 //
-// Descriptions encrypted here as Access 2007 writes them, with the reader's
-// own RC4 (that of Jet's masks) and OpenSSL's AES and hashes.
+// Descriptions, and copies of a plain .accdb, encrypted here as Access 2007
+// writes them, with the reader's own RC4 (that of Jet's masks) and OpenSSL's
+// AES and hashes.
 
 Bytes Hash(const EVP_MD* md, std::initializer_list<Bytes> partes)
 {
@@ -247,6 +308,7 @@ struct Estandar {
     const char* proveedor;
 };
 
+constexpr std::uint32_t ClaveCabecera = 0x5A3C9E17;
 const Bytes Sal{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xF0, 0x0F};
 const Bytes Verificador{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 10, 20, 30, 40, 50, 60};
 
@@ -320,6 +382,24 @@ Bytes DescripcionEstandar(const Estandar& e, const Bytes& password)
                Mas(Le32(20), Bytes(prueba.begin() + 16, prueba.end())));
 }
 
+fs::path CifroCopia(const fs::path& plano, const fs::path& destino, const Estandar& e, const std::string& password)
+{
+    Bytes b = prueba::LeoBytes(plano);
+    const Bytes utf16 = Utf16(password);
+    std::span<std::uint8_t> cabecera(b.data(), TamPaginaJet4);
+    AlternoMascaraCabecera(cabecera);
+    std::copy_n(Le32(ClaveCabecera).begin(), 4, cabecera.begin() + OffsetClave);
+    AlternoMascaraCabecera(cabecera);
+    const Bytes descripcion = ConLargo(DescripcionEstandar(e, utf16));
+    std::copy(descripcion.begin(), descripcion.end(), b.begin() + OffsetCifrado);
+    const auto clave = Claves(e, utf16);
+    for (std::size_t n = 1; n < b.size() / TamPaginaJet4; ++n)
+        Cifro(e, clave(Le32(ClaveCabecera ^ static_cast<std::uint32_t>(n))), b.data() + n * TamPaginaJet4,
+              TamPaginaJet4);
+    prueba::EscriboBytes(destino, b);
+    return destino;
+}
+
 const Estandar Estandares[] = {
     {"RC4 CryptoAPI de 40 bits, los del proveedor base", Tipo::Rc4CryptoApi, 0x6801, 0, 5,
      "Microsoft Base Cryptographic Provider v1.0"},
@@ -331,6 +411,20 @@ const Estandar Estandares[] = {
     {"AES sin el modo de compatibilidad", Tipo::AesSinCompatibilidad, 0x660E, 128, 16, ""},
     {"RC4 de Office 97 a 2003", Tipo::Rc4Office97, 0, 0, 16, ""},
 };
+
+TEST(CifradoOffice, StandardEncryptionsOpenWithTheirPasswordLikeThePlainFile)
+{
+    RUTA_FIXTURE(plano, "complexDataTestV2010.accdb");
+    prueba::CarpetaTemporal temporal;
+    const std::string esperado = Esquema(plano, "");
+    for (const Estandar& e : Estandares) {
+        const fs::path copia = CifroCopia(plano, temporal / "cifrada.accdb", e, "Añejo#7");
+        EXPECT_TRUE(TienePassword(copia.string())) << e.caso;
+        EXPECT_EQ(Esquema(copia, "Añejo#7"), esperado) << e.caso;
+        for (const char* mala : {"", "añejo#7", "Anejo#7"})
+            EXPECT_EQ(FalloAlAbrir(copia, mala).Numero, error::PasswordInvalida) << e.caso << " " << mala;
+    }
+}
 
 TEST(CifradoOffice, ADamagedOrUnknownStandardDescriptionIsNeverTakenForAKey)
 {
