@@ -82,12 +82,25 @@ std::span<const std::uint8_t> ArchivoJet::Cruda(std::uint64_t numero) const
         const std::uint64_t paginas = std::min<std::uint64_t>(PaginasBloque, cabecera_.Paginas - primera);
         const ssize_t n = LeoTodo(fd_, inicio, paginas * tam, static_cast<off_t>(primera * tam));
         if (n < 0) throw ErrorFormato(ruta_);
+        const std::size_t leidas = static_cast<std::size_t>(n) / tam;
+        if (cifrado_) {
+            // The header page is not encrypted.
+            for (std::size_t i = primera == 0 ? 1 : 0; i < leidas; ++i)
+                cifrado_->Descifro(primera + i, std::span(inicio + i * tam, tam));
+        }
         bloques_[lugar] = bloque;
-        leidas_[lugar] = static_cast<std::size_t>(n) / tam;
+        leidas_[lugar] = leidas;
     }
     // A file cut short since it was opened.
     if (numero % PaginasBloque >= leidas_[lugar]) throw ErrorFormato(ruta_);
     return {inicio + (numero % PaginasBloque) * tam, tam};
+}
+
+void ArchivoJet::Descifro(std::unique_ptr<const CifradoOffice> cifrado)
+{
+    cifrado_ = std::move(cifrado);
+    // The pages read so far are as the file holds them.
+    bloques_.assign(Bloques, SinBloque);
 }
 
 std::vector<std::uint8_t> ArchivoJet::Pagina(std::uint64_t numero) const
@@ -95,7 +108,7 @@ std::vector<std::uint8_t> ArchivoJet::Pagina(std::uint64_t numero) const
     if (!PaginaValida(numero)) throw ErrorFormato(ruta_);
     const auto cruda = Cruda(numero);
     std::vector<std::uint8_t> pagina(cruda.begin(), cruda.end());
-    if (cabecera_.ClaveCifrado != 0) {
+    if (cabecera_.ClaveCifrado != 0 && !cabecera_.CifradaPorOffice()) {
         const auto clave = static_cast<std::uint32_t>(cabecera_.ClaveCifrado ^ numero);
         const std::array<std::uint8_t, 4> bytes{static_cast<std::uint8_t>(clave), static_cast<std::uint8_t>(clave >> 8),
                                                 static_cast<std::uint8_t>(clave >> 16),

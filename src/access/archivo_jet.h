@@ -3,9 +3,11 @@
 #pragma once
 
 #include "access/cabecera_jet.h"
+#include "access/cifrado_office.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,14 +30,19 @@ public:
     // Page 0 is the header: no other structure points to it.
     bool PaginaValida(std::uint64_t numero) const { return numero > 0 && numero < cabecera_.Paginas; }
 
+    // From here on the pages are decrypted as they are read, in memory only,
+    // for the reader and for libmdb alike.
+    void Descifro(std::unique_ptr<const CifradoOffice> cifrado);
+
     // The page as libmdb sees it, decoded when the file is encoded.
     // ErrorJet 3343 for a page that the file does not have.
     std::vector<std::uint8_t> Pagina(std::uint64_t numero) const;
 
     // A read-only stdio stream over the file's bytes as they were read, for
     // libmdb: the pages it reads come from the same pages as the reader's
-    // checks, most of them without a system call. The stream must be closed
-    // before this object goes.
+    // checks, most of them without a system call, and decrypted when Office
+    // encrypted them (Jet's RC4 libmdb decodes itself). The stream must be
+    // closed before this object goes.
     std::FILE* Flujo() const;
 
 private:
@@ -47,6 +54,7 @@ private:
     friend struct FlujoJet;
 
     std::string ruta_;
+    std::unique_ptr<const CifradoOffice> cifrado_;
     int fd_ = -1;
     std::uint64_t largo_ = 0;  // the file's length when it was opened
     CabeceraJet cabecera_;

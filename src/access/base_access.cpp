@@ -8,6 +8,7 @@
 #include "access/valor_largo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <string_view>
@@ -70,7 +71,13 @@ BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move
     if (std::FILE* flujo = archivo_->Flujo()) {
         std::fclose(mdb_->f->stream);
         mdb_->f->stream = flujo;
+    } else if (archivo_->Cabecera().CifradaPorOffice()) {
+        // libmdb's own reads would give it the pages encrypted.
+        throw ErrorNoSePuedeAbrir(archivo_->Ruta(), MotivoSistema(ENOMEM));
     }
+    // libmdb takes the header's key for Jet's RC4 and would decode again
+    // the pages that the stream gives decrypted.
+    if (archivo_->Cabecera().CifradaPorOffice()) mdb_->f->db_key = 0;
     LeoCatalogo();
     CompruebaAviso(silencio);
 }

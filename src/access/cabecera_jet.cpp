@@ -19,6 +19,7 @@ constexpr std::size_t OffsetCodePage = 0x3C;
 constexpr std::size_t OffsetClave = 0x3E;
 constexpr std::size_t OffsetPassword = 0x42;
 constexpr std::size_t OffsetFechaCreacion = 0x72;
+constexpr std::size_t OffsetCifrado = 0x299;
 constexpr int UltimaVersion = 6;  // Access 2019, the last one libmdb knows
 // Jet 4 and ACE files stop at 2 GB; anything longer is not a database.
 constexpr std::uint64_t LargoMaximo = std::uint64_t{2} << 30;
@@ -160,6 +161,7 @@ std::optional<CabeceraJet> LeoCabecera(std::span<const std::uint8_t> inicio, std
     c.CodePage = Lee16(pagina, OffsetCodePage);
     c.ClaveCifrado = Lee32(pagina, OffsetClave);
     c.Password = PasswordGuardada(pagina, c.Version);
+    if (c.CifradaPorOffice()) c.Cifrado.assign(pagina.begin() + OffsetCifrado, pagina.end());
     return c;
 }
 

@@ -1,5 +1,6 @@
-// The database definition page (page 0): the format, its masks and the
-// database password, which libmdb ignores.
+// The database definition page (page 0): the format, its masks, the
+// database password, which libmdb ignores, and where Office describes how an
+// encrypted Access 2007 or later file is encrypted.
 #pragma once
 
 #include <cstddef>
@@ -19,12 +20,18 @@ struct CabeceraJet {
     std::size_t TamPagina = 0;
     std::uint64_t Paginas = 0;
     std::uint16_t CodePage = 0;
-    std::uint32_t ClaveCifrado = 0;  // not zero: every page but 0 is RC4-encoded
+    // Not zero: every page but 0 is encoded, by Jet's RC4 with this key in a
+    // Jet 3 or 4 file, by Office's encryption in an ACE file.
+    std::uint32_t ClaveCifrado = 0;
     // Up to the first NUL, both masks removed: Jet 3 bytes in CodePage, Jet 4 UTF-16LE.
     std::vector<std::uint8_t> Password;
+    // Of a file encrypted by Office: the rest of the page from 0x299, which
+    // starts with the length of the encryption's description.
+    std::vector<std::uint8_t> Cifrado;
 
     bool EsJet3() const { return Version == 0; }
     bool EsAce() const { return Version >= 2; }
+    bool CifradaPorOffice() const { return EsAce() && ClaveCifrado != 0; }
 };
 
 // The same call masks and unmasks.

@@ -8,15 +8,15 @@ namespace tarvilo {
 
 namespace {
 
-void CompruebaPassword(const ArchivoJet& archivo, const std::string& password)
+// Access 2007 and later encrypt the whole file with a key that the password
+// gives; Jet keeps the password in the header.
+void AbroConPassword(ArchivoJet& archivo, const std::string& password)
 {
     const CabeceraJet& c = archivo.Cabecera();
-    // Access 2007 and later encrypt the whole file when given a password.
-    if (c.EsAce() && (!c.Password.empty() || c.ClaveCifrado != 0))
-        throw ErrorNoSePuedeAbrir(archivo.Ruta(),
-                                  "la base de datos está cifrada con contraseña (formato de Access 2007 o "
-                                  "posterior) y no se puede leer");
-    if (!PasswordCoincide(c, password)) throw ErrorPasswordInvalida();
+    if (c.CifradaPorOffice())
+        archivo.Descifro(AbroCifradoOffice(c, password, archivo.Ruta()));
+    else if (!PasswordCoincide(c, password))
+        throw ErrorPasswordInvalida();
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void CompruebaPassword(const ArchivoJet& archivo, const std::string& password)
 std::unique_ptr<BaseDatos> OrigenAccess::Abrir(const std::string& ruta, const std::string& password)
 {
     auto archivo = std::make_unique<ArchivoJet>(ruta);
-    CompruebaPassword(*archivo, password);
+    AbroConPassword(*archivo, password);
     return std::make_unique<BaseAccess>(std::move(archivo));
 }
 
@@ -32,7 +32,7 @@ bool TienePassword(const std::string& ruta)
 {
     try {
         const ArchivoJet archivo(ruta);
-        return !archivo.Cabecera().EsAce() && !archivo.Cabecera().Password.empty();
+        return archivo.Cabecera().CifradaPorOffice() || !archivo.Cabecera().Password.empty();
     } catch (const ErrorJet&) {
         return false;
     }

@@ -1,4 +1,4 @@
-// Opens Access (.mdb) files through libmdb.
+// Opens Access files (.mdb, .accdb) through libmdb.
 #pragma once
 
 #include "model/base_datos.h"
@@ -12,8 +12,9 @@ public:
     std::unique_ptr<BaseDatos> Abrir(const std::string& ruta, const std::string& password) override;
 };
 
-// True when the file is an Access database protected by a password that the
-// reader can check; false otherwise, including when it cannot be read.
+// True when the file is an Access database protected by a password: kept in
+// its header (Jet) or encrypting it (Access 2007 and later); false otherwise,
+// including when it cannot be read.
 bool TienePassword(const std::string& ruta);
 
 }  // namespace tarvilo

@@ -130,7 +130,10 @@ TEST(Password, ADatabaseWithoutOneOpensWithAnyPassword)
     for (const char* cualquiera : {"", "ucanaccess"}) EXPECT_EQ(NumeroAlAbrir(sinPassword, cualquiera), 0);
 }
 
-TEST(Password, AProtectedAceFileIsReportedAsEncrypted)
+// Access 2007 and later encrypt the file when given a password; a header
+// that keeps one where Jet does without encrypting is checked as Jet 4's,
+// which it matches in place, masks and UTF-16.
+TEST(Password, AnAceFileWithAJetPasswordAndNoEncryptionOpensOnlyWithIt)
 {
     prueba::CarpetaTemporal temporal;
     RUTA_FIXTURE(ruta, "adox_jet4.mdb");
@@ -141,16 +144,9 @@ TEST(Password, AProtectedAceFileIsReportedAsEncrypted)
     std::copy_n("Standard ACE DB", 15, b.begin() + 4);
     b[0x14] = 2;  // Access 2007; its mask covers the same 128 bytes as Jet 4's
     prueba::EscriboBytes(copia, b);
-    try {
-        OrigenAccess().Abrir(copia.string(), "clave");
-        FAIL();
-    } catch (const ErrorJet& e) {
-        EXPECT_EQ(e.Numero, error::NoSePuedeAbrir);
-        EXPECT_NE(e.Descripcion.find("cifrada"), std::string::npos) << e.Descripcion;
-        EXPECT_NE(e.Descripcion.find(copia.string()), std::string::npos) << e.Descripcion;
-        EXPECT_EQ(e.Descripcion.find("clave"), std::string::npos);
-    }
-    EXPECT_FALSE(TienePassword(copia.string()));
+    EXPECT_TRUE(TienePassword(copia.string()));
+    EXPECT_EQ(NumeroAlAbrir(copia, "clave"), 0);
+    for (const char* mala : {"", "Clave", "clave "}) EXPECT_EQ(NumeroAlAbrir(copia, mala), error::PasswordInvalida) << mala;
 }
 
 }  // namespace

@@ -110,6 +110,48 @@ TEST(Password, IsAskedForWithoutEchoOnATerminalAndKeepsWhatWasTypedAhead)
     EXPECT_EQ(n.Out.find("Contraseña"), std::string::npos) << n.Out;
 }
 
+// Access 2007 and later encrypt the whole file with the database password,
+// which comes the same ways as for Jet files.
+TEST(Password, OpensTheEncryptedAccdbFilesAndRefusesAnyOther)
+{
+    const struct {
+        const char* archivo;
+        std::string password;
+        std::string tablas;
+    } cifradas[] = {
+        {"cifradaV2007.accdb", "Test123", "Table1\n"},
+        {"cifradaV2013.accdb", "1234", "Customers\n"},
+    };
+    prueba::CarpetaTemporal temporal;
+    for (const auto& c : cifradas) {
+        RUTA_FIXTURE(ruta, c.archivo);
+        const auto variable = Ejecuto({"tables", ruta.string()}, {{"TARVILO_PASSWORD", c.password}});
+        EXPECT_EQ(variable.Salida, 0) << c.archivo << variable.Err;
+        EXPECT_EQ(variable.Out, c.tablas) << c.archivo;
+
+        prueba::EscriboTexto(temporal / "clave", c.password + "\n");
+        const auto archivo = Ejecuto({"describe", ruta.string(), "--password-file", (temporal / "clave").string()});
+        EXPECT_EQ(archivo.Salida, 0) << c.archivo << archivo.Err;
+        EXPECT_NE(archivo.Out.find("\"name\": \"Field1\""), std::string::npos) << c.archivo << archivo.Out;
+
+        const auto terminal =
+            prueba::EjecutoEnTerminal({"tables", ruta.string()}, "Contraseña de la base de datos: ", c.password + "\n");
+        EXPECT_EQ(terminal.Salida, 0) << c.archivo << terminal.Out;
+        // The terminal ends its lines with CR LF.
+        EXPECT_NE(terminal.Out.find(c.tablas.substr(0, c.tablas.size() - 1) + "\r\n"), std::string::npos)
+            << c.archivo << terminal.Out;
+        EXPECT_EQ(terminal.Out.find(c.password), std::string::npos) << c.archivo << terminal.Out;
+
+        for (const auto& entorno : {std::map<std::string, std::string>{{"TARVILO_PASSWORD", "secreto-5"}},
+                                    std::map<std::string, std::string>{}}) {
+            const auto mala = Ejecuto({"tables", ruta.string()}, entorno);
+            EXPECT_EQ(mala.Salida, 1) << c.archivo;
+            EXPECT_EQ(mala.Err, Fallo(3031, "No es una contraseña válida.")) << c.archivo;
+            EXPECT_EQ((mala.Out + mala.Err).find("secreto"), std::string::npos) << c.archivo;
+        }
+    }
+}
+
 TEST(Describe, PrintsTheRecordsAsTheJsonSchemaReadsThem)
 {
     RUTA_FIXTURE(ruta, "nwind.mdb");

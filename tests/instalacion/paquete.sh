@@ -28,7 +28,7 @@ deb=$(ls "$tmp"/tarvilo_*.deb)
 dependencias=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $dependencias"
 echo "$dependencias" | grep -q -- "-dev" && fallo "depende de un paquete -dev"
-requeridas="libmdb3 libglib2.0-0 libstdc++6"
+requeridas="libmdb3 libglib2.0-0 libstdc++6 libssl3"
 [ "$asistente" = 1 ] && requeridas="$requeridas libqt6widgets6 qt6-translations-l10n"
 for paquete in $requeridas; do
     case ", $dependencias," in
