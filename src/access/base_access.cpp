@@ -137,7 +137,11 @@ TableDef BaseAccess::Tabla(const std::string& nombre)
     t.Name = entradas_[i].Name;
     t.Attributes = entradas_[i].Attributes;
     const std::vector<ColumnaLeida> columnas = LeoColumnas(def);
-    t.Fields = LeoCampos(columnas, LeoPropiedadesCampos(catalogadas_[i].Propiedades), t.Name);
+    const PropiedadesTabla propiedades = LeoPropiedades(catalogadas_[i].Propiedades);
+    t.Description = propiedades.Propias.Description.value_or("");
+    t.ValidationRule = propiedades.Propias.ValidationRule.value_or("");
+    t.ValidationText = propiedades.Propias.ValidationText.value_or("");
+    t.Fields = LeoCampos(columnas, propiedades, t.Name);
     t.Indexes = LeoIndices(def, columnas, t.Name);
     return t;
 }
@@ -161,20 +165,19 @@ std::vector<BaseAccess::ColumnaLeida> BaseAccess::LeoColumnas(const DefinicionTa
 // the table's catalog row; libmdb's readers for that long value and for the
 // property block trust every length and pointer in them: the value is read
 // and the block checked here before any of it is decoded.
-std::unordered_map<std::string, PropiedadesCampo>
-BaseAccess::LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo)
+PropiedadesTabla BaseAccess::LeoPropiedades(const std::vector<std::uint8_t>& campo)
 {
     if (campo.empty()) return {};
     const auto limpio = LimpioPropiedades(LeoValorLargo(*archivo_, campo));
     if (!limpio) throw ErrorFormato(archivo_->Ruta());
-    return PropiedadesColumnas(mdb_.get(), *limpio, archivo_->Ruta());
+    return PropiedadesDeTabla(mdb_.get(), *limpio, archivo_->Ruta());
 }
 
 std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& columnas,
-                                         const std::unordered_map<std::string, PropiedadesCampo>& propiedades,
-                                         const std::string& nombreTabla) const
+                                         const PropiedadesTabla& propiedades, const std::string& nombreTabla) const
 {
     const bool jet3 = archivo_->EsJet3();
+    const PropiedadesCampo ninguna;
     std::vector<Field> campos;
     campos.reserve(columnas.size());
     for (std::size_t c = 0; c < columnas.size(); ++c) {
@@ -188,10 +191,14 @@ std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& column
         // Jet 4 stores text as UTF-16 and sizes it in bytes.
         if (f.Type == tipo::Text && !jet3) f.Size /= 2;
         f.Attributes = (col.Marcas & MarcaAutonumerico) != 0 ? AtributoAutoIncremento : 0;
-        if (const auto it = propiedades.find(f.Name); it != propiedades.end()) {
-            f.Required = it->second.Required == "yes";
-            f.DefaultValue = it->second.DefaultValue.value_or("");
-        }
+        const auto it = propiedades.Columnas.find(f.Name);
+        const PropiedadesCampo& p = it != propiedades.Columnas.end() ? it->second : ninguna;
+        f.Required = p.Required == "yes";
+        f.DefaultValue = p.DefaultValue.value_or("");
+        f.Description = p.Description.value_or("");
+        f.ValidationRule = p.ValidationRule.value_or("");
+        f.ValidationText = p.ValidationText.value_or("");
+        f.AllowZeroLength = p.AllowZeroLength != "no";
         if (f.Type == tipo::Decimal) {
             // Access keeps 1 to 28 digits, the decimals among them.
             if (col.Digitos < 1 || col.Digitos > MaxDigitosDecimal || col.Decimales > col.Digitos)

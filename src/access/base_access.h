@@ -53,9 +53,8 @@ private:
     void CompruebaNombre(const std::string& nombre, De de) const;
     void CompruebaAviso(SilencioLibmdb& silencio) const;
     std::vector<ColumnaLeida> LeoColumnas(const DefinicionTabla& def) const;
-    std::unordered_map<std::string, PropiedadesCampo> LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo);
-    std::vector<Field> LeoCampos(const std::vector<ColumnaLeida>& columnas,
-                                 const std::unordered_map<std::string, PropiedadesCampo>& propiedades,
+    PropiedadesTabla LeoPropiedades(const std::vector<std::uint8_t>& campo);
+    std::vector<Field> LeoCampos(const std::vector<ColumnaLeida>& columnas, const PropiedadesTabla& propiedades,
                                  const std::string& nombreTabla) const;
     std::vector<Index> LeoIndices(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas,
                                   const std::string& nombreTabla);
