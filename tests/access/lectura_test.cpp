@@ -65,7 +65,8 @@ TEST(Lectura, EveryTableOfEveryFixtureReads)
 {
     for (const char* archivo : {"nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "compIndexTestV2000.mdb",
                                 "fixedNumericTestV2000.mdb", "delColTestV2000.mdb", "weirdObjectNames.mdb",
-                                "password.mdb", "adox_jet4.mdb", "linked.mdb"}) {
+                                "password.mdb", "adox_jet4.mdb", "linked.mdb", "complexDataTestV2010.accdb",
+                                "propiedadesV2016.accdb", "propiedadesV2019.accdb"}) {
         RUTA_FIXTURE(ruta, archivo);
         const auto base = Abro(ruta);
         for (const EntradaTabla& e : base->TableDefs()) {
@@ -103,9 +104,14 @@ TEST(Lectura, EveryColumnAsLibmdbReadsIt)
                 const Field& f = t.Fields[c];
                 const std::string donde = std::string(archivo) + " " + t.Name + " " + col->name;
                 EXPECT_EQ(f.Name, col->name) << donde;
-                EXPECT_EQ(f.Type == tipo::Decimal ? 0x10 : f.Type, col->col_type) << donde;
+                // Decimal, and MSysAccessObjects' long binary of fixed size, have file codes of their own.
+                const bool binarioFijo = col->col_type == 0x11;
+                EXPECT_EQ(col->col_type == 0x10 ? tipo::Decimal : binarioFijo ? tipo::LongBinary : col->col_type,
+                          f.Type)
+                    << donde;
                 // Jet 4 sizes text in bytes of UTF-16.
-                EXPECT_EQ(f.Size, f.Type == tipo::Text && !IS_JET3(mdb) ? col->col_size / 2 : col->col_size) << donde;
+                const int tamano = f.Type == tipo::Text && !IS_JET3(mdb) ? col->col_size / 2 : col->col_size;
+                EXPECT_EQ(f.Size, binarioFijo ? 0 : tamano) << donde;
                 EXPECT_EQ(f.Attributes != 0, col->is_long_auto != 0) << donde;
                 const char* requerido = mdb_col_get_prop(col, "Required");
                 EXPECT_EQ(f.Required, requerido != nullptr && std::string(requerido) == "yes") << donde;
