@@ -59,6 +59,10 @@ BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move
         std::fclose(mdb_->f->stream);
         mdb_->f->stream = flujo;
     }
+    const std::uint16_t pagina = archivo_->Cabecera().CodePage;
+    if (archivo_->EsJet3() && !UsoPaginaDeCodigos(mdb_.get(), pagina))
+        throw ErrorDanio(archivo_->Ruta(),
+                         "su cabecera nombra la página de códigos " + std::to_string(pagina) + ", que no existe");
     LeoCatalogo();
     CompruebaAviso(silencio);
 }

@@ -1,5 +1,6 @@
 // What the reader makes of the fixtures: tables in catalog order, fields as
 // the Jet object model shows them, indexes with their key columns.
+#include "access/cabecera_jet.h"
 #include "access/cargo_tablas.h"
 #include "access/mdb.h"
 #include "access/origen_access.h"
@@ -259,6 +260,43 @@ TEST(Lectura, IndexKeysThatLibmdbLoses)
     for (const auto& c : casos) {
         RUTA_FIXTURE(ruta, c.archivo);
         EXPECT_EQ(Indices(Abro(ruta)->Tabla(c.tabla)), c.indices) << c.archivo << " " << c.tabla;
+    }
+}
+
+// A Jet 3 file's names are in the code page its header names: the byte E4 of
+// nwind.mdb's "Umsätze" is ä in 1252, д in 1251 and δ in 1253.
+TEST(Lectura, Jet3NamesInTheCodePageOfTheHeader)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto conPagina = [original = prueba::LeoBytes(ruta)](std::uint16_t pagina) {
+        prueba::Bytes copia = original;
+        const std::span<std::uint8_t> cabecera(copia.data(), TamPaginaJet3);
+        AlternoMascaraCabecera(cabecera);
+        cabecera[0x3C] = static_cast<std::uint8_t>(pagina);
+        cabecera[0x3D] = static_cast<std::uint8_t>(pagina >> 8);
+        AlternoMascaraCabecera(cabecera);
+        return copia;
+    };
+    const std::pair<std::uint16_t, std::string> casos[] = {
+        {1252, "Ums\u00e4tze"}, {1251, "Ums\u0434tze"}, {1253, "Ums\u03b4tze"}, {0, "Ums\u00e4tze"}};
+    prueba::CarpetaTemporal temporal;
+    const auto copia = temporal / "copia.mdb";
+    for (const auto& [pagina, nombre] : casos) {
+        prueba::EscriboBytes(copia, conPagina(pagina));
+        OrigenAccess origen;
+        const auto tablas = CargoTablas(origen, copia.string(), "");
+        ASSERT_FALSE(tablas.empty()) << pagina;
+        EXPECT_EQ(tablas.back(), nombre) << pagina;
+        EXPECT_EQ(Abro(copia)->Tabla(nombre).Name, nombre) << pagina;
+    }
+    prueba::EscriboBytes(copia, conPagina(65535));
+    try {
+        Abro(copia);
+        ADD_FAILURE() << "se abrió";
+    } catch (const ErrorJet& e) {
+        EXPECT_EQ(e.Numero, error::FormatoNoReconocido);
+        EXPECT_NE(e.Descripcion.find("su cabecera nombra la página de códigos 65535, que no existe"), std::string::npos)
+            << e.Descripcion;
     }
 }
 
