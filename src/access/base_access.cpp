@@ -28,6 +28,49 @@ std::uint32_t PaginaDeId(long id) { return static_cast<std::uint32_t>(id) & 0x00
 constexpr int MaxDigitosDecimal = 28;
 // The extra flags of a calculated column.
 constexpr std::uint8_t MarcasCalculada = 0xC0;
+// What a column's definition holds that its type cannot have: the
+// autonumber mark on a type that numbers nothing, or a size that is not the
+// type's (Text up to 255 characters, Binary up to 255 bytes, 510 in Jet 4).
+std::optional<std::string> FaltaEnColumna(const ColumnaDefinida& col, int tipo, bool jet3)
+{
+    if ((col.Marcas & MarcaAutonumerico) != 0 && tipo != tipo::Long && tipo != tipo::Guid)
+        return "lleva la marca de autonumérico, que su tipo no admite";
+    const std::string mide = "mide " + std::to_string(col.Tamano);
+    switch (tipo) {
+    case tipo::Text: {
+        const int caracteres = jet3 ? col.Tamano : col.Tamano / 2;
+        if (caracteres > 255)
+            return "mide " + std::to_string(caracteres) + " caracteres, más de los 255 que admite Access";
+        return std::nullopt;
+    }
+    case tipo::Binary:
+        if (col.Tamano > (jet3 ? 255 : 510)) return mide + " bytes, más de los que admite Access";
+        return std::nullopt;
+    case tipo::Decimal:
+        if (col.Tamano < 1 || col.Tamano > *TamanoFijo(tipo)) return mide + " bytes, que no son los de su tipo";
+        return std::nullopt;
+    case tipo::Byte:
+    case tipo::Integer:
+    case tipo::Long:
+    case tipo::Currency:
+    case tipo::Single:
+    case tipo::Double:
+    case tipo::DateTime:
+    case tipo::Guid:
+    case tipo::BigInt:
+        if (col.Tamano != *TamanoFijo(tipo)) return mide + " bytes, que no son los de su tipo";
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// Damage in the definition of `columna` ("la columna X"): what it `tiene`.
+ErrorJet DanioEnColumna(const std::string& ruta, const std::string& columna, const std::string& tabla,
+                        const std::string& tiene)
+{
+    return ErrorDanio(ruta, columna + " de la tabla " + tabla + " " + tiene);
+}
+
 // Jet refuses control characters in object names, and a name is text: one
 // that is empty, not valid UTF-8 or holds a control character is damage.
 std::optional<std::string> FaltaEnNombre(const std::string& nombre)
@@ -194,9 +237,10 @@ std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& column
         } else {
             const auto tipo = TipoSimple(col.Tipo);
             if (!tipo)
-                throw ErrorDanio(archivo_->Ruta(), "la columna " + f.Name + " de la tabla " + nombreTabla +
-                                                       " es de un tipo que Access no tiene (" +
-                                                       std::to_string(col.Tipo) + ")");
+                throw DanioEnColumna(archivo_->Ruta(), "la columna " + f.Name, nombreTabla,
+                                     "es de un tipo que Access no tiene (" + std::to_string(col.Tipo) + ")");
+            if (const auto falta = FaltaEnColumna(col, *tipo, jet3))
+                throw DanioEnColumna(archivo_->Ruta(), "la columna " + f.Name, nombreTabla, *falta);
             f.Type = *tipo;
             // A long binary has no size of its own, even where the file keeps one.
             f.Size = f.Type == tipo::Boolean || f.Type == tipo::LongBinary ? 0 : col.Tamano;
@@ -223,7 +267,7 @@ void BaseAccess::TipoCalculado(Field& f, const ColumnaDefinida& col, const Propi
                                const std::string& nombreTabla) const
 {
     const auto danio = [&](const std::string& que) {
-        return ErrorDanio(archivo_->Ruta(), "la columna calculada " + f.Name + " de la tabla " + nombreTabla + " " + que);
+        return DanioEnColumna(archivo_->Ruta(), "la columna calculada " + f.Name, nombreTabla, que);
     };
     if (!propiedades.Expression || propiedades.Expression->empty()) throw danio("no tiene expresión");
     f.Expression = *propiedades.Expression;
@@ -286,8 +330,11 @@ void BaseAccess::TipoComplejo(Field& f, const ColumnaDefinida& col, const std::s
                               std::uint32_t paginaTabla)
 {
     const auto danio = [&](const std::string& que) {
-        return ErrorDanio(archivo_->Ruta(), "la columna compleja " + f.Name + " de la tabla " + nombreTabla + " " + que);
+        return DanioEnColumna(archivo_->Ruta(), "la columna compleja " + f.Name, nombreTabla, que);
     };
+    // The column holds the key of its values in the hidden table: a Long.
+    if (col.Tamano != *TamanoFijo(tipo::Long))
+        throw danio("mide " + std::to_string(col.Tamano) + " bytes, que no son los de su tipo");
     LeoComplejas();
     const auto fila = complejas_->find(static_cast<long>(col.IdComplejo));
     if (fila == complejas_->end()) throw danio("no está en MSysComplexColumns");

@@ -74,7 +74,8 @@ TEST(TiposJet, TheKindOfAComplexColumnFromItsTypeTable)
         {{Text, Text}, std::nullopt},
         {{}, std::nullopt},
     };
-    for (const auto& [tipos, esperado] : casos) EXPECT_EQ(TipoComplejo(tipos), esperado) << testing::PrintToString(tipos);
+    for (const auto& [tipos, esperado] : casos)
+        EXPECT_EQ(TipoComplejo(tipos), esperado) << testing::PrintToString(tipos);
 }
 
 // What the README of the fixtures says of propiedadesV2016.accdb, and the
@@ -174,7 +175,7 @@ struct Parche {
     const char* columna;
     std::size_t donde;  // in the column's entry
     Bytes bytes;
-    std::string esperado;  // in the failure's description
+    std::string esperado;  // the failure's description after the path; empty when the copy reads
 };
 
 TEST(Columnas, DamageInAColumnsDefinitionNamesItsTableAndColumn)
@@ -193,7 +194,16 @@ TEST(Columnas, DamageInAColumnsDefinitionNamesItsTableAndColumn)
         {"compleja de otra tabla", "complexDataTestV2010.accdb", "Table1", "attach-data", 11, {1, 0, 0, 0},
          "la columna compleja attach-data de la tabla Table1 es de otra tabla según MSysComplexColumns"},
         {"tipo complejo en una columna de texto", "propiedadesV2016.accdb", "Artículos", "Nombre", 0, {0x12},
-         "la columna compleja Nombre de la tabla Artículos no está en MSysComplexColumns"},
+         "la columna compleja Nombre de la tabla Artículos mide 120 bytes, que no son los de su tipo"},
+        {"texto de más de 255 caracteres", "propiedadesV2016.accdb", "Artículos", "Nombre", 23, {0x32, 0x80},
+         "la columna Nombre de la tabla Artículos mide 16409 caracteres, más de los 255 que admite Access"},
+        {"texto de 255 caracteres justos", "propiedadesV2016.accdb", "Artículos", "Nombre", 23, {0xFF, 0x01}, ""},
+        {"marca de autonumérico en un texto", "propiedadesV2016.accdb", "Artículos", "Nombre", 15, {0x06},
+         "la columna Nombre de la tabla Artículos lleva la marca de autonumérico, que su tipo no admite"},
+        {"número grande de 4 bytes", "propiedadesV2016.accdb", "Artículos", "Unidades", 23, {4, 0},
+         "la columna Unidades de la tabla Artículos mide 4 bytes, que no son los de su tipo"},
+        {"compleja de 8 bytes", "complexDataTestV2010.accdb", "Table1", "attach-data", 23, {8, 0},
+         "la columna compleja attach-data de la tabla Table1 mide 8 bytes, que no son los de su tipo"},
     };
     prueba::CarpetaTemporal temporal;
     for (const Parche& c : casos) {
@@ -205,7 +215,7 @@ TEST(Columnas, DamageInAColumnsDefinitionNamesItsTableAndColumn)
         prueba::EscriboBytes(danada, copia);
         try {
             Abro(danada)->Tabla(c.tabla);
-            ADD_FAILURE() << c.caso << ": se leyó";
+            EXPECT_EQ(c.esperado, "") << c.caso << ": se leyó";
         } catch (const ErrorJet& e) {
             EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
             EXPECT_EQ(e.Descripcion, "La base de datos '" + danada.string() + "' está dañada: " + c.esperado + ".")
