@@ -5,6 +5,7 @@
 #include "access/propiedades.h"
 #include "access/silencio_libmdb.h"
 #include "access/texto_jet.h"
+#include "access/tipos_jet.h"
 #include "access/valor_largo.h"
 
 #include <algorithm>
@@ -25,20 +26,50 @@ constexpr std::uint8_t MarcaAutonumerico = 0x04;
 
 std::uint32_t PaginaDeId(long id) { return static_cast<std::uint32_t>(id) & 0x00FFFFFFu; }
 
-// The file's column type codes are DAO's for the twelve classic types and
-// Replication ID (15); these two are numbered apart.
-constexpr int JetDecimal = 0x10;
-constexpr int JetEnteroGrande = 0x13;  // Access's "Large Number"
-constexpr int DaoEnteroGrande = 16;    // dbBigInt
 constexpr int MaxDigitosDecimal = 28;
-
-std::int16_t TipoDao(int tipoJet)
+// The extra flags of a calculated column.
+constexpr std::uint8_t MarcasCalculada = 0xC0;
+// What a column's definition holds that its type cannot have: the
+// autonumber mark on a type that numbers nothing, or a size that is not the
+// type's (Text up to 255 characters, Binary up to 255 bytes, 510 in Jet 4).
+std::optional<std::string> FaltaEnColumna(const ColumnaDefinida& col, int tipo, bool jet3)
 {
-    switch (tipoJet) {
-    case JetDecimal: return tipo::Decimal;
-    case JetEnteroGrande: return DaoEnteroGrande;
-    default: return static_cast<std::int16_t>(tipoJet);
+    if ((col.Marcas & MarcaAutonumerico) != 0 && tipo != tipo::Long && tipo != tipo::Guid)
+        return "lleva la marca de autonumérico, que su tipo no admite";
+    const std::string mide = "mide " + std::to_string(col.Tamano);
+    switch (tipo) {
+    case tipo::Text: {
+        const int caracteres = jet3 ? col.Tamano : col.Tamano / 2;
+        if (caracteres > 255)
+            return "mide " + std::to_string(caracteres) + " caracteres, más de los 255 que admite Access";
+        return std::nullopt;
     }
+    case tipo::Binary:
+        if (col.Tamano > (jet3 ? 255 : 510)) return mide + " bytes, más de los que admite Access";
+        return std::nullopt;
+    case tipo::Decimal:
+        if (col.Tamano < 1 || col.Tamano > *TamanoFijo(tipo)) return mide + " bytes, que no son los de su tipo";
+        return std::nullopt;
+    case tipo::Byte:
+    case tipo::Integer:
+    case tipo::Long:
+    case tipo::Currency:
+    case tipo::Single:
+    case tipo::Double:
+    case tipo::DateTime:
+    case tipo::Guid:
+    case tipo::BigInt:
+        if (col.Tamano != *TamanoFijo(tipo)) return mide + " bytes, que no son los de su tipo";
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// Damage in the definition of `columna` ("la columna X"): what it `tiene`.
+ErrorJet DanioEnColumna(const std::string& ruta, const std::string& columna, const std::string& tabla,
+                        const std::string& tiene)
+{
+    return ErrorDanio(ruta, columna + " de la tabla " + tabla + " " + tiene);
 }
 
 // Jet refuses control characters in object names, and a name is text: one
@@ -78,6 +109,10 @@ BaseAccess::BaseAccess(std::unique_ptr<ArchivoJet> archivo) : archivo_(std::move
     // libmdb takes the header's key for Jet's RC4 and would decode again
     // the pages that the stream gives decrypted.
     if (archivo_->Cabecera().CifradaPorOffice()) mdb_->f->db_key = 0;
+    const std::uint16_t pagina = archivo_->Cabecera().CodePage;
+    if (archivo_->EsJet3() && !UsoPaginaDeCodigos(mdb_.get(), pagina))
+        throw ErrorDanio(archivo_->Ruta(),
+                         "su cabecera nombra la página de códigos " + std::to_string(pagina) + ", que no existe");
     LeoCatalogo();
     CompruebaAviso(silencio);
 }
@@ -144,7 +179,11 @@ TableDef BaseAccess::Tabla(const std::string& nombre)
     t.Name = entradas_[i].Name;
     t.Attributes = entradas_[i].Attributes;
     const std::vector<ColumnaLeida> columnas = LeoColumnas(def);
-    t.Fields = LeoCampos(columnas, LeoPropiedadesCampos(catalogadas_[i].Propiedades), t.Name);
+    const PropiedadesTabla propiedades = LeoPropiedades(catalogadas_[i].Propiedades);
+    t.Description = propiedades.Propias.Description.value_or("");
+    t.ValidationRule = propiedades.Propias.ValidationRule.value_or("");
+    t.ValidationText = propiedades.Propias.ValidationText.value_or("");
+    t.Fields = LeoCampos(columnas, propiedades, t.Name, PaginaDeId(catalogadas_[i].Id));
     t.Indexes = LeoIndices(def, columnas, t.Name);
     return t;
 }
@@ -168,20 +207,20 @@ std::vector<BaseAccess::ColumnaLeida> BaseAccess::LeoColumnas(const DefinicionTa
 // the table's catalog row; libmdb's readers for that long value and for the
 // property block trust every length and pointer in them: the value is read
 // and the block checked here before any of it is decoded.
-std::unordered_map<std::string, PropiedadesCampo>
-BaseAccess::LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo)
+PropiedadesTabla BaseAccess::LeoPropiedades(const std::vector<std::uint8_t>& campo)
 {
     if (campo.empty()) return {};
     const auto limpio = LimpioPropiedades(LeoValorLargo(*archivo_, campo));
     if (!limpio) throw ErrorFormato(archivo_->Ruta());
-    return PropiedadesColumnas(mdb_.get(), *limpio, archivo_->Ruta());
+    return PropiedadesDeTabla(mdb_.get(), *limpio, archivo_->Ruta());
 }
 
 std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& columnas,
-                                         const std::unordered_map<std::string, PropiedadesCampo>& propiedades,
-                                         const std::string& nombreTabla) const
+                                         const PropiedadesTabla& propiedades, const std::string& nombreTabla,
+                                         std::uint32_t paginaTabla)
 {
     const bool jet3 = archivo_->EsJet3();
+    const PropiedadesCampo ninguna;
     std::vector<Field> campos;
     campos.reserve(columnas.size());
     for (std::size_t c = 0; c < columnas.size(); ++c) {
@@ -190,25 +229,153 @@ std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& column
         f.Name = columnas[c].Nombre;
         CompruebaNombre(f.Name,
                         [&] { return "la columna " + std::to_string(c + 1) + " de la tabla " + nombreTabla; });
-        f.Type = TipoDao(col.Tipo);
-        f.Size = col.Tipo == MDB_BOOL ? 0 : col.Tamano;
-        // Jet 4 stores text as UTF-16 and sizes it in bytes.
-        if (f.Type == tipo::Text && !jet3) f.Size /= 2;
-        f.Attributes = (col.Marcas & MarcaAutonumerico) != 0 ? AtributoAutoIncremento : 0;
-        if (const auto it = propiedades.find(f.Name); it != propiedades.end()) {
-            f.Required = it->second.Required == "yes";
-            f.DefaultValue = it->second.DefaultValue.value_or("");
-        }
-        if (f.Type == tipo::Decimal) {
-            // Access keeps 1 to 28 digits, the decimals among them.
-            if (col.Digitos < 1 || col.Digitos > MaxDigitosDecimal || col.Decimales > col.Digitos)
-                throw ErrorFormato(archivo_->Ruta());
-            f.Precision = col.Digitos;
-            f.Scale = col.Decimales;
+        const auto it = propiedades.Columnas.find(f.Name);
+        const PropiedadesCampo& p = it != propiedades.Columnas.end() ? it->second : ninguna;
+        f.Required = p.Required == "yes";
+        f.DefaultValue = p.DefaultValue.value_or("");
+        f.Description = p.Description.value_or("");
+        f.ValidationRule = p.ValidationRule.value_or("");
+        f.ValidationText = p.ValidationText.value_or("");
+        f.AllowZeroLength = p.AllowZeroLength != "no";
+        if ((col.MarcasExtra & MarcasCalculada) != 0) {
+            TipoCalculado(f, col, p, nombreTabla);
+        } else if (col.Tipo == jet::Complejo) {
+            TipoComplejo(f, col, nombreTabla, paginaTabla);
+        } else {
+            const auto tipo = TipoSimple(col.Tipo);
+            if (!tipo)
+                throw DanioEnColumna(archivo_->Ruta(), "la columna " + f.Name, nombreTabla,
+                                     "es de un tipo que Access no tiene (" + std::to_string(col.Tipo) + ")");
+            if (const auto falta = FaltaEnColumna(col, *tipo, jet3))
+                throw DanioEnColumna(archivo_->Ruta(), "la columna " + f.Name, nombreTabla, *falta);
+            f.Type = *tipo;
+            // A long binary has no size of its own, even where the file keeps one.
+            f.Size = f.Type == tipo::Boolean || f.Type == tipo::LongBinary ? 0 : col.Tamano;
+            // Jet 4 stores text as UTF-16 and sizes it in bytes.
+            if (f.Type == tipo::Text && !jet3) f.Size /= 2;
+            f.Attributes = (col.Marcas & MarcaAutonumerico) != 0 ? AtributoAutoIncremento : 0;
+            if (f.Type == tipo::Decimal) {
+                // Access keeps 1 to 28 digits, the decimals among them.
+                if (col.Digitos < 1 || col.Digitos > MaxDigitosDecimal || col.Decimales > col.Digitos)
+                    throw ErrorFormato(archivo_->Ruta());
+                f.Precision = col.Digitos;
+                f.Scale = col.Decimales;
+            }
         }
         campos.push_back(std::move(f));
     }
     return campos;
+}
+
+// The file keeps a calculated value with 23 bytes of its own around it, and
+// sizes the column for both; ResultType names the result's type, which the
+// column's own type repeats.
+void BaseAccess::TipoCalculado(Field& f, const ColumnaDefinida& col, const PropiedadesCampo& propiedades,
+                               const std::string& nombreTabla) const
+{
+    const auto danio = [&](const std::string& que) {
+        return DanioEnColumna(archivo_->Ruta(), "la columna calculada " + f.Name, nombreTabla, que);
+    };
+    if (!propiedades.Expression || propiedades.Expression->empty()) throw danio("no tiene expresión");
+    f.Expression = *propiedades.Expression;
+    int tipoJet = col.Tipo;
+    if (propiedades.ResultType) {
+        const std::string& r = *propiedades.ResultType;
+        char* fin = nullptr;
+        const long n = std::strtol(r.c_str(), &fin, 10);
+        if (r.empty() || *fin != '\0' || n < 0 || n > 0xFF) throw danio("tiene un tipo de resultado ilegible");
+        tipoJet = static_cast<int>(n);
+    }
+    const auto tipo = TipoSimple(static_cast<std::uint8_t>(tipoJet));
+    // Access computes neither binary values nor long binary ones.
+    if (!tipo || *tipo == tipo::Binary || *tipo == tipo::LongBinary)
+        throw danio("da un tipo de resultado que Access no tiene (" + std::to_string(tipoJet) + ")");
+    f.Type = *tipo;
+    if (f.Type == tipo::Text) {
+        if (col.Tamano < ExtraCalculado) throw danio("no tiene lugar para su resultado");
+        f.Size = (col.Tamano - ExtraCalculado) / 2;
+    } else if (f.Type != tipo::Memo) {
+        f.Size = *TamanoFijo(f.Type);
+    }
+    if (f.Type == tipo::Decimal) {
+        // A calculated Decimal keeps as many digits as Access has.
+        if (col.Decimales > MaxDigitosDecimal) throw danio("tiene más de 28 decimales");
+        f.Precision = MaxDigitosDecimal;
+        f.Scale = col.Decimales;
+    }
+}
+
+void BaseAccess::LeoComplejas()
+{
+    if (complejas_) return;
+    complejas_.emplace();
+    const auto it = porNombre_.find("MSYSCOMPLEXCOLUMNS");
+    if (it == porNombre_.end()) return;
+    SilencioLibmdb silencio;
+    MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
+    LectorFilas filas(*archivo_, entrada, {"ComplexID", "ComplexTypeObjectID", "FlatTableID", "ConceptualTableID"});
+    while (filas.Siguiente()) {
+        if (!complejas_->try_emplace(filas.Numero(0), FilaCompleja{filas.Numero(1), filas.Numero(2), filas.Numero(3)})
+                 .second)
+            throw ErrorDanio(archivo_->Ruta(), "la tabla MSysComplexColumns repite el ComplexID " +
+                                                   std::to_string(filas.Numero(0)));
+    }
+    CompruebaAviso(silencio);
+}
+
+std::optional<DefinicionTabla> BaseAccess::DefinicionPorId(long id) const
+{
+    for (const Catalogada& c : catalogadas_)
+        if (c.Id == id) return LeoDefinicion(*archivo_, PaginaDeId(id));
+    return std::nullopt;
+}
+
+// MSysComplexColumns gives the column its table of values and the table of its
+// kind (MSysComplexType_Text, MSysComplexType_Attachment...): the columns of
+// the second say the kind, those of the first the values' size.
+void BaseAccess::TipoComplejo(Field& f, const ColumnaDefinida& col, const std::string& nombreTabla,
+                              std::uint32_t paginaTabla)
+{
+    const auto danio = [&](const std::string& que) {
+        return DanioEnColumna(archivo_->Ruta(), "la columna compleja " + f.Name, nombreTabla, que);
+    };
+    // The column holds the key of its values in the hidden table: a Long.
+    if (col.Tamano != *TamanoFijo(tipo::Long))
+        throw danio("mide " + std::to_string(col.Tamano) + " bytes, que no son los de su tipo");
+    LeoComplejas();
+    const auto fila = complejas_->find(static_cast<long>(col.IdComplejo));
+    if (fila == complejas_->end()) throw danio("no está en MSysComplexColumns");
+    if (fila->second.TablaConceptual != static_cast<long>(paginaTabla))
+        throw danio("es de otra tabla según MSysComplexColumns");
+    const auto clase = DefinicionPorId(fila->second.TablaTipo);
+    if (!clase) throw danio("tiene su clase en una tabla que no está en el catálogo");
+    std::vector<std::uint8_t> tipos;
+    for (const ColumnaDefinida& c : clase->Columnas) tipos.push_back(c.Tipo);
+    const auto tipo = tarvilo::TipoComplejo(tipos);
+    if (!tipo) throw danio("no es de ninguna de las clases que Access tiene");
+    f.Type = *tipo;
+    const auto valores = TipoDeValores(f.Type);
+    if (!valores) return;
+    // The values as the column's own table of values keeps them.
+    const auto plana = DefinicionPorId(fila->second.TablaPlana);
+    if (!plana) throw danio("tiene sus valores en una tabla que no está en el catálogo");
+    const std::string buscada = Mayusculas(LeoColumnas(*clase).front().Nombre);
+    const ColumnaDefinida* valor = nullptr;
+    for (const ColumnaLeida& c : LeoColumnas(*plana))
+        if (Mayusculas(c.Nombre) == buscada) valor = c.Def;
+    if (valor == nullptr || valor->Tipo != tipos.front())
+        throw danio("no tiene sus valores en la tabla de valores que MSysComplexColumns le da");
+    if (*valores == tipo::Text) {
+        f.Size = valor->Tamano / 2;
+    } else if (*valores == tipo::Decimal) {
+        if (valor->Digitos < 1 || valor->Digitos > MaxDigitosDecimal || valor->Decimales > valor->Digitos)
+            throw ErrorFormato(archivo_->Ruta());
+        f.Size = *TamanoFijo(tipo::Decimal);
+        f.Precision = valor->Digitos;
+        f.Scale = valor->Decimales;
+    } else {
+        f.Size = *TamanoFijo(*valores);
+    }
 }
 
 std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, const std::vector<ColumnaLeida>& leidas,

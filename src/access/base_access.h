@@ -54,10 +54,21 @@ private:
     void CompruebaNombre(const std::string& nombre, De de) const;
     void CompruebaAviso(SilencioLibmdb& silencio) const;
     std::vector<ColumnaLeida> LeoColumnas(const DefinicionTabla& def) const;
-    std::unordered_map<std::string, PropiedadesCampo> LeoPropiedadesCampos(const std::vector<std::uint8_t>& campo);
-    std::vector<Field> LeoCampos(const std::vector<ColumnaLeida>& columnas,
-                                 const std::unordered_map<std::string, PropiedadesCampo>& propiedades,
-                                 const std::string& nombreTabla) const;
+    PropiedadesTabla LeoPropiedades(const std::vector<std::uint8_t>& campo);
+    // `paginaTabla`: where the table's definition starts, as MSysComplexColumns names the table.
+    std::vector<Field> LeoCampos(const std::vector<ColumnaLeida>& columnas, const PropiedadesTabla& propiedades,
+                                 const std::string& nombreTabla, std::uint32_t paginaTabla);
+    // Type, size and digits of a calculated column: its result's.
+    void TipoCalculado(Field& f, const ColumnaDefinida& col, const PropiedadesCampo& propiedades,
+                       const std::string& nombreTabla) const;
+    // Type of a complex column, and for a multi-value column the size and
+    // digits of its values, from the hidden tables MSysComplexColumns names.
+    void TipoComplejo(Field& f, const ColumnaDefinida& col, const std::string& nombreTabla, std::uint32_t paginaTabla);
+    // Reads MSysComplexColumns the first time a complex column is met.
+    void LeoComplejas();
+    // The definition of the catalogued table whose MSysObjects.Id is `id`;
+    // none when the catalog has no table of that Id.
+    std::optional<DefinicionTabla> DefinicionPorId(long id) const;
     std::vector<Index> LeoIndices(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas,
                                   const std::string& nombreTabla);
     // Reads MSysRelationships the first time it is needed.
@@ -75,6 +86,13 @@ private:
     // table name, as the relationship's index on that table lists them.
     std::map<std::pair<std::string, std::string>, std::string> columnasRelacion_;
     std::optional<std::vector<Relation>> relaciones_;  // set with columnasRelacion_
+    // A row of MSysComplexColumns: the hidden tables of a complex column's values.
+    struct FilaCompleja {
+        long TablaTipo = 0;        // ComplexTypeObjectID: the table of its kind
+        long TablaPlana = 0;       // FlatTableID: the table of its values
+        long TablaConceptual = 0;  // ConceptualTableID: the column's own table
+    };
+    std::optional<std::unordered_map<long, FilaCompleja>> complejas_;  // by ComplexID
 };
 
 }  // namespace tarvilo

@@ -14,6 +14,7 @@ struct Formato {
     std::size_t InicioReales, TamRealCorto;  // first block per physical index: its row count
     std::size_t TamColumna, NumeroColumna;
     std::size_t MarcasColumna, TamanoColumna, DigitosColumna, DecimalesColumna;
+    std::size_t MarcasExtraColumna;          // 0: the format has none
     std::size_t LargoNombre;                 // bytes of a name's length
     std::size_t TamReal, InicioClaves, FlagsReal;  // second block per physical index: key and flags
     std::size_t TamLogico, InicioLogico;
@@ -23,15 +24,15 @@ struct Formato {
 constexpr Formato Jet3{.NumColumnas = 25, .NumIndices = 27, .NumReales = 31, .MapaUso = 35, .MapaLibre = 39,
                        .InicioReales = 43, .TamRealCorto = 8, .TamColumna = 18, .NumeroColumna = 1,
                        .MarcasColumna = 13, .TamanoColumna = 16, .DigitosColumna = 9, .DecimalesColumna = 10,
-                       .LargoNombre = 1, .TamReal = 39, .InicioClaves = 0, .FlagsReal = 38, .TamLogico = 20,
-                       .InicioLogico = 0, .CuentaFilas = 8};
+                       .MarcasExtraColumna = 0, .LargoNombre = 1, .TamReal = 39, .InicioClaves = 0, .FlagsReal = 38,
+                       .TamLogico = 20, .InicioLogico = 0, .CuentaFilas = 8};
 // HACKING.md puts a Jet 4 physical index's flags at 42; the files keep four
 // more unknown bytes before them, at 46.
 constexpr Formato Jet4{.NumColumnas = 45, .NumIndices = 47, .NumReales = 51, .MapaUso = 55, .MapaLibre = 59,
                        .InicioReales = 63, .TamRealCorto = 12, .TamColumna = 25, .NumeroColumna = 5,
                        .MarcasColumna = 15, .TamanoColumna = 23, .DigitosColumna = 11, .DecimalesColumna = 12,
-                       .LargoNombre = 2, .TamReal = 52, .InicioClaves = 4, .FlagsReal = 46, .TamLogico = 28,
-                       .InicioLogico = 4, .CuentaFilas = 12};
+                       .MarcasExtraColumna = 16, .LargoNombre = 2, .TamReal = 52, .InicioClaves = 4, .FlagsReal = 46,
+                       .TamLogico = 28, .InicioLogico = 4, .CuentaFilas = 12};
 
 constexpr std::uint8_t PaginaDefinicion = 0x02;
 constexpr std::size_t OffsetSiguiente = 4;
@@ -192,6 +193,10 @@ DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina)
         c.Tamano = f.U16(pos + fm.TamanoColumna);
         c.Digitos = f.U8(pos + fm.DigitosColumna);
         c.Decimales = f.U8(pos + fm.DecimalesColumna);
+        if (fm.MarcasExtraColumna != 0) {
+            c.MarcasExtra = f.U8(pos + fm.MarcasExtraColumna);
+            c.IdComplejo = f.U32(pos + fm.DigitosColumna);
+        }
     }
     for (ColumnaDefinida& c : def.Columnas) c.NombreCrudo = LeoNombre(f, fm, pos);
 

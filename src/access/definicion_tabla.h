@@ -42,10 +42,15 @@ struct ColumnaDefinida {
     std::uint8_t Tipo = 0;     // the file's type code
     std::uint16_t Numero = 0;  // its number: the columns' order, and how index keys name it
     std::uint8_t Marcas = 0;   // 0x04: an autonumber Long
+    // Jet 4 and later: 0xC0 marks a calculated column (Access 2010 and later).
+    std::uint8_t MarcasExtra = 0;
     std::uint16_t Tamano = 0;
     // Decimal: the digits in all and those after the point.
     std::uint8_t Digitos = 0;
     std::uint8_t Decimales = 0;
+    // A complex column (Jet 4 and later): its ComplexID in MSysComplexColumns,
+    // kept where other types keep their digits.
+    std::uint32_t IdComplejo = 0;
     std::string NombreCrudo;   // as stored: Jet 3 code-page bytes, Jet 4 UTF-16
 };
 

@@ -160,6 +160,7 @@ Propiedades LeoPropiedades(std::span<const std::uint8_t> limpio)
             p.Listas.push_back(LeoNombres(trozo).value_or(Nombres{}));
         } else if (!p.Listas.empty() && trozo.size() >= 6) {
             BloquePropiedades& b = p.Bloques.emplace_back();
+            b.Clase = Lee16(limpio, pos + 4);
             b.Lista = p.Listas.size() - 1;
             const std::size_t nombre = Lee16(trozo, 4);
             b.Nombre = trozo.subspan(6, std::min(nombre, trozo.size() - 6));
@@ -209,36 +210,54 @@ std::optional<std::string> ValorDe(MdbHandle* mdb, const ValorPropiedad& v, cons
     return r;
 }
 
+// Each property the reader uses, by its name in the block.
+constexpr std::pair<const char*, std::optional<std::string> PropiedadesCampo::*> Usadas[] = {
+    {"Required", &PropiedadesCampo::Required},
+    {"DefaultValue", &PropiedadesCampo::DefaultValue},
+    {"Description", &PropiedadesCampo::Description},
+    {"ValidationRule", &PropiedadesCampo::ValidationRule},
+    {"ValidationText", &PropiedadesCampo::ValidationText},
+    {"AllowZeroLength", &PropiedadesCampo::AllowZeroLength},
+    {"Expression", &PropiedadesCampo::Expression},
+    {"ResultType", &PropiedadesCampo::ResultType},
+};
+
 }  // namespace
 
-std::unordered_map<std::string, PropiedadesCampo> PropiedadesColumnas(MdbHandle* mdb,
-                                                                      std::span<const std::uint8_t> limpio,
-                                                                      const std::string& ruta)
+PropiedadesTabla PropiedadesDeTabla(MdbHandle* mdb, std::span<const std::uint8_t> limpio, const std::string& ruta)
 {
     const Propiedades p = LeoPropiedades(limpio);
-    // Where "Required" and "DefaultValue" are in each name list.
-    std::vector<std::pair<int, int>> lugares;
+    // Per name list, the place of its name of each property used; -1 when it has none.
+    std::vector<std::array<int, std::size(Usadas)>> lugares;
     for (const auto& lista : p.Listas) {
-        std::pair<int, int> lugar{-1, -1};
+        auto& lugar = lugares.emplace_back();
+        lugar.fill(-1);
         for (std::size_t k = 0; k < lista.size(); ++k) {
             const std::string n = NombrePropiedad(mdb, lista[k]);
-            if (n == "Required" && lugar.first < 0) lugar.first = static_cast<int>(k);
-            if (n == "DefaultValue" && lugar.second < 0) lugar.second = static_cast<int>(k);
+            for (std::size_t u = 0; u < std::size(Usadas); ++u)
+                if (n == Usadas[u].first && lugar[u] < 0) lugar[u] = static_cast<int>(k);
         }
-        lugares.push_back(lugar);
     }
-    std::unordered_map<std::string, PropiedadesCampo> porNombre;
+    const auto leo = [&](const BloquePropiedades& b, PropiedadesCampo& destino) {
+        const auto& lugar = lugares[b.Lista];
+        for (const ValorPropiedad& v : b.Valores)
+            for (std::size_t u = 0; u < std::size(Usadas); ++u)
+                if (static_cast<int>(v.Nombre) == lugar[u]) destino.*Usadas[u].second = ValorDe(mdb, v, ruta);
+    };
+    PropiedadesTabla tabla;
+    bool propias = false;
     for (const BloquePropiedades& b : p.Bloques) {
-        if (b.Nombre.empty()) continue;  // the table's own
-        const auto [it, nuevo] = porNombre.try_emplace(NombrePropiedad(mdb, b.Nombre));
-        if (!nuevo) continue;
-        const auto [requerido, defecto] = lugares[b.Lista];
-        for (const ValorPropiedad& v : b.Valores) {
-            if (v.Nombre == requerido) it->second.Required = ValorDe(mdb, v, ruta);
-            if (v.Nombre == defecto) it->second.DefaultValue = ValorDe(mdb, v, ruta);
+        if (b.Nombre.empty()) {
+            if (b.Clase == 0 && !propias) {
+                leo(b, tabla.Propias);
+                propias = true;
+            }
+            continue;
         }
+        const auto [it, nuevo] = tabla.Columnas.try_emplace(NombrePropiedad(mdb, b.Nombre));
+        if (nuevo) leo(b, it->second);
     }
-    return porNombre;
+    return tabla;
 }
 
 }  // namespace tarvilo

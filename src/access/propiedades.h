@@ -29,8 +29,9 @@ struct ValorPropiedad {
     std::span<const std::uint8_t> Bytes;
 };
 
-// The values of one object: a column, or the table itself when unnamed.
+// The values of one object: a column, or the table itself.
 struct BloquePropiedades {
+    std::uint16_t Clase = 0;               // the chunk's kind: 0 the table's own, 1 and 2 a column's
     std::span<const std::uint8_t> Nombre;  // as stored; empty when there is none
     std::size_t Lista = 0;                 // the name list its values refer to
     std::vector<ValorPropiedad> Valores;
@@ -44,19 +45,30 @@ struct Propiedades {
 };
 Propiedades LeoPropiedades(std::span<const std::uint8_t> limpio);
 
-// The two properties of a column that the reader uses.
+// The properties of a table or a column that the reader uses, as text:
+// Boolean ones "yes" or "no", numbers in decimals. None when it has not got it.
 struct PropiedadesCampo {
     std::optional<std::string> Required;
     std::optional<std::string> DefaultValue;
+    std::optional<std::string> Description;
+    std::optional<std::string> ValidationRule;
+    std::optional<std::string> ValidationText;
+    std::optional<std::string> AllowZeroLength;
+    // A calculated column's expression and the file's type code of its result.
+    std::optional<std::string> Expression;
+    std::optional<std::string> ResultType;
 };
 
-// Required and DefaultValue of each named object of a block as LimpioPropiedades
-// leaves it, by the object's name, as libmdb's property reader gives them to a
-// column: names and values decoded by libmdb, the first block of a name the one
-// a column of that name takes. ErrorJet 3343 naming `ruta` when libmdb
-// complains about a value.
-std::unordered_map<std::string, PropiedadesCampo> PropiedadesColumnas(MdbHandle* mdb,
-                                                                      std::span<const std::uint8_t> limpio,
-                                                                      const std::string& ruta);
+struct PropiedadesTabla {
+    PropiedadesCampo Propias;  // the table's own
+    std::unordered_map<std::string, PropiedadesCampo> Columnas;
+};
+
+// The properties of a block as LimpioPropiedades leaves it: the table's own
+// from its first block of kind 0 that has no name, and each column's by the
+// object's name as libmdb's property reader gives them to a column: names and
+// values decoded by libmdb, the first block of a name the one a column of that
+// name takes. ErrorJet 3343 naming `ruta` when libmdb complains about a value.
+PropiedadesTabla PropiedadesDeTabla(MdbHandle* mdb, std::span<const std::uint8_t> limpio, const std::string& ruta);
 
 }  // namespace tarvilo

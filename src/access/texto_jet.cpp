@@ -43,4 +43,23 @@ std::string TextoJet(MdbHandle* mdb, const char* crudo, std::size_t largo, std::
     return destino.data();
 }
 
+bool UsoPaginaDeCodigos(MdbHandle* mdb, std::uint16_t pagina)
+{
+    const std::string juego = "CP" + std::to_string(pagina == 0 ? 1252 : pagina);
+    const char* destino = mdb_target_charset(mdb);
+    const auto fallo = reinterpret_cast<iconv_t>(-1);
+    const iconv_t entrada = iconv_open(destino, juego.c_str());
+    if (entrada == fallo) return false;
+    const iconv_t salida = iconv_open(juego.c_str(), destino);
+    if (salida == fallo) {
+        iconv_close(entrada);
+        return false;
+    }
+    for (iconv_t* viejo : {&mdb->iconv_in, &mdb->iconv_out})
+        if (*viejo != fallo) iconv_close(*viejo);
+    mdb->iconv_in = entrada;
+    mdb->iconv_out = salida;
+    return true;
+}
+
 }  // namespace tarvilo

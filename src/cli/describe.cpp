@@ -96,12 +96,21 @@ private:
     bool clave_ = false;
 };
 
+// The keys that EsquemaAJson leaves out when empty.
+void TextoSiHay(TextoJson& j, std::string_view clave, const std::string& texto)
+{
+    if (!texto.empty()) j.Clave(clave), j.Valor(texto);
+}
+
 void EscriboTabla(TextoJson& j, const TableDef& t)
 {
     j.AbroObjeto();
     j.Clave("name"), j.Valor(t.Name);
     j.Clave("listName"), j.Valor(NombreLista(t.Name));
     j.Clave("attributes"), j.Valor(long{t.Attributes});
+    TextoSiHay(j, "description", t.Description);
+    TextoSiHay(j, "validationRule", t.ValidationRule);
+    TextoSiHay(j, "validationText", t.ValidationText);
     j.Clave("fields"), j.AbroLista();
     for (const Field& f : t.Fields) {
         j.AbroObjeto();
@@ -111,10 +120,16 @@ void EscriboTabla(TextoJson& j, const TableDef& t)
         j.Clave("attributes"), j.Valor(long{f.Attributes});
         j.Clave("required"), j.Valor(f.Required);
         j.Clave("defaultValue"), j.Valor(f.DefaultValue);
-        if (f.Type == tipo::Decimal) {
+        if (f.Type == tipo::Decimal || f.Type == tipo::ComplexDecimal) {
             j.Clave("precision"), j.Valor(long{f.Precision});
             j.Clave("scale"), j.Valor(long{f.Scale});
         }
+        if (const auto clase = ClaseCompleja(f.Type)) j.Clave("complex"), j.Valor(*clase);
+        TextoSiHay(j, "expression", f.Expression);
+        TextoSiHay(j, "description", f.Description);
+        TextoSiHay(j, "validationRule", f.ValidationRule);
+        TextoSiHay(j, "validationText", f.ValidationText);
+        if (!f.AllowZeroLength) j.Clave("allowZeroLength"), j.Valor(false);
         j.Cierro('}');
     }
     j.Cierro(']');

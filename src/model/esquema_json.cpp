@@ -20,6 +20,14 @@ namespace {
 constexpr int MaximaPrecision = 28;
 }  // namespace
 
+std::optional<std::string_view> ClaseCompleja(int type)
+{
+    if (type == tipo::Attachment) return "attachment";
+    if (type == tipo::VersionHistory) return "versionhistory";
+    if (TipoDeValores(type)) return "multivalue";
+    return std::nullopt;
+}
+
 nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones)
 {
     ordered_json lista = ordered_json::array();
@@ -32,20 +40,28 @@ nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const s
                                {"attributes", f.Attributes},
                                {"required", f.Required},
                                {"defaultValue", f.DefaultValue}};
-            if (f.Type == tipo::Decimal) {
+            if (f.Type == tipo::Decimal || f.Type == tipo::ComplexDecimal) {
                 campo["precision"] = f.Precision;
                 campo["scale"] = f.Scale;
             }
+            if (const auto clase = ClaseCompleja(f.Type)) campo["complex"] = *clase;
+            if (!f.Expression.empty()) campo["expression"] = f.Expression;
+            if (!f.Description.empty()) campo["description"] = f.Description;
+            if (!f.ValidationRule.empty()) campo["validationRule"] = f.ValidationRule;
+            if (!f.ValidationText.empty()) campo["validationText"] = f.ValidationText;
+            if (!f.AllowZeroLength) campo["allowZeroLength"] = false;
             campos.push_back(std::move(campo));
         }
         ordered_json indices = ordered_json::array();
         for (const Index& i : t.Indexes)
             indices.push_back({{"name", i.Name}, {"primary", i.Primary}, {"unique", i.Unique}, {"fields", i.Fields}});
-        lista.push_back({{"name", t.Name},
-                         {"listName", NombreLista(t.Name)},
-                         {"attributes", t.Attributes},
-                         {"fields", std::move(campos)},
-                         {"indexes", std::move(indices)}});
+        ordered_json tabla{{"name", t.Name}, {"listName", NombreLista(t.Name)}, {"attributes", t.Attributes}};
+        if (!t.Description.empty()) tabla["description"] = t.Description;
+        if (!t.ValidationRule.empty()) tabla["validationRule"] = t.ValidationRule;
+        if (!t.ValidationText.empty()) tabla["validationText"] = t.ValidationText;
+        tabla["fields"] = std::move(campos);
+        tabla["indexes"] = std::move(indices);
+        lista.push_back(std::move(tabla));
     }
     ordered_json relacionesJson = ordered_json::array();
     for (const Relation& r : relaciones) {
@@ -120,6 +136,8 @@ public:
     {
         return Clave(clave, json::value_t::string, "un texto").get_ref<const std::string&>();
     }
+    // A key that older documents do not have: empty when it is missing.
+    std::string TextoOpcional(const char* clave) const { return Tiene(clave) ? Texto(clave) : std::string(); }
     bool Logico(const char* clave) const { return Clave(clave, json::value_t::boolean, "true o false").get<bool>(); }
     template <typename Entero>
     Entero Numero(const char* clave) const
@@ -191,6 +209,14 @@ Field CampoDesdeJson(const json& j, const Lugar& lugar)
     f.DefaultValue = l.Texto("defaultValue");
     if (l.Tiene("precision")) f.Precision = l.NumeroEntre<int>("precision", 0, MaximaPrecision);
     if (l.Tiene("scale")) f.Scale = l.NumeroEntre<int>("scale", 0, f.Precision);
+    // The kind repeats what the type says; a document that says otherwise contradicts itself.
+    if (l.Tiene("complex") && l.Texto("complex") != ClaseCompleja(f.Type))
+        throw ErrorEsquemaJson(lugar.Texto("complex") + ": no es la clase de su tipo (" + std::to_string(f.Type) + ")");
+    f.Expression = l.TextoOpcional("expression");
+    f.Description = l.TextoOpcional("description");
+    f.ValidationRule = l.TextoOpcional("validationRule");
+    f.ValidationText = l.TextoOpcional("validationText");
+    if (l.Tiene("allowZeroLength")) f.AllowZeroLength = l.Logico("allowZeroLength");
     return f;
 }
 
@@ -211,6 +237,9 @@ TableDef TablaDesdeJson(const json& j, const Lugar& lugar)
     TableDef t;
     t.Name = l.Nombre("name");
     t.Attributes = l.Numero<std::int32_t>("attributes");
+    t.Description = l.TextoOpcional("description");
+    t.ValidationRule = l.TextoOpcional("validationRule");
+    t.ValidationText = l.TextoOpcional("validationText");
     const json& campos = l.Lista("fields");
     t.Fields.reserve(campos.size());
     for (std::size_t k = 0; k < campos.size(); ++k)

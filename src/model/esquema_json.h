@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,8 +23,16 @@ public:
 };
 
 // Documents written before relationships and decimal sizes were kept have
-// no "relations", "precision" or "scale": they read as none and 0.
+// no "relations", "precision" or "scale": they read as none and 0. Nor have
+// they a field's "complex", "expression", "description", "validationRule",
+// "validationText" or "allowZeroLength", or a table's "description",
+// "validationRule" or "validationText": those read as empty and true. The
+// writer leaves them out when they are so.
 EsquemaBase EsquemaDesdeJson(std::string_view texto);
+
+// What "complex" says of a complex column: "attachment", "multivalue" or
+// "versionhistory"; none for any other type.
+std::optional<std::string_view> ClaseCompleja(int type);
 
 // Opens a JSON schema file as a database: its tables are the database's.
 // A file that is missing, unreadable or malformed fails like a database would.

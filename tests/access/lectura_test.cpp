@@ -1,5 +1,6 @@
 // What the reader makes of the fixtures: tables in catalog order, fields as
 // the Jet object model shows them, indexes with their key columns.
+#include "access/cabecera_jet.h"
 #include "access/cargo_tablas.h"
 #include "access/mdb.h"
 #include "access/origen_access.h"
@@ -65,7 +66,8 @@ TEST(Lectura, EveryTableOfEveryFixtureReads)
 {
     for (const char* archivo : {"nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "compIndexTestV2000.mdb",
                                 "fixedNumericTestV2000.mdb", "delColTestV2000.mdb", "weirdObjectNames.mdb",
-                                "password.mdb", "adox_jet4.mdb", "linked.mdb"}) {
+                                "password.mdb", "adox_jet4.mdb", "linked.mdb", "complexDataTestV2010.accdb",
+                                "propiedadesV2016.accdb", "propiedadesV2019.accdb"}) {
         RUTA_FIXTURE(ruta, archivo);
         const auto base = Abro(ruta);
         for (const EntradaTabla& e : base->TableDefs()) {
@@ -103,9 +105,14 @@ TEST(Lectura, EveryColumnAsLibmdbReadsIt)
                 const Field& f = t.Fields[c];
                 const std::string donde = std::string(archivo) + " " + t.Name + " " + col->name;
                 EXPECT_EQ(f.Name, col->name) << donde;
-                EXPECT_EQ(f.Type == tipo::Decimal ? 0x10 : f.Type, col->col_type) << donde;
+                // Decimal, and MSysAccessObjects' long binary of fixed size, have file codes of their own.
+                const bool binarioFijo = col->col_type == 0x11;
+                EXPECT_EQ(col->col_type == 0x10 ? tipo::Decimal : binarioFijo ? tipo::LongBinary : col->col_type,
+                          f.Type)
+                    << donde;
                 // Jet 4 sizes text in bytes of UTF-16.
-                EXPECT_EQ(f.Size, f.Type == tipo::Text && !IS_JET3(mdb) ? col->col_size / 2 : col->col_size) << donde;
+                const int tamano = f.Type == tipo::Text && !IS_JET3(mdb) ? col->col_size / 2 : col->col_size;
+                EXPECT_EQ(f.Size, binarioFijo ? 0 : tamano) << donde;
                 EXPECT_EQ(f.Attributes != 0, col->is_long_auto != 0) << donde;
                 const char* requerido = mdb_col_get_prop(col, "Required");
                 EXPECT_EQ(f.Required, requerido != nullptr && std::string(requerido) == "yes") << donde;
@@ -253,6 +260,43 @@ TEST(Lectura, IndexKeysThatLibmdbLoses)
     for (const auto& c : casos) {
         RUTA_FIXTURE(ruta, c.archivo);
         EXPECT_EQ(Indices(Abro(ruta)->Tabla(c.tabla)), c.indices) << c.archivo << " " << c.tabla;
+    }
+}
+
+// A Jet 3 file's names are in the code page its header names: the byte E4 of
+// nwind.mdb's "Umsätze" is ä in 1252, д in 1251 and δ in 1253.
+TEST(Lectura, Jet3NamesInTheCodePageOfTheHeader)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto conPagina = [original = prueba::LeoBytes(ruta)](std::uint16_t pagina) {
+        prueba::Bytes copia = original;
+        const std::span<std::uint8_t> cabecera(copia.data(), TamPaginaJet3);
+        AlternoMascaraCabecera(cabecera);
+        cabecera[0x3C] = static_cast<std::uint8_t>(pagina);
+        cabecera[0x3D] = static_cast<std::uint8_t>(pagina >> 8);
+        AlternoMascaraCabecera(cabecera);
+        return copia;
+    };
+    const std::pair<std::uint16_t, std::string> casos[] = {
+        {1252, "Ums\u00e4tze"}, {1251, "Ums\u0434tze"}, {1253, "Ums\u03b4tze"}, {0, "Ums\u00e4tze"}};
+    prueba::CarpetaTemporal temporal;
+    const auto copia = temporal / "copia.mdb";
+    for (const auto& [pagina, nombre] : casos) {
+        prueba::EscriboBytes(copia, conPagina(pagina));
+        OrigenAccess origen;
+        const auto tablas = CargoTablas(origen, copia.string(), "");
+        ASSERT_FALSE(tablas.empty()) << pagina;
+        EXPECT_EQ(tablas.back(), nombre) << pagina;
+        EXPECT_EQ(Abro(copia)->Tabla(nombre).Name, nombre) << pagina;
+    }
+    prueba::EscriboBytes(copia, conPagina(65535));
+    try {
+        Abro(copia);
+        ADD_FAILURE() << "se abrió";
+    } catch (const ErrorJet& e) {
+        EXPECT_EQ(e.Numero, error::FormatoNoReconocido);
+        EXPECT_NE(e.Descripcion.find("su cabecera nombra la página de códigos 65535, que no existe"), std::string::npos)
+            << e.Descripcion;
     }
 }
 

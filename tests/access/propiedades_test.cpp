@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace tarvilo {
@@ -45,17 +46,19 @@ struct Valor {
     int Largo = -1;  // the entry's stated length; -1 for the right one
 };
 
-Bytes Valores(const std::string& columna, const std::vector<Valor>& valores)
+// The values of a column, or with `clase` 0 and no name those of the table itself.
+Bytes Valores(const std::string& columna, const std::vector<Valor>& valores, std::uint16_t clase = 1)
 {
     Bytes b = U32(0) + U16(columna.size() * 2) + Utf16(columna);
     for (const Valor& v : valores)
         b = b + U16(v.Largo < 0 ? 8 + v.Dato.size() : static_cast<std::size_t>(v.Largo)) + Bytes{0, v.Tipo} +
             U16(v.Nombre) + U16(v.Dato.size()) + v.Dato;
-    return Trozo(1, b);
+    return Trozo(clase, b);
 }
 
 const Bytes Mr2{'M', 'R', '2', 0};
-const Bytes NombresBuenos = Nombres({"Required", "DefaultValue", "ColumnWidth"});
+const Bytes NombresBuenos = Nombres({"Required", "DefaultValue", "ColumnWidth", "Description", "ValidationRule",
+                                     "ValidationText", "AllowZeroLength", "Expression", "ResultType"});
 const Valor Requerido{1, 0, {1}};
 const Valor Defecto{10, 1, Utf16("=No")};
 
@@ -83,7 +86,7 @@ TEST(Propiedades, ADamagedStructureIsRefused)
         {"entrada de largo cero", Mr2 + NombresBuenos + Valores("c", {{1, 0, {1}, 0}})},
         {"entrada más corta que su valor", Mr2 + NombresBuenos + Valores("c", {{10, 1, Utf16("abc"), 9}})},
         {"entrada que pasa del trozo", Mr2 + NombresBuenos + Valores("c", {{10, 1, Utf16("abc"), 40}})},
-        {"nombre inexistente", Mr2 + NombresBuenos + Valores("c", {{1, 3, {1}}})},
+        {"nombre inexistente", Mr2 + NombresBuenos + Valores("c", {{1, 9, {1}}})},
         {"nombre que pasa del trozo", Mr2 + Trozo(0x80, U16(20) + Utf16("ab"))},
         {"trozo de largo menor que su cabecera", Mr2 + U32(3) + U16(0x80)},
         {"trozo que pasa del bloque", Mr2 + U32(500) + U16(0x80) + U16(0)},
@@ -151,7 +154,12 @@ TEST(Propiedades, ColumnsGetWhatLibmdbsParserGivesThem)
     const Valor defectoMemo{12, 1, Utf16("Now()")};
     const Valor defectoLargo{4, 1, {7, 0, 0, 0}};
     const Valor defectoVacio{10, 1, {}};
+    const std::vector<Valor> diseno{{12, 3, Utf16("Precio de venta")}, {10, 4, Utf16(">=0")},
+                                    {10, 5, Utf16("Sin negativos")}, {1, 6, {0}}};
+    const std::vector<Valor> calculada{{12, 7, Utf16("[A]*2")}, {2, 8, {5}}};
     const std::pair<const char*, Bytes> casos[] = {
+        {"description, validation rule and text, no zero length", NombresBuenos + Valores("A", diseno)},
+        {"a calculated column's expression and result type", NombresBuenos + Valores("A", calculada)},
         {"both values", NombresBuenos + Valores("A", {Requerido, Defecto})},
         {"not required", NombresBuenos + Valores("A", {noRequerido})},
         {"required written as text", NombresBuenos + Valores("A", {requeridoComoTexto})},
@@ -167,7 +175,7 @@ TEST(Propiedades, ColumnsGetWhatLibmdbsParserGivesThem)
     for (const auto& [que, bloque] : casos) {
         auto limpio = LimpioPropiedades(Mr2 + bloque);
         ASSERT_TRUE(limpio) << que;
-        const auto nuestras = PropiedadesColumnas(mdb, *limpio, ruta.string());
+        const auto nuestras = PropiedadesDeTabla(mdb, *limpio, ruta.string()).Columnas;
         GPtrArray* props = mdb_kkd_to_props(mdb, limpio->data(), limpio->size());
         ASSERT_NE(props, nullptr) << que;
         std::size_t conNombre = 0;
@@ -182,8 +190,12 @@ TEST(Propiedades, ColumnsGetWhatLibmdbsParserGivesThem)
                 }))
                 continue;  // a column takes the first block of its name
             ++conNombre;
-            for (const auto& [clave, nuestro] : {std::pair{"Required", it->second.Required},
-                                                 std::pair{"DefaultValue", it->second.DefaultValue}}) {
+            const PropiedadesCampo& c = it->second;
+            for (const auto& [clave, nuestro] :
+                 {std::pair{"Required", c.Required}, std::pair{"DefaultValue", c.DefaultValue},
+                  std::pair{"Description", c.Description}, std::pair{"ValidationRule", c.ValidationRule},
+                  std::pair{"ValidationText", c.ValidationText}, std::pair{"AllowZeroLength", c.AllowZeroLength},
+                  std::pair{"Expression", c.Expression}, std::pair{"ResultType", c.ResultType}}) {
                 const auto* suyo = static_cast<const char*>(g_hash_table_lookup(p->hash, clave));
                 EXPECT_EQ(nuestro.has_value(), suyo != nullptr) << que << ": " << p->name << " " << clave;
                 if (nuestro && suyo) {
@@ -194,6 +206,37 @@ TEST(Propiedades, ColumnsGetWhatLibmdbsParserGivesThem)
         EXPECT_EQ(nuestras.size(), conNombre) << que;
         for (guint i = 0; i < props->len; ++i) mdb_free_props(static_cast<MdbProperties*>(g_ptr_array_index(props, i)));
         g_ptr_array_free(props, TRUE);
+    }
+    mdb_close(mdb);
+}
+
+// The table's own values are in its block of kind 0 without a name: not in a
+// column's block, not in an unnamed block of another kind, not in a second one.
+TEST(Propiedades, TheTablesOwnAreInItsUnnamedBlockOfKindZero)
+{
+    RUTA_FIXTURE(ruta, "adox_jet4.mdb");
+    MdbHandle* mdb = mdb_open(ruta.c_str(), MDB_NOFLAGS);
+    ASSERT_NE(mdb, nullptr);
+    const Valor descripcion{12, 3, Utf16("Clientes")};
+    const Valor regla{10, 4, Utf16("[A]<[B]")};
+    const struct {
+        const char* caso;
+        Bytes bloque;
+        std::optional<std::string> descripcion, regla;
+    } casos[] = {
+        {"its own block", Valores("", {descripcion, regla}, 0) + Valores("A", {Requerido}), "Clientes", "[A]<[B]"},
+        {"after the columns", Valores("A", {Requerido}) + Valores("", {regla}, 0), std::nullopt, "[A]<[B]"},
+        {"an unnamed block of a column's kind", Valores("", {descripcion}, 1), std::nullopt, std::nullopt},
+        {"the first of two", Valores("", {regla}, 0) + Valores("", {descripcion}, 0), std::nullopt, "[A]<[B]"},
+        {"a column's", Valores("A", {descripcion, regla}), std::nullopt, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const auto limpio = LimpioPropiedades(Mr2 + NombresBuenos + c.bloque);
+        ASSERT_TRUE(limpio) << c.caso;
+        const PropiedadesTabla p = PropiedadesDeTabla(mdb, *limpio, ruta.string());
+        EXPECT_EQ(p.Propias.Description, c.descripcion) << c.caso;
+        EXPECT_EQ(p.Propias.ValidationRule, c.regla) << c.caso;
+        EXPECT_FALSE(p.Columnas.contains("")) << c.caso;
     }
     mdb_close(mdb);
 }

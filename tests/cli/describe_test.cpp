@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace tarvilo {
 namespace {
 
@@ -24,7 +28,8 @@ TEST(DescribeTexto, EveryFixtureIsTheTextOfTheSchemaWriter)
 {
     for (const char* archivo : {"nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "compIndexTestV2000.mdb",
                                 "fixedNumericTestV2000.mdb", "delColTestV2000.mdb", "weirdObjectNames.mdb",
-                                "adox_jet4.mdb"}) {
+                                "adox_jet4.mdb", "complexDataTestV2010.accdb", "propiedadesV2016.accdb",
+                                "propiedadesV2019.accdb"}) {
         RUTA_FIXTURE(ruta, archivo);
         const auto r = Ejecuto({"describe", ruta.string()});
         ASSERT_EQ(r.Salida, 0) << archivo << r.Err;
@@ -75,6 +80,57 @@ TEST(DescribeTexto, RelationsBetweenTheDescribedTables)
         std::vector<std::string> nombres;
         for (const Relation& x : EsquemaDesdeJson(r.Out).Relaciones) nombres.push_back(x.Name);
         EXPECT_EQ(nombres, c.relaciones) << testing::PrintToString(c.tablas);
+    }
+}
+
+// Every table and column of the Access 2010 to 2019 files as their README
+// gives them: name, type code, size (a calculated column's result's), and
+// the expression of a calculated column or the kind of a complex one.
+TEST(Describe, EveryColumnOfTheAccdbFixtures)
+{
+    const std::vector<std::string> articulos{
+        "Id 4 4",
+        "Nombre 10 60",
+        "C\u00f3digo 10 12",
+        "Costo 5 8",
+        "Precio 5 8",
+        "Unidades 16 8",
+        "Categor\u00eda 10 20",
+        "Alta 8 8",
+        "Margen 5 8 = [Precio]-[Costo]",
+        "Etiqueta 10 100 = UCase([Nombre]) & \" (\" & [C\u00f3digo] & \")\"",
+    };
+    std::vector<std::string> articulos2019 = articulos;
+    articulos2019.push_back("Revisado 26 42");
+    const struct {
+        const char* archivo;
+        std::map<std::string, std::vector<std::string>> tablas;
+    } casos[] = {
+        {"propiedadesV2016.accdb", {{"Art\u00edculos", articulos}}},
+        {"propiedadesV2019.accdb", {{"Art\u00edculos", articulos2019}}},
+        {"complexDataTestV2010.accdb",
+         {{"Table1",
+           {"id 10 255", "VersionHistory_F5F8918F-0A3F-4DA9-AE71-184EE5012880 1001 0 versionhistory",
+            "memo-data 12 0", "append-memo-data 12 0", "multi-value-data 109 255 multivalue",
+            "attach-data 101 0 attachment"}}}},
+    };
+    for (const auto& c : casos) {
+        RUTA_FIXTURE(ruta, c.archivo);
+        const auto r = Ejecuto({"describe", ruta.string()});
+        ASSERT_EQ(r.Salida, 0) << c.archivo << r.Err;
+        std::map<std::string, std::vector<std::string>> tablas;
+        const auto descrito = nlohmann::json::parse(r.Out);
+        for (const auto& t : descrito["tables"]) {
+            auto& columnas = tablas[t["name"].get<std::string>()];
+            for (const auto& f : t["fields"]) {
+                std::string columna = f["name"].get<std::string>() + " " + std::to_string(f["type"].get<int>()) + " " +
+                                      std::to_string(f["size"].get<int>());
+                if (f.contains("complex")) columna += " " + f["complex"].get<std::string>();
+                if (f.contains("expression")) columna += " = " + f["expression"].get<std::string>();
+                columnas.push_back(columna);
+            }
+        }
+        EXPECT_EQ(tablas, c.tablas) << c.archivo;
     }
 }
 

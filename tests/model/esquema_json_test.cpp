@@ -46,12 +46,78 @@ TEST(EsquemaJson, RoundTripsEveryProperty)
     EXPECT_EQ(r.Fields[1].ForeignName, "SedeId");
 }
 
-TEST(EsquemaJson, DocumentsWithoutRelationsOrDecimalSizesStillRead)
+// What the table designer keeps besides, and the complex and calculated
+// columns: written only where they say something, and read back.
+TEST(EsquemaJson, RoundTripsDesignPropertiesAndComplexAndCalculatedColumns)
+{
+    TableDef t{"Artículos", 0, {}, {}, "Catálogo", "[Precio] >= [Costo]", "El precio no puede ser menor"};
+    const auto campo = [](const char* nombre, int tipo, std::int32_t tamano) {
+        Field f;
+        f.Name = nombre;
+        f.Type = static_cast<std::int16_t>(tipo);
+        f.Size = tamano;
+        return f;
+    };
+    Field nombre = campo("Nombre", tipo::Text, 60);
+    nombre.Description = "Nombre con 'comillas'\r\ny una línea más";
+    nombre.ValidationRule = "Like \"A*\"";
+    nombre.ValidationText = "Empieza por A";
+    nombre.AllowZeroLength = false;
+    Field margen = campo("Margen", tipo::Currency, 8);
+    margen.Expression = "[Precio]-[Costo]";
+    Field importes = campo("Importes", tipo::ComplexDecimal, 17);
+    importes.Precision = 18;
+    importes.Scale = 4;
+    t.Fields = {nombre,
+                margen,
+                importes,
+                campo("Adjuntos", tipo::Attachment, 0),
+                campo("Historia", tipo::VersionHistory, 0),
+                campo("Id", tipo::Long, 4)};
+    const auto json = EsquemaAJson({t});
+    const auto& tabla = json["tables"][0];
+    const auto& campos = tabla["fields"];
+    EXPECT_EQ(tabla["description"], "Catálogo");
+    EXPECT_EQ(campos[1]["expression"], "[Precio]-[Costo]");
+    EXPECT_EQ(campos[2]["complex"], "multivalue");
+    EXPECT_EQ(campos[2]["precision"], 18);
+    EXPECT_EQ(campos[3]["complex"], "attachment");
+    EXPECT_EQ(campos[4]["complex"], "versionhistory");
+    EXPECT_EQ(campos[0]["allowZeroLength"], false);
+    // A plain field says no more than documents said before.
+    for (const char* clave : {"complex", "expression", "description", "validationRule", "validationText",
+                              "allowZeroLength", "precision"})
+        EXPECT_FALSE(campos[5].contains(clave)) << clave;
+
+    const TableDef leida = EsquemaDesdeJson(json.dump()).Tablas.at(0);
+    EXPECT_EQ(leida.Description, t.Description);
+    EXPECT_EQ(leida.ValidationRule, t.ValidationRule);
+    EXPECT_EQ(leida.ValidationText, t.ValidationText);
+    ASSERT_EQ(leida.Fields.size(), t.Fields.size());
+    for (std::size_t i = 0; i < t.Fields.size(); ++i) {
+        const Field &a = t.Fields[i], &b = leida.Fields[i];
+        EXPECT_EQ(b.Type, a.Type) << a.Name;
+        EXPECT_EQ(b.Expression, a.Expression) << a.Name;
+        EXPECT_EQ(b.Description, a.Description) << a.Name;
+        EXPECT_EQ(b.ValidationRule, a.ValidationRule) << a.Name;
+        EXPECT_EQ(b.ValidationText, a.ValidationText) << a.Name;
+        EXPECT_EQ(b.AllowZeroLength, a.AllowZeroLength) << a.Name;
+        EXPECT_EQ(b.Precision, a.Precision) << a.Name;
+        EXPECT_EQ(b.Scale, a.Scale) << a.Name;
+    }
+}
+
+TEST(EsquemaJson, DocumentsWithoutRelationsDecimalSizesOrDesignPropertiesStillRead)
 {
     const auto esquema = EsquemaDesdeJson(
         R"({"tables":[{"name":"T","attributes":0,"fields":[{"name":"a","type":20,"size":16,"attributes":0,"required":false,"defaultValue":""}],"indexes":[]}]})");
     ASSERT_EQ(esquema.Tablas.size(), 1u);
-    EXPECT_EQ(esquema.Tablas[0].Fields[0].Precision, 0);
+    const Field& a = esquema.Tablas[0].Fields[0];
+    EXPECT_EQ(a.Precision, 0);
+    EXPECT_TRUE(a.AllowZeroLength);
+    EXPECT_EQ(a.Expression, "");
+    EXPECT_EQ(a.Description, "");
+    EXPECT_EQ(esquema.Tablas[0].ValidationRule, "");
     EXPECT_TRUE(esquema.Relaciones.empty());
 }
 
@@ -124,6 +190,13 @@ TEST(EsquemaJson, HostileDocumentsFailNamingThePlace)
         {Cambio(R"("name":"R")", R"("name":"\t")"), "$.relations[0].name: nombre con un carácter de control"},
         {Cambio(R"("foreignTable":"T")", R"("foreignTable":"")"), "$.relations[0].foreignTable: nombre vacío"},
         {Cambio(R"("foreignName":"a")", R"("foreignName":"\u0000")"), "$.relations[0].fields[0].foreignName: nombre con un carácter de control"},
+        {Cambio(R"("scale":0)", R"("scale":0,"complex":"attachment")"),
+         "$.tables[0].fields[0].complex: no es la clase de su tipo (4)"},
+        {Cambio(R"("scale":0)", R"("scale":0,"expression":7)"), "$.tables[0].fields[0].expression: se esperaba un texto"},
+        {Cambio(R"("scale":0)", R"("scale":0,"allowZeroLength":"no")"),
+         "$.tables[0].fields[0].allowZeroLength: se esperaba true o false"},
+        {Cambio(R"("attributes":0,"fields")", R"("attributes":0,"description":null,"fields")"),
+         "$.tables[0].description: se esperaba un texto"},
         {R"({"tables":{"T":{"name":"T"}}})", "$.tables: se esperaba una lista"},
         {R"({"tables":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "$.tables[0]: se esperaba un objeto"},
     };
