@@ -14,6 +14,8 @@
 
 namespace tarvilo {
 
+struct SintaxisExpresion;
+
 // Where the type of a field comes from on one release.
 enum class OrigenTipo : std::uint8_t {
     Ninguno,       // the release has no type for it: the unknown-type marker
@@ -38,6 +40,8 @@ public:
     const RasgosMotor& R;
     const RasgosForanea& F;
     const ReglasNombres& Reglas;
+    // How the engine writes a translated Access expression (sintaxis.h).
+    const SintaxisExpresion& Expresiones;
 
     // The engine as the script's header names it.
     std::string_view Titulo() const { return titulo_; }

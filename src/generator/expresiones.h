@@ -1,0 +1,88 @@
+// Access expressions (validation rules, defaults, calculated columns) read
+// into a tree and written back in one engine's SQL, or left out with the
+// reason. The tree knows nothing of engines; the printer reads what differs
+// from the dialect's SintaxisExpresion.
+#pragma once
+
+#include "generator/dialecto.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvilo {
+
+// Where the translated text goes: engines allow less in a CHECK constraint
+// and in a generated column than in a view.
+enum class UsoExpresion : std::uint8_t { Check, Generada, Vista };
+
+// An empty Texto: the expression has no translation, and Motivo says why.
+struct ExpresionTraducida {
+    std::string Texto;
+    std::string Motivo;
+};
+
+// What a value is, as far as the expression shows it.
+enum class ClaseValor : std::uint8_t { Desconocida, Logica, Numero, Texto, Fecha };
+
+// `columna`: the Access name of the column a column rule refers to
+// implicitly, written through `nombreCampo` as any other (empty for a table
+// rule or an expression). `nombreCampo`: an Access field name to its
+// written, quoted name; nullopt for an unknown field. `claseCampo`, where
+// given: what a field holds, which decides how "+" and "&" on it, Nz, and a
+// field taken as a condition are written; without it a field is of unknown kind.
+ExpresionTraducida TraduzcoExpresion(const Dialecto& d, std::string_view access, UsoExpresion uso,
+                                     std::string_view columna,
+                                     const std::function<std::optional<std::string>(std::string_view)>& nombreCampo,
+                                     const std::function<ClaseValor(std::string_view)>& claseCampo = {});
+
+// The tree.
+enum class TipoNodo : std::uint8_t {
+    Numero,     // Texto: the digits as written
+    Cadena,     // Texto: the characters
+    Fecha,      // Texto: "yyyy-mm-dd hh:mm:ss"; ConHora when a time was written
+    Logico,     // Yes/No, True/False, On/Off: Negado for No
+    Nulo,
+    Campo,      // Texto: the field's name; Tabla: what qualifies it, if anything
+    Columna,    // the column a column rule leaves implicit
+    Operacion,  // Op over Hijos (one child for unary minus and Not)
+    Entre,      // Hijos: value, low, high
+    EnLista,    // Hijos: value, then the list
+    Como,       // Hijos: value, pattern
+    EsNulo,     // Hijos: value
+    Llamada,    // Texto: the function's name as written; Hijos: the arguments
+};
+
+enum class Operador : std::uint8_t {
+    Igual, Distinto, Menor, MenorIgual, Mayor, MayorIgual,
+    Suma, Resta, Producto, Division, Cociente, Modulo, Potencia, Negativo, Concatena,
+    No, Y, O, OExclusivo, Equivale, Implica,
+};
+
+struct Nodo {
+    TipoNodo Tipo = TipoNodo::Nulo;
+    Operador Op = Operador::Igual;
+    bool Negado = false;  // Not Between, Not In, Not Like, Is Not Null; No
+    bool ConHora = false;
+    std::string Texto;
+    std::string Tabla;
+    std::vector<Nodo> Hijos;
+    int Profundidad = 1;  // of the subtree: bounds every walk over it
+};
+
+// The deepest tree the reader builds: Access's own limit on nesting is far below.
+inline constexpr int ProfundidadMaxima = 200;
+
+struct ExpresionLeida {
+    std::optional<Nodo> Arbol;
+    std::string Motivo;  // why there is no tree
+};
+
+// `reglaDeColumna`: an operand may be left out where the column goes (">=0",
+// "Is Null"), and a bare value means the column equals it ("0 Or >100").
+ExpresionLeida LeoExpresion(std::string_view access, bool reglaDeColumna);
+
+}  // namespace tarvilo
