@@ -67,7 +67,7 @@ public:
     explicit DialogosCaptura(QString base) : base_(std::move(base)) {}
     QString ElegirArchivo(QWidget*, const QString&, const QString&, bool) override { return base_; }
     void Informar(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
-    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto) override
+    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto) override
     {
         if (pregunta.isEmpty() || padre == nullptr) {
             Fallo(texto);
@@ -75,7 +75,7 @@ public:
         }
         FotografioAlAbrirse(*padre->window(), pregunta);
         pregunta.clear();
-        return DialogosQt().PreguntarSiNo(padre, titulo, texto);
+        return DialogosQt().PreguntarSiNo(padre, titulo, texto, porDefecto);
     }
     void MostrarError(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
     bool fallo = false;

@@ -8,13 +8,14 @@ namespace tarvilo {
 namespace {
 
 int MuestroCaja(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, const QString& texto,
-                QMessageBox::StandardButtons botones)
+                QMessageBox::StandardButtons botones, QMessageBox::StandardButton porDefecto)
 {
     // The error texts carry CR LF pairs; a label draws the CR as a glyph.
     QString visible = texto;
     visible.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox caja(icono, titulo, visible, botones, padre);
     caja.setTextFormat(Qt::PlainText);
+    caja.setDefaultButton(porDefecto);
     return caja.exec();
 }
 
@@ -31,18 +32,18 @@ QString DialogosQt::ElegirArchivo(QWidget* padre, const QString& filtro, const Q
 
 void DialogosQt::Informar(QWidget* padre, const QString& titulo, const QString& texto)
 {
-    MuestroCaja(padre, QMessageBox::Information, titulo, texto, QMessageBox::Ok);
+    MuestroCaja(padre, QMessageBox::Information, titulo, texto, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool DialogosQt::PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto)
+bool DialogosQt::PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto)
 {
-    return MuestroCaja(padre, QMessageBox::Information, titulo, texto, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return MuestroCaja(padre, QMessageBox::Information, titulo, texto, QMessageBox::Yes | QMessageBox::No,
+                       porDefecto == Respuesta::Si ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
 void DialogosQt::MostrarError(QWidget* padre, const QString& titulo, const QString& texto)
 {
-    MuestroCaja(padre, QMessageBox::Critical, titulo, texto, QMessageBox::Ok);
+    MuestroCaja(padre, QMessageBox::Critical, titulo, texto, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace tarvilo

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace tarvilo {
 
+// The answer that Enter gives to a Yes/No box.
+enum class Respuesta { Si, No };
+
 class Dialogos {
 public:
     virtual ~Dialogos() = default;
@@ -18,7 +21,7 @@ public:
     // OK box with the information icon.
     virtual void Informar(QWidget* padre, const QString& titulo, const QString& texto) = 0;
     // Yes/No box with the information icon; true for Yes.
-    virtual bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+    virtual bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto) = 0;
     // OK box with the error icon.
     virtual void MostrarError(QWidget* padre, const QString& titulo, const QString& texto) = 0;
 };
@@ -28,7 +31,7 @@ class DialogosQt : public Dialogos {
 public:
     QString ElegirArchivo(QWidget* padre, const QString& filtro, const QString& inicial, bool existente) override;
     void Informar(QWidget* padre, const QString& titulo, const QString& texto) override;
-    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto) override;
+    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto) override;
     void MostrarError(QWidget* padre, const QString& titulo, const QString& texto) override;
 };
 

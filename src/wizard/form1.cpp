@@ -192,7 +192,8 @@ void Form1::closeEvent(QCloseEvent* evento)
     evento->ignore();
     if (cierrePedido_ || preguntando_) return;
     preguntando_ = true;
-    const bool detengo = dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener);
+    // Enter keeps the run going: stopping it loses the scripts not yet finished.
+    const bool detengo = dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener, Respuesta::No);
     preguntando_ = false;
     if (detengo) {
         cierrePedido_ = true;

@@ -39,7 +39,8 @@ bool InterfazAsistente::PreguntarSiNo(const std::string& texto)
     QMetaObject::invokeMethod(
         this,
         [this, &texto] {
-            return dialogos_.PreguntarSiNo(&ventana_, ventana_.windowTitle(), QString::fromStdString(texto));
+            return dialogos_.PreguntarSiNo(&ventana_, ventana_.windowTitle(), QString::fromStdString(texto),
+                                           Respuesta::Si);
         },
         Qt::BlockingQueuedConnection, &si);
     return si;

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -575,9 +576,12 @@ TEST_P(CierreDuranteLaCorrida, AsksWhileTheRunGoesOnAndStopsBeforeTheNextTableOn
     for (const Caja& c : dialogos.cajas) tipos.push_back(c.tipo);
     ASSERT_GE(dialogos.cajas.size(), 3u);
     EXPECT_EQ(dialogos.cajas[0].texto, error);
+    // Enter deletes the old script, as it always did, but never stops the run.
+    EXPECT_EQ(dialogos.cajas[1].porDefecto, Respuesta::Si);
     EXPECT_EQ(dialogos.cajas[2].tipo, Caja::Pregunta);
     EXPECT_EQ(dialogos.cajas[2].titulo, Caption(5));
     EXPECT_EQ(dialogos.cajas[2].texto, PreguntaDetener);
+    EXPECT_EQ(dialogos.cajas[2].porDefecto, Respuesta::No);
     EXPECT_EQ(origen.abiertas, 0);
     EXPECT_EQ(form->Paso, 4);  // SQL Server 6.5 failed either way
 
@@ -620,6 +624,48 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, CierreDuranteLaCorrida,
     ::testing::Values(CasoCierre{"AnsweredYes", true}, CasoCierre{"AnsweredNo", false}),
     [](const ::testing::TestParamInfo<CasoCierre>& info) { return std::string(info.param.nombre); });
+
+// The program's own question box, with the user at the keyboard: Enter on
+// it keeps the run going to its end.
+TEST_F(CorridaAsistente, EnterOnTheRealCloseQuestionKeepsTheRunGoing)
+{
+    struct : DialogosGuion {
+        bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto) override
+        {
+            if (texto != PreguntaDetener) return DialogosGuion::PreguntarSiNo(padre, titulo, texto, porDefecto);
+            return DialogosQt().PreguntarSiNo(padre, titulo, texto, porDefecto);
+        }
+    } reales;
+    constexpr int Tablas = 20;
+    origen.tablas = MuchasTablas(Tablas);
+    form = std::make_unique<Form1>(pausado, reales, config);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(4);
+    pausado.PausoEn(NombreTabla(Tablas / 2));
+    std::optional<QString> porDefecto;
+    QTimer enter;
+    enter.callOnTimeout([&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caja == nullptr) return;
+        enter.stop();
+        porDefecto = caja->defaultButton()->text();
+        QTest::keyClick(caja->focusWidget() != nullptr ? caja->focusWidget() : caja, Qt::Key_Return);
+    });
+    enter.start(10);
+    CierroEnLaPausa([] { return true; });
+    Siguiente();
+
+    EXPECT_EQ(porDefecto, std::optional<QString>(QStringLiteral("&No")));
+    ASSERT_TRUE(enLaPausa);
+    EXPECT_TRUE(enLaPausa->sigueCorriendo);
+    EXPECT_EQ(form->Paso, PaginaFin);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(pausado.Leidas().size(), std::size_t{Tablas});
+    EXPECT_EQ(form->EstadoSalida(), 0);
+}
 
 TEST_F(CorridaAsistente, ClosingAtTheStartOfTheRunWritesNothingAndSaysSo)
 {

@@ -29,6 +29,7 @@ struct Vista {
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QMessageBox::StandardButtons botones;
     QStringList textos;  // of the buttons, in the order of the standard-button values
+    QMessageBox::StandardButton porDefecto = QMessageBox::NoButton;
 };
 
 // Qt's own captions, which the Spanish catalogue translates.
@@ -43,7 +44,7 @@ QStringList TextosBotones(QMessageBox& caja)
 struct CasoCaja {
     const char* nombre;
     std::function<bool(Dialogos&)> muestro;  // the answer, for the Yes/No box
-    QMessageBox::StandardButton pulso;
+    QMessageBox::StandardButton pulso;        // NoButton: the user presses Enter
     Vista esperada;
     bool respuesta;
 };
@@ -57,8 +58,12 @@ TEST_P(CajaQt, ShowsTheTitleIconAndButtonsItNames)
     const CasoCaja& caso = GetParam();
     Vista vista;
     AlAbrirse<QMessageBox>([&](QMessageBox& caja) {
-        vista = {caja.windowTitle(), caja.text(), caja.icon(), caja.standardButtons(), TextosBotones(caja)};
-        caja.button(caso.pulso)->click();
+        vista = {caja.windowTitle(), caja.text(),         caja.icon(),
+                 caja.standardButtons(), TextosBotones(caja), caja.standardButton(caja.defaultButton())};
+        if (caso.pulso == QMessageBox::NoButton)
+            QTest::keyClick(caja.focusWidget() != nullptr ? caja.focusWidget() : &caja, Qt::Key_Return);
+        else
+            QTest::mouseClick(caja.button(caso.pulso), Qt::LeftButton);
     });
     DialogosQt dialogos;
     EXPECT_EQ(caso.muestro(dialogos), caso.respuesta);
@@ -67,6 +72,7 @@ TEST_P(CajaQt, ShowsTheTitleIconAndButtonsItNames)
     EXPECT_EQ(vista.icono, caso.esperada.icono);
     EXPECT_EQ(vista.botones, caso.esperada.botones);
     EXPECT_EQ(vista.textos, caso.esperada.textos);
+    EXPECT_EQ(vista.porDefecto, caso.esperada.porDefecto);
 }
 
 const QString Titulo = Caption(5);
@@ -75,18 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cajas, CajaQt,
     ::testing::Values(
         CasoCaja{"PageCheck", [](Dialogos& d) { d.Informar(nullptr, Titulo, QStringLiteral("Aviso")); return false; },
-                 QMessageBox::Ok,
-                 {Titulo, QStringLiteral("Aviso"), QMessageBox::Information, QMessageBox::Ok, {"Aceptar"}},
+                 QMessageBox::NoButton,
+                 {Titulo, QStringLiteral("Aviso"), QMessageBox::Information, QMessageBox::Ok, {"Aceptar"},
+                  QMessageBox::Ok},
                  false},
-        CasoCaja{"QuestionYes", [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?")); },
+        CasoCaja{"QuestionYes",
+                 [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?"), Respuesta::No); },
                  QMessageBox::Yes,
                  {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
-                  {"&Sí", "&No"}},
+                  {"&Sí", "&No"}, QMessageBox::No},
                  true},
-        CasoCaja{"QuestionNo", [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?")); },
+        CasoCaja{"QuestionNo",
+                 [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?"), Respuesta::Si); },
                  QMessageBox::No,
                  {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
-                  {"&Sí", "&No"}},
+                  {"&Sí", "&No"}, QMessageBox::Yes},
+                 false},
+        CasoCaja{"EnterAnswersYesWhereYesIsTheDefault",
+                 [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?"), Respuesta::Si); },
+                 QMessageBox::NoButton,
+                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
+                  {"&Sí", "&No"}, QMessageBox::Yes},
+                 true},
+        CasoCaja{"EnterAnswersNoWhereNoIsTheDefault",
+                 [](Dialogos& d) { return d.PreguntarSiNo(nullptr, Titulo, QStringLiteral("¿Sí?"), Respuesta::No); },
+                 QMessageBox::NoButton,
+                 {Titulo, QStringLiteral("¿Sí?"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
+                  {"&Sí", "&No"}, QMessageBox::No},
                  false},
         CasoCaja{"ErrorWithItsLineBreaks",
                  [](Dialogos& d) {
@@ -95,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  QMessageBox::Ok,
                  {Titulo, QStringLiteral("Error Nro.: 76\n\nNo se ha encontrado"), QMessageBox::Critical,
-                  QMessageBox::Ok, {"Aceptar"}},
+                  QMessageBox::Ok, {"Aceptar"}, QMessageBox::Ok},
                  false}),
     [](const ::testing::TestParamInfo<CasoCaja>& info) { return std::string(info.param.nombre); });
 
