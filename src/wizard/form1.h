@@ -40,6 +40,11 @@ inline constexpr int CantidadPasos = PaginaFin + 1;
 // The program's exit status when the user stopped a run by closing the window.
 inline constexpr int SalidaCorridaDetenida = 2;
 
+// The navigation buttons' captions; "&" marks the Alt key, and is not shown.
+inline const QString TextoAtras = QStringLiteral("< &Atras");
+inline const QString TextoSiguiente = QStringLiteral("&Siguiente >");
+inline const QString TextoTerminar = QStringLiteral("&Terminar");
+
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -151,6 +156,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void CreoPaginas();
@@ -166,6 +172,8 @@ private:
     void Conecto();
     void Cargo();
     void Centro();
+    // Where the focus goes when page Paso is shown.
+    QWidget* PrimerCampo() const;
 
     bool ControloBase();
     bool ControloTablas();

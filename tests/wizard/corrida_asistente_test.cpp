@@ -268,7 +268,7 @@ TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndLi
 
     EXPECT_EQ(form->Paso, 4);
     EXPECT_FALSE(form->Command2->isEnabled());
-    EXPECT_EQ(form->Command2->text(), "Terminar");
+    EXPECT_EQ(Visible(form->Command2->text()), "Terminar");
     EXPECT_TRUE(form->Command1->isEnabled());
     EXPECT_TRUE(form->Command3->isEnabled());
     const QString falta = Q(dir / "falta" / "SQLServer65.sql");
@@ -301,7 +301,7 @@ TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndLi
     Atras();
     EXPECT_EQ(form->Paso, 3);
     EXPECT_TRUE(form->Command2->isEnabled());
-    EXPECT_EQ(form->Command2->text(), "Siguiente >");
+    EXPECT_EQ(Visible(form->Command2->text()), "Siguiente >");
     Siguiente();
     EXPECT_EQ(form->Paso, 4);
     EXPECT_FALSE(form->LSTResultados->isVisible());

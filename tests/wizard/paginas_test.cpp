@@ -23,7 +23,7 @@ TEST_F(Asistente, OpensOnTheFirstPageFixedInSizeAndCentred)
     for (int i = 0; i < CantidadPasos; ++i) EXPECT_EQ(form->PANEL[i]->isVisible(), i == 0) << "página " << i;
     EXPECT_FALSE(form->Command1->isEnabled());
     EXPECT_TRUE(form->Command2->isEnabled());
-    EXPECT_EQ(form->Command2->text(), "Siguiente >");
+    EXPECT_EQ(Visible(form->Command2->text()), "Siguiente >");
     EXPECT_TRUE(form->Command3->isEnabled());
 
     EXPECT_EQ(form->size(), QSize(567, 465));
@@ -38,7 +38,7 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
 {
     for (int k = 0; k < CantidadMotores; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(form->CHKScript[k]->text(), Nombre(Motores[k].Caption));
+        EXPECT_EQ(Visible(form->CHKScript[k]->text()), Nombre(Motores[k].Caption));
         EXPECT_FALSE(form->CHKScript[k]->isChecked());
         EXPECT_EQ(form->CHKScript[k]->toolTip(), "Motor de base de datos");
         EXPECT_TRUE(form->TXTArchivo[k]->text().isEmpty());
@@ -51,13 +51,13 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
     for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull,
                               form->CHKVersionesActuales, form->CHKRelaciones})
         EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
-    EXPECT_EQ(form->CHKVersionesActuales->text(), "Adaptar a las versiones actuales");
+    EXPECT_EQ(Visible(form->CHKVersionesActuales->text()), "Adaptar a las versiones actuales");
     EXPECT_EQ(form->CHKVersionesActuales->parentWidget(), form->Frame1);
     // Below the last option, inside the frame, with room for one more row.
     EXPECT_GE(form->CHKVersionesActuales->y(), form->CHKNotNull->geometry().bottom());
     EXPECT_GE(form->Frame1->height() - form->CHKVersionesActuales->geometry().bottom(),
               form->CHKVersionesActuales->height());
-    EXPECT_EQ(form->CHKRelaciones->text(), "Relaciones (claves foráneas)");
+    EXPECT_EQ(Visible(form->CHKRelaciones->text()), "Relaciones (claves foráneas)");
     EXPECT_EQ(form->CHKRelaciones->parentWidget(), form->Frame1);
     EXPECT_GE(form->CHKRelaciones->y(), form->CHKVersionesActuales->geometry().bottom());
     EXPECT_LE(form->CHKRelaciones->geometry().bottom(), form->Frame1->height());
@@ -93,7 +93,7 @@ TEST_F(Asistente, CaptionAndButtonsFollowThePagesForthAndBack)
         for (int i = 0; i < CantidadPasos; ++i) EXPECT_EQ(form->PANEL[i]->isVisible(), i == paso);
         EXPECT_EQ(form->Command1->isEnabled(), paso != 0);
         EXPECT_EQ(form->Command2->isEnabled(), paso != 5);
-        EXPECT_EQ(form->Command2->text(), paso >= 4 ? "Terminar" : "Siguiente >");
+        EXPECT_EQ(Visible(form->Command2->text()), paso >= 4 ? "Terminar" : "Siguiente >");
         EXPECT_TRUE(form->Command3->isEnabled());
     };
     for (int paso = 0; paso <= 5; ++paso) {
