@@ -300,9 +300,9 @@ bool Form1::ControloBase()
     configuracion_.TablespaceTablas.clear();
     configuracion_.TablespaceIndices.clear();
     configuracion_.Esquema.clear();
-    // A typed path has not been through the chooser: the scripts it leaves
-    // unnamed get the names the chooser would give them.
-    if (Ok) PropongoArchivos(CarpetaPropuesta(Recorto(TXTBaseAccess->text())), true);
+    // A typed path has not been through the chooser: its scripts get the
+    // names the chooser would give them.
+    if (Ok) PropongoArchivos(CarpetaPropuesta(Recorto(TXTBaseAccess->text())));
     return Ok;
 }
 
@@ -453,15 +453,18 @@ void Form1::CMDAccess_Click()
     const QString nombre = dialogos_.ElegirArchivo(this, FiltroAccess, Recorto(TXTBaseAccess->text()), true);
     if (nombre.isEmpty()) return;
     TXTBaseAccess->setText(nombre);
-    if (const qsizetype n = LargoCarpeta(nombre); n > 0) PropongoArchivos(nombre.left(n), false);
+    if (const qsizetype n = LargoCarpeta(nombre); n > 0) PropongoArchivos(nombre.left(n));
     EnvioTab(*this);
 }
 
-void Form1::PropongoArchivos(const QString& carpeta, bool soloVacios)
+void Form1::PropongoArchivos(const QString& carpeta)
 {
-    for (int k = 0; k < CantidadMotores; ++k)
-        if (!soloVacios || Recorto(TXTArchivo[k]->text()).isEmpty())
-            TXTArchivo[k]->setText(carpeta + Texto(Motores[k].Archivo));
+    for (int k = 0; k < CantidadMotores; ++k) {
+        const QString actual = TXTArchivo[k]->text();
+        if (!Recorto(actual).isEmpty() && actual != propuestos_[k]) continue;
+        propuestos_[k] = carpeta + Texto(Motores[k].Archivo);
+        TXTArchivo[k]->setText(propuestos_[k]);
+    }
 }
 
 void Form1::CMDArchivo_Click(int k)

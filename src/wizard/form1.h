@@ -181,8 +181,9 @@ private:
     bool ControloOpciones();
     bool CargoTablas();
     // Each engine's default file name in `carpeta` (which ends in its
-    // separator), in every file box or only in those still empty.
-    void PropongoArchivos(const QString& carpeta, bool soloVacios);
+    // separator), in every file box that is empty or still holds the name
+    // proposed last; a name the user gave stays.
+    void PropongoArchivos(const QString& carpeta);
     void CorroScripts();
     void TerminoCorrida(const std::vector<ResultadoMotor>& resultados);
     // Shows the run's list on page `pagina`; after a failure, page 4 says how to go on.
@@ -203,6 +204,8 @@ private:
     std::optional<std::vector<ResultadoMotor>> finEnEspera_;
     bool cierrePedido_ = false;
     bool detenida_ = false;
+    // What PropongoArchivos last put in each file box.
+    std::array<QString, CantidadMotores> propuestos_;
 };
 
 }  // namespace tarvilo

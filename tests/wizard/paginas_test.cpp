@@ -269,24 +269,32 @@ void PrintTo(const CasoBase& caso, std::ostream* os) { *os << caso.nombre; }
 
 class EleccionDeBase : public Asistente, public ::testing::WithParamInterface<CasoBase> {};
 
-TEST_P(EleccionDeBase, FillsTheElevenFileBoxesFromTheFolderOfTheDatabase)
+// A database chosen before filled the boxes; the user then typed one name
+// and emptied another box. Choosing again re-points every box but the
+// user's own.
+TEST_P(EleccionDeBase, FillsTheFileBoxesFromTheFolderOfTheDatabaseButKeepsTheNamesTheUserGave)
 {
     const CasoBase& caso = GetParam();
+    dialogos.archivos = {QStringLiteral("/antes/anterior.mdb"), caso.elegido};
+    Pulso(form->CMDAccess);
+    form->TXTArchivo[3]->setText(QStringLiteral("a mano.sql"));
+    form->TXTArchivo[5]->clear();
     form->TXTBaseAccess->setText(QStringLiteral("  anterior.mdb  "));
-    for (QLineEdit* archivo : form->TXTArchivo) archivo->setText(QStringLiteral("a mano.sql"));
-    dialogos.archivos = {caso.elegido};
     Pulso(form->CMDAccess);
 
-    ASSERT_EQ(dialogos.pedidos.size(), 1u);
-    EXPECT_EQ(dialogos.pedidos[0].filtro, "Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
-    EXPECT_EQ(dialogos.pedidos[0].inicial, "anterior.mdb");
-    EXPECT_TRUE(dialogos.pedidos[0].existente);
+    ASSERT_EQ(dialogos.pedidos.size(), 2u);
+    EXPECT_EQ(dialogos.pedidos[1].filtro, "Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
+    EXPECT_EQ(dialogos.pedidos[1].inicial, "anterior.mdb");
+    EXPECT_TRUE(dialogos.pedidos[1].existente);
     const bool elegida = !caso.elegido.isEmpty();
     EXPECT_EQ(form->TXTBaseAccess->text(), elegida ? caso.elegido : QStringLiteral("  anterior.mdb  "));
-    for (int k = 0; k < CantidadMotores; ++k)
-        EXPECT_EQ(form->TXTArchivo[k]->text(),
-                  caso.carpeta ? *caso.carpeta + Nombre(Motores[k].Archivo) : QStringLiteral("a mano.sql"))
-            << k;
+    for (int k = 0; k < CantidadMotores; ++k) {
+        QString esperado = caso.carpeta ? *caso.carpeta + Nombre(Motores[k].Archivo)
+                           : k == 5     ? QString()
+                                        : QStringLiteral("/antes/") + Nombre(Motores[k].Archivo);
+        if (k == 3) esperado = QStringLiteral("a mano.sql");
+        EXPECT_EQ(form->TXTArchivo[k]->text(), esperado) << k;
+    }
     EXPECT_EQ(QApplication::focusWidget(), elegida ? static_cast<QWidget*>(form->TXTUsuario) : form->CMDAccess);
 }
 
@@ -295,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoBase{"WindowsFolder", QStringLiteral("C:\\Datos\\Ventas.mdb"), QStringLiteral("C:\\Datos\\")},
                       CasoBase{"DriveColon", QStringLiteral("D:Ventas.mdb"), QStringLiteral("D:")},
                       CasoBase{"HostFolder", QStringLiteral("/home/u/Ventas.mdb"), QStringLiteral("/home/u/")},
+                      CasoBase{"SameFolderAgain", QStringLiteral("/antes/otra.mdb"), QStringLiteral("/antes/")},
                       CasoBase{"NoSeparator", QStringLiteral("Ventas.mdb"), std::nullopt},
                       CasoBase{"Cancelled", QString(), std::nullopt}),
     [](const ::testing::TestParamInfo<CasoBase>& info) { return std::string(info.param.nombre); });
@@ -334,6 +343,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEscrita{"BareNameInTheWorkingFolder", QStringLiteral("Ventas.mdb"),
                                   QDir::currentPath() + u'/'}),
     [](const ::testing::TestParamInfo<CasoEscrita>& info) { return std::string(info.param.nombre); });
+
+TEST_F(Asistente, ARetypedPathRePointsTheFileBoxesTheWizardFilledAndKeepsTheUsersOwn)
+{
+    QTest::keyClicks(form->TXTBaseAccess, QStringLiteral("/uno/ventas.mdb"));
+    QTest::keyClick(form->TXTBaseAccess, Qt::Key_Return);
+    ASSERT_EQ(form->Paso, 1);
+    Atras();
+    form->TXTArchivo[4]->setText(QStringLiteral("/mio/sybase.sql"));
+    QTest::keyClick(form->TXTBaseAccess, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->TXTBaseAccess, QStringLiteral("/dos/ventas.mdb"));
+    QTest::keyClick(form->TXTBaseAccess, Qt::Key_Return);
+
+    ASSERT_EQ(form->Paso, 1);
+    for (int k = 0; k < CantidadMotores; ++k)
+        EXPECT_EQ(form->TXTArchivo[k]->text(),
+                  k == 4 ? QStringLiteral("/mio/sybase.sql") : QStringLiteral("/dos/") + Nombre(Motores[k].Archivo))
+            << k;
+}
 
 TEST_F(Asistente, ATypedPathThatDoesNotOpenLeavesTheFileBoxesEmpty)
 {
