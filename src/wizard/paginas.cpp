@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -33,6 +35,36 @@ QString ConTecla(QString texto, QChar letra)
     texto.insert(texto.indexOf(letra), u'&');
     return texto;
 }
+
+// The rows of the table list: a click anywhere on a row ticks or unticks
+// its table, not only a click on its box, and the boxes have room between
+// them.
+class FilaMarcable : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+    {
+        constexpr int Aire = 6;  // pixels between two boxes
+        return QStyledItemDelegate::sizeHint(opcion, indice) + QSize(0, Aire);
+    }
+
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                     const QModelIndex& indice) override
+    {
+        const bool suelta = evento->type() == QEvent::MouseButtonRelease;
+        if (!suelta && evento->type() != QEvent::MouseButtonDblClick)
+            return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        if (raton->button() != Qt::LeftButton || !opcion.rect.contains(raton->position().toPoint()) ||
+            !modelo->flags(indice).testFlag(Qt::ItemIsUserCheckable))
+            return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
+        // The second click of a double click ticks once more, as a box does.
+        if (!suelta) return true;
+        const bool marcada = indice.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return modelo->setData(indice, marcada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+};
 
 // The design is in twips, 15 to a pixel.
 QRect Twips(int x, int y, int ancho, int alto) { return {x / 15, y / 15, ancho / 15, alto / 15}; }
@@ -188,6 +220,8 @@ void Form1::CreoPagina1()
     Label8 = CreoIndicacion(p, QStringLiteral("Seleccione las &tablas para las que desea crear el Script"), 1680,
                             1080, 3735, 495);
     List1 = Ubico(new QListWidget(p), 1920, 1920, 3255, 4110);
+    List1->setItemDelegate(new FilaMarcable(List1));
+    List1->setUniformItemSizes(true);
     Label8->setBuddy(List1);
     CMDMarcar = CreoBoton(p, QStringLiteral("&Marcar Todas"), 5400, 1920, 1575, 375);
     CMDDesmarcar = CreoBoton(p, QStringLiteral("&Desmarcar Todas"), 5400, 2400, 1575, 375);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 #include <optional>
@@ -257,6 +259,40 @@ TEST_F(Asistente, TheMarkButtonsFollowWhetherTheListHasEntries)
     Siguiente();
     EXPECT_TRUE(form->CMDMarcar->isEnabled());
     EXPECT_TRUE(form->CMDDesmarcar->isEnabled());
+}
+
+TEST_F(Asistente, AClickAnywhereOnATablesRowTicksItAndTheBoxesHaveRoomBetweenThem)
+{
+    LlegoA(1);
+    QListWidget& lista = *form->List1;
+    const QRect fila = lista.visualItemRect(lista.item(1));
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(lista.viewport());
+    opcion.rect = fila;
+    opcion.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opcion.text = lista.item(1)->text();
+    const QRect casilla = lista.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcion, &lista);
+    ASSERT_TRUE(fila.contains(casilla));
+    const struct {
+        const char* donde;
+        QPoint punto;
+    } clics[] = {
+        {"el nombre", fila.center()},
+        {"el final de la fila", {fila.right() - 1, fila.center().y()}},
+        {"la casilla", casilla.center()},
+        {"el borde de arriba", {fila.center().x(), fila.top() + 1}},
+    };
+    Qt::CheckState esperado = Qt::Unchecked;
+    for (const auto& clic : clics) {
+        QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, clic.punto);
+        esperado = esperado == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        EXPECT_EQ(lista.item(1)->checkState(), esperado) << clic.donde;
+        EXPECT_EQ(lista.item(0)->checkState(), Qt::Unchecked) << clic.donde;
+        EXPECT_EQ(lista.item(2)->checkState(), Qt::Unchecked) << clic.donde;
+    }
+    // Between the boxes of two rows, at least a third of a box.
+    const int entreCasillas = lista.visualItemRect(lista.item(2)).top() - fila.top() - casilla.height();
+    EXPECT_GE(3 * entreCasillas, casilla.height());
 }
 
 struct CasoBase {
