@@ -182,7 +182,8 @@ void Form1::HabilitoPaneles()
         Command2->setEnabled(false);
     } else {
         Command2->setText(Paso == PaginaCorrida ? TextoTerminar : TextoSiguiente);
-        Command2->setEnabled(true);
+        // With no table to choose there is nothing to go on with.
+        Command2->setEnabled(Paso != PaginaTablas || List1->count() > 0);
     }
     // Before the window is first shown, the focus it will have.
     if (QWidget* campo = PrimerCampo(); campo->isEnabled()) campo->setFocus(Qt::OtherFocusReason);
@@ -354,6 +355,7 @@ bool Form1::CargoTablas()
     const bool hayEntradas = List1->count() > 0;
     CMDMarcar->setEnabled(hayEntradas);
     CMDDesmarcar->setEnabled(hayEntradas);
+    LabelSinTablas->setVisible(!hayEntradas);
     return Ok;
 }
 

@@ -101,6 +101,7 @@ public:
     // Page 1.
     QLabel* Label8 = nullptr;
     QListWidget* List1 = nullptr;
+    QLabel* LabelSinTablas = nullptr;  // over the list while it is empty
     QPushButton* CMDMarcar = nullptr;
     QPushButton* CMDDesmarcar = nullptr;
 

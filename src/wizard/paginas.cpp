@@ -223,6 +223,13 @@ void Form1::CreoPagina1()
     List1->setItemDelegate(new FilaMarcable(List1));
     List1->setUniformItemSizes(true);
     Label8->setBuddy(List1);
+    // In the empty list itself, where the tables would be.
+    LabelSinTablas = new QLabel(QStringLiteral("La base de datos no tiene tablas de usuario"), List1);
+    LabelSinTablas->setGeometry(List1->rect().adjusted(8, 8, -8, -8));
+    LabelSinTablas->setAlignment(Qt::AlignCenter);
+    LabelSinTablas->setWordWrap(true);
+    LabelSinTablas->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelSinTablas->hide();
     CMDMarcar = CreoBoton(p, QStringLiteral("&Marcar Todas"), 5400, 1920, 1575, 375);
     CMDDesmarcar = CreoBoton(p, QStringLiteral("&Desmarcar Todas"), 5400, 2400, 1575, 375);
 }

@@ -247,16 +247,29 @@ TEST_F(Asistente, GoingBackToTheFirstPageAndOnReloadsTheListAndEmptiesTheOracleS
     EXPECT_EQ(origen.abiertas, 0);
 }
 
-TEST_F(Asistente, TheMarkButtonsFollowWhetherTheListHasEntries)
+TEST_F(Asistente, ADatabaseWithoutUserTablesSaysSoAndTheWizardCannotGoOn)
 {
     origen.tablas = {TablaSimple("MSysObjects", static_cast<std::int32_t>(0x80000002u))};
     LlegoA(1);
     EXPECT_EQ(form->List1->count(), 0);
+    EXPECT_TRUE(form->LabelSinTablas->isVisible());
+    EXPECT_EQ(form->LabelSinTablas->text(), "La base de datos no tiene tablas de usuario");
+    EXPECT_TRUE(form->List1->rect().contains(form->LabelSinTablas->geometry()));
+    EXPECT_GE(form->LabelSinTablas->height(), form->LabelSinTablas->heightForWidth(form->LabelSinTablas->width()));
+    EXPECT_FALSE(form->Command2->isEnabled());
     EXPECT_FALSE(form->CMDMarcar->isEnabled());
     EXPECT_FALSE(form->CMDDesmarcar->isEnabled());
-    Atras();
+    // The way back has the focus; Enter takes it there.
+    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form->Paso, 0);
+    EXPECT_TRUE(dialogos.cajas.empty());
+
     origen.tablas.push_back(TablaSimple("Clientes"));
     Siguiente();
+    ASSERT_EQ(form->Paso, 1);
+    EXPECT_FALSE(form->LabelSinTablas->isVisible());
+    EXPECT_TRUE(form->Command2->isEnabled());
     EXPECT_TRUE(form->CMDMarcar->isEnabled());
     EXPECT_TRUE(form->CMDDesmarcar->isEnabled());
 }
