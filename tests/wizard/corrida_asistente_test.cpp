@@ -420,7 +420,7 @@ TEST_F(CorridaAsistente, DuringTheRunTheButtonsAreOffAndItsQuestionsCarryTheCapt
     EXPECT_TRUE(Leo(script).starts_with("/* Script para la creación de Bases de Datos SQL Server 7.0"));
 }
 
-TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine)
+TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableForAllTheTickedEnginesAtOnce)
 {
     LlegoA(1);
     Pulso(form->CMDMarcar);
@@ -432,7 +432,7 @@ TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine
     Siguiente();
 
     ASSERT_EQ(form->Paso, 5);
-    EXPECT_EQ(form->ProgressBar1->maximum(), 6);
+    EXPECT_EQ(form->ProgressBar1->maximum(), 3);
     // The window shows the latest table when it gets to it: a value may be
     // passed over, never shown twice or taken back.
     std::vector<int> valores;
@@ -440,7 +440,7 @@ TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine
     ASSERT_FALSE(valores.empty());
     EXPECT_EQ(std::adjacent_find(valores.begin(), valores.end(), std::greater_equal<>()), valores.end())
         << ::testing::PrintToString(valores);
-    EXPECT_EQ(valores.back(), 6);
+    EXPECT_EQ(valores.back(), 3);
 }
 
 // Two thousand tables go by while the window's thread is busy: they reach
@@ -472,11 +472,11 @@ TEST_F(CorridaAsistente, ThousandsOfTablesReachABusyWindowAsAFewQueuedCalls)
         int llamadas = 0;
     } cola;
     QApplication::instance()->installEventFilter(&cola);
-    // Two engines have written 999 tables each and SQL Server 7.0 has begun the 1000th.
+    // Both engines have written 999 tables and begun the 1000th.
     EXPECT_TRUE(QTest::qWaitFor(
         [this] {
-            return form->ProgressBar1->value() == 2 * (Pausa - 1) &&
-                   form->Label13->text() == "Generando Tabla T1000 para SQL Server 7.0";
+            return form->ProgressBar1->value() == Pausa - 1 &&
+                   form->Label13->text() == "Generando Tabla T1000 (2 motores)";
         },
         EsperaLarga));
     QApplication::instance()->removeEventFilter(&cola);
@@ -557,10 +557,10 @@ TEST_P(CierreDuranteLaCorrida, AsksWhileTheRunGoesOnAndStopsBeforeTheNextTableOn
     std::ofstream(dir / "SQLServer70.sql", std::ios::binary) << "anterior\r\n";
     dialogos.respuestas = {true, caso.detengo};
     pausado.PausoEn(NombreTabla(Pausa));
-    // Two engines have written 499 tables each and SQL Server 7.0 has begun the 500th.
+    // The two engines still running have written 499 tables and begun the 500th.
     CierroEnLaPausa([this] {
-        return form->ProgressBar1->value() == 2 * (Pausa - 1) &&
-               form->Label13->text() == "Generando Tabla T0500 para SQL Server 7.0";
+        return form->ProgressBar1->value() == Pausa - 1 &&
+               form->Label13->text() == "Generando Tabla T0500 (2 motores)";
     });
     Siguiente();
 
