@@ -1,11 +1,58 @@
 #include "wizard/dialogos.h"
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+#include <utility>
 
 namespace tarvilo {
 
 namespace {
+
+// The pieces of `palabra` after each of its path separators.
+QStringList Trozos(const QString& palabra)
+{
+    QStringList trozos;
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i < palabra.size(); ++i)
+        if (palabra[i] == u'/' || palabra[i] == u'\\') {
+            trozos << palabra.mid(desde, i + 1 - desde);
+            desde = i + 1;
+        }
+    if (desde < palabra.size()) trozos << palabra.mid(desde);
+    return trozos;
+}
+
+// `trozo` with as much of its start and end as fit in `ancho` around "…".
+QString Elido(const QString& trozo, int ancho, const std::function<int(const QString&)>& medida)
+{
+    for (qsizetype quedan = trozo.size() - 1; quedan > 0; --quedan) {
+        const qsizetype fin = quedan / 2;
+        QString corto = trozo.left(quedan - fin) + u'…' + trozo.right(fin);
+        if (medida(corto) <= ancho) return corto;
+    }
+    return QStringLiteral("…");
+}
+
+// Room for the text in `caja`: QMessageBox wraps its text itself, anywhere
+// in a path, once the box would be wider than half the screen or 500
+// pixels, so the lines are made to fit within that.
+int AnchoTexto(QMessageBox& caja, QLabel& etiqueta)
+{
+    const QScreen* pantalla = caja.screen();
+    const int limite = std::min(pantalla != nullptr ? pantalla->availableGeometry().width() / 2 : 500, 500);
+    const QString antes = etiqueta.text();
+    etiqueta.setWordWrap(false);
+    etiqueta.setText(QString(80, u'x'));
+    const int resto = caja.layout()->totalMinimumSize().width() - etiqueta.minimumSizeHint().width();
+    etiqueta.setText(antes);
+    constexpr int Holgura = 4;
+    return limite - resto - Holgura;
+}
 
 int MuestroCaja(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, const QString& texto,
                 QMessageBox::StandardButtons botones, QMessageBox::StandardButton porDefecto)
@@ -16,10 +63,47 @@ int MuestroCaja(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, 
     QMessageBox caja(icono, titulo, visible, botones, padre);
     caja.setTextFormat(Qt::PlainText);
     caja.setDefaultButton(porDefecto);
+    if (auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics medida = etiqueta->fontMetrics();
+        caja.setText(PartoLineas(visible, AnchoTexto(caja, *etiqueta),
+                                 [&medida](const QString& t) { return medida.horizontalAdvance(t); }));
+    }
     return caja.exec();
 }
 
 }  // namespace
+
+QString PartoLineas(const QString& texto, int ancho, const std::function<int(const QString&)>& medida)
+{
+    QStringList lineas;
+    for (const QString& parrafo : texto.split(u'\n')) {
+        QString linea;
+        auto Cierro = [&] { lineas << std::exchange(linea, QString()); };
+        // `trozo` on the line, after a blank when it begins a word.
+        auto Agrego = [&](const QString& trozo, bool tras) {
+            const QString junto = linea.isEmpty() ? trozo : linea + (tras ? QStringLiteral(" ") : QString()) + trozo;
+            if (medida(junto) <= ancho) {
+                linea = junto;
+                return;
+            }
+            if (!linea.isEmpty()) Cierro();
+            linea = medida(trozo) <= ancho ? trozo : Elido(trozo, ancho, medida);
+        };
+        bool primera = true;
+        for (const QString& palabra : parrafo.split(u' ')) {
+            // A word that fits on a line of its own is not broken.
+            const QStringList trozos = medida(palabra) <= ancho ? QStringList{palabra} : Trozos(palabra);
+            bool tras = !primera;
+            for (const QString& trozo : trozos) {
+                Agrego(trozo, tras);
+                tras = false;
+            }
+            primera = false;
+        }
+        Cierro();
+    }
+    return lineas.join(u'\n');
+}
 
 QString DialogosQt::ElegirArchivo(QWidget* padre, const QString& filtro, const QString& inicial, bool existente)
 {

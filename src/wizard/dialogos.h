@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tarvilo {
@@ -25,6 +27,12 @@ public:
     // OK box with the error icon.
     virtual void MostrarError(QWidget* padre, const QString& titulo, const QString& texto) = 0;
 };
+
+// `texto` in lines no wider than `ancho` as `medida` measures them, broken at
+// blanks and, in a word too wide for a line, after the path separators "/"
+// and "\\": a file or folder name is never split, and one wider than a line
+// alone loses its middle to "…". Line breaks of the text stay.
+QString PartoLineas(const QString& texto, int ancho, const std::function<int(const QString&)>& medida);
 
 // The real dialogs: QFileDialog and QMessageBox.
 class DialogosQt : public Dialogos {

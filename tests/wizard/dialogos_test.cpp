@@ -120,6 +120,78 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const ::testing::TestParamInfo<CasoCaja>& info) { return std::string(info.param.nombre); });
 
+struct CasoLineas {
+    const char* nombre;
+    QString texto;
+    int ancho;  // in characters
+    QString lineas;
+};
+
+void PrintTo(const CasoLineas& caso, std::ostream* os) { *os << caso.nombre; }
+
+class Lineas : public ::testing::TestWithParam<CasoLineas> {};
+
+TEST_P(Lineas, BreakAtBlanksAndPathSeparatorsAndNeverInsideAName)
+{
+    const CasoLineas& caso = GetParam();
+    EXPECT_EQ(PartoLineas(caso.texto, caso.ancho, [](const QString& t) { return static_cast<int>(t.size()); }),
+              caso.lineas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Lineas,
+    ::testing::Values(
+        CasoLineas{"AShortTextStays", QStringLiteral("Error Nro.: 76"), 20, QStringLiteral("Error Nro.: 76")},
+        CasoLineas{"WordsGoOnAtBlanks", QStringLiteral("uno dos tres cuatro"), 9,
+                   QStringLiteral("uno dos\ntres\ncuatro")},
+        CasoLineas{"APathThatFitsALineMovesWhole", QStringLiteral("ruta '/a/b/c.sql'."), 13,
+                   QStringLiteral("ruta\n'/a/b/c.sql'.")},
+        CasoLineas{"ALongerPathBreaksAfterASeparator", QStringLiteral("en /tmp/datos/SQLServer65idx.sql, 2"), 19,
+                   QStringLiteral("en /tmp/datos/\nSQLServer65idx.sql,\n2")},
+        CasoLineas{"WindowsSeparatorsAndAHyphenInAName", QStringLiteral("C:\\Datos\\Ventas\\SQLDB2-82.sql"), 13,
+                   QStringLiteral("C:\\Datos\\\nVentas\\\nSQLDB2-82.sql")},
+        CasoLineas{"ANameWiderThanALineLosesItsMiddle", QStringLiteral("/d/ABCDEFGHIJKLMNOP.sql"), 10,
+                   QStringLiteral("/d/\nABCDE….sql")},
+        CasoLineas{"TheTextsOwnLineBreaksStay", QStringLiteral("a\n\nb c"), 3, QStringLiteral("a\n\nb c")}),
+    [](const ::testing::TestParamInfo<CasoLineas>& info) { return std::string(info.param.nombre); });
+
+// A message with a path deeper than the box is wide, in the real box.
+TEST(CajaQtConRuta, ShowsThePathOnLinesThatEndAtItsSeparatorsAndTheFileNameWhole)
+{
+    const QString carpeta = QStringLiteral("/home/usuario/") + QString(40, u'c') + u'/' + QString(40, u'd') + u'/';
+    const QString texto = "Error Nro.: 76\r\n\r\nNo se ha encontrado la ruta de acceso '" + carpeta +
+                          "SQLServer65idx.sql'.";
+    QStringList lineas;
+    bool envuelto = true;
+    int ancho = 0;
+    int masAncha = 0;
+    AlAbrirse<QMessageBox>([&](QMessageBox& caja) {
+        auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (etiqueta != nullptr) {
+            lineas = etiqueta->text().split(u'\n');
+            envuelto = etiqueta->wordWrap();
+            ancho = etiqueta->contentsRect().width();
+            for (const QString& l : lineas) masAncha = std::max(masAncha, etiqueta->fontMetrics().horizontalAdvance(l));
+        }
+        QTest::keyClick(&caja, Qt::Key_Return);
+    });
+    DialogosQt().MostrarError(nullptr, Titulo, texto);
+
+    ASSERT_GT(lineas.size(), 3);
+    EXPECT_FALSE(envuelto) << "la caja parte el texto por su cuenta";
+    EXPECT_LE(masAncha, ancho);
+    EXPECT_TRUE(lineas.contains(QStringLiteral("SQLServer65idx.sql'."))) << lineas.join(u'|').toStdString();
+    // Put back together, a line that ends in a separator goes straight on
+    // and any other went on after a blank.
+    QString junto = lineas[0];
+    for (qsizetype i = 1; i < lineas.size(); ++i)
+        junto += (lineas[i - 1].endsWith(u'/') || lineas[i - 1].isEmpty() || lineas[i].isEmpty() ? QString() : QStringLiteral(" ")) +
+                 lineas[i];
+    QString esperado = texto;
+    esperado.replace(QStringLiteral("\r\n"), QString());
+    EXPECT_EQ(junto, esperado);
+}
+
 // The captions of the labels and buttons of Qt's own file dialog.
 QStringList TextosDialogo(QFileDialog& dialogo)
 {
