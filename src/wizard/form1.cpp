@@ -33,7 +33,7 @@ namespace tarvilo {
 
 namespace {
 
-const QString FiltroAccess = QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
+const QString FiltroAccess = QStringLiteral("Bases de datos de Access (*.mdb *.accdb);;Todos los archivos (*.*)");
 const QString FiltroScript = QStringLiteral("Archivo de Script (*.sql);;Todos los archivos (*.*)");
 const QString ComoSeguir = QStringLiteral(
     "No se pudieron crear todos los Scripts. Con \"< Atras\" puede volver, cambiar lo elegido y crearlos de nuevo.");

@@ -218,10 +218,11 @@ TEST_F(DialogoArchivoQt, OffersTheFiltersAndTheInitialNameAndReturnsTheChoice)
         textos = TextosDialogo(d);
         static_cast<QDialog&>(d).accept();  // the dialog's own accept is protected
     });
-    EXPECT_EQ(real.ElegirArchivo(form.get(), QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)"),
+    EXPECT_EQ(real.ElegirArchivo(form.get(),
+                                 QStringLiteral("Bases de datos de Access (*.mdb *.accdb);;Todos los archivos (*.*)"),
                                  Q(dir / "ventas.mdb"), true),
               Q(dir / "ventas.mdb"));
-    EXPECT_EQ(filtros, (QStringList{"Base de datos MSAccess (*.mdb)", "Todos los archivos (*.*)"}));
+    EXPECT_EQ(filtros, (QStringList{"Bases de datos de Access (*.mdb *.accdb)", "Todos los archivos (*.*)"}));
     EXPECT_EQ(modo, QFileDialog::ExistingFile);
     EXPECT_EQ(inicial, QStringList{Q(dir / "ventas.mdb")});
     for (const char* texto : {"Ver en:", "&Nombre de fichero:", "Ficheros de tipo:", "&Abrir", "Cancelar"})

@@ -332,7 +332,7 @@ TEST_P(EleccionDeBase, FillsTheFileBoxesFromTheFolderOfTheDatabaseButKeepsTheNam
     Pulso(form->CMDAccess);
 
     ASSERT_EQ(dialogos.pedidos.size(), 2u);
-    EXPECT_EQ(dialogos.pedidos[1].filtro, "Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
+    EXPECT_EQ(dialogos.pedidos[1].filtro, "Bases de datos de Access (*.mdb *.accdb);;Todos los archivos (*.*)");
     EXPECT_EQ(dialogos.pedidos[1].inicial, "anterior.mdb");
     EXPECT_TRUE(dialogos.pedidos[1].existente);
     const bool elegida = !caso.elegido.isEmpty();
