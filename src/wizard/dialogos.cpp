@@ -1,10 +1,12 @@
 #include "wizard/dialogos.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 
 #include <algorithm>
 #include <utility>
@@ -105,9 +107,30 @@ QString PartoLineas(const QString& texto, int ancho, const std::function<int(con
     return lineas.join(u'\n');
 }
 
+void PreparoDialogoArchivo(QFileDialog& dialogo)
+{
+    // Qt's own dialog, whose texts the program translates; a desktop's
+    // dialog would speak the desktop's language.
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setViewMode(QFileDialog::Detail);
+    auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (vista == nullptr) return;
+    // Qt sizes the columns for English headings: each at least as wide as
+    // its heading, and the dialog wide enough for all of them.
+    QHeaderView& cabecera = *vista->header();
+    for (int i = 0; i < cabecera.count(); ++i)
+        cabecera.resizeSection(i, std::max(cabecera.sectionSize(i), cabecera.sectionSizeHint(i)));
+    QSize tamano = dialogo.sizeHint().expandedTo(dialogo.size());
+    constexpr int LugaresYMargenes = 220;  // the side bar of places, the frame and the scroll bar
+    tamano.setWidth(std::max(tamano.width(), cabecera.length() + LugaresYMargenes));
+    if (const QScreen* pantalla = dialogo.screen()) tamano = tamano.boundedTo(pantalla->availableGeometry().size());
+    dialogo.resize(tamano);
+}
+
 QString DialogosQt::ElegirArchivo(QWidget* padre, const QString& filtro, const QString& inicial, bool existente)
 {
     QFileDialog dialogo(padre, QStringLiteral("Abrir"), inicial, filtro);
+    PreparoDialogoArchivo(dialogo);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(existente ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace tarvilo {
@@ -33,6 +34,11 @@ public:
 // and "\\": a file or folder name is never split, and one wider than a line
 // alone loses its middle to "…". Line breaks of the text stay.
 QString PartoLineas(const QString& texto, int ancho, const std::function<int(const QString&)>& medida);
+
+// Qt's own file dialog rather than the desktop's, in its detailed view, its
+// columns as wide as their headings. For ElegirArchivo, and the README's
+// picture of it.
+void PreparoDialogoArchivo(QFileDialog& dialogo);
 
 // The real dialogs: QFileDialog and QMessageBox.
 class DialogosQt : public Dialogos {

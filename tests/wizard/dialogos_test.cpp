@@ -1,9 +1,15 @@
 #include "asistente.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
+#include <QTreeView>
 
 namespace tarvilo::prueba {
 namespace {
@@ -225,7 +231,7 @@ TEST_F(DialogoArchivoQt, OffersTheFiltersAndTheInitialNameAndReturnsTheChoice)
     EXPECT_EQ(filtros, (QStringList{"Bases de datos de Access (*.mdb *.accdb)", "Todos los archivos (*.*)"}));
     EXPECT_EQ(modo, QFileDialog::ExistingFile);
     EXPECT_EQ(inicial, QStringList{Q(dir / "ventas.mdb")});
-    for (const char* texto : {"Ver en:", "&Nombre de fichero:", "Ficheros de tipo:", "&Abrir", "Cancelar"})
+    for (const char* texto : {"Ver en:", "&Nombre de archivo:", "Archivos de tipo:", "&Abrir", "Cancelar"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << " en " << textos.join(u'|').toStdString();
 
     // A script may be a new file; cancelling gives no name.
@@ -233,6 +239,73 @@ TEST_F(DialogoArchivoQt, OffersTheFiltersAndTheInitialNameAndReturnsTheChoice)
     EXPECT_EQ(real.ElegirArchivo(form.get(), QString(), Q(dir / "nuevo.sql"), false), Q(dir / "nuevo.sql"));
     AlAbrirse<QFileDialog>([&](QFileDialog& d) { d.reject(); });
     EXPECT_EQ(real.ElegirArchivo(form.get(), QString(), Q(dir / "nuevo.sql"), false), QString());
+}
+
+// Every text of the dialog that a user may read or hear: captions, tool
+// tips, what a screen reader says, the choices, the column headings and
+// the menus.
+QStringList TodosLosTextos(QFileDialog& dialogo)
+{
+    QStringList textos;
+    for (QWidget* w : dialogo.findChildren<QWidget*>()) {
+        textos << w->toolTip() << w->accessibleName() << w->accessibleDescription();
+        if (auto* etiqueta = qobject_cast<QLabel*>(w)) textos << etiqueta->text();
+        if (auto* boton = qobject_cast<QAbstractButton*>(w)) textos << boton->text();
+        if (auto* lista = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < lista->count(); ++i) textos << lista->itemText(i);
+        if (auto* cabecera = qobject_cast<QHeaderView*>(w); cabecera != nullptr && cabecera->model() != nullptr)
+            for (int i = 0; i < cabecera->count(); ++i)
+                textos << cabecera->model()->headerData(i, cabecera->orientation()).toString();
+    }
+    for (const QAction* accion : dialogo.findChildren<QAction*>()) textos << accion->text() << accion->toolTip();
+    textos.removeAll(QString());
+    return textos;
+}
+
+TEST_F(DialogoArchivoQt, SpeaksSpanishThroughoutWithItsColumnsAsWideAsTheirHeadings)
+{
+    // Qt's dialog sizes its columns as it left them last time, when it can.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    fs::create_directories(dir / "datos");
+    std::ofstream(dir / "ventas.mdb") << "x";
+    QStringList textos;
+    QStringList encabezados;
+    std::vector<std::pair<int, int>> anchos;  // of each column, and what its heading needs
+    QString tipoCarpeta;
+    bool detalle = false;
+    AlAbrirse<QFileDialog>([&](QFileDialog& d) {
+        auto* vista = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* modelo = d.findChild<QFileSystemModel*>();
+        if (vista != nullptr && modelo != nullptr) {
+            detalle = vista->isVisible();
+            auto Tipo = [&] { return modelo->index(Q(dir / "datos")).siblingAtColumn(2).data().toString(); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Tipo().isEmpty(); }));
+            tipoCarpeta = Tipo();
+            const QHeaderView& cabecera = *vista->header();
+            for (int i = 0; i < cabecera.count(); ++i) {
+                encabezados << cabecera.model()->headerData(i, Qt::Horizontal).toString();
+                anchos.emplace_back(cabecera.sectionSize(i), cabecera.sectionSizeHint(i));
+            }
+        }
+        textos = TodosLosTextos(d);
+        d.reject();
+    });
+    DialogosQt().ElegirArchivo(form.get(),
+                               QStringLiteral("Bases de datos de Access (*.mdb *.accdb);;Todos los archivos (*.*)"),
+                               Q(dir / "ventas.mdb"), true);
+
+    EXPECT_TRUE(detalle);
+    EXPECT_EQ(encabezados, (QStringList{"Nombre", "Tamaño", "Tipo", "Fecha de modificación"}));
+    for (std::size_t i = 0; i < anchos.size(); ++i) EXPECT_GE(anchos[i].first, anchos[i].second) << i;
+    EXPECT_EQ(tipoCarpeta, "Carpeta");
+    ASSERT_FALSE(textos.isEmpty());
+    for (const QString& texto : textos) EXPECT_FALSE(texto.contains(QStringLiteral("fichero"), Qt::CaseInsensitive)) << texto.toStdString();
+    // Qt's English words, and a Spanish one the catalogue cuts short.
+    for (const char* ingles :
+         {"Look in:", "Back", "Go back", "Forward", "Parent Directory", "Go to the parent directory", "Create New Folder",
+          "List View", "Detail View", "Sidebar", "Files", "File &name:", "Files of type:", "Folder", "Date Modified",
+          "&Open", "Cancel", "r al directorio superior"})
+        EXPECT_FALSE(textos.contains(QString::fromUtf8(ingles))) << ingles;
 }
 
 }  // namespace
