@@ -1,9 +1,13 @@
 #include "wizard/dialogos.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QIdentityProxyModel>
 #include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTreeView>
@@ -107,19 +111,46 @@ QString PartoLineas(const QString& texto, int ancho, const std::function<int(con
     return lineas.join(u'\n');
 }
 
+namespace {
+
+// The sizes and dates of the files in the default locale's language, which
+// Qt's model writes in the system's; the rest as the model gives it.
+class ArchivosEnEspanol : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int rol) const override
+    {
+        constexpr int Tamano = 1;
+        constexpr int Fecha = 3;
+        const auto* archivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (rol != Qt::DisplayRole || archivos == nullptr || (indice.column() != Tamano && indice.column() != Fecha))
+            return QIdentityProxyModel::data(indice, rol);
+        const QFileInfo info = archivos->fileInfo(mapToSource(indice));
+        if (indice.column() == Fecha) return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        return info.isDir() ? QString() : QLocale().formattedDataSize(info.size());
+    }
+};
+
+}  // namespace
+
 void PreparoDialogoArchivo(QFileDialog& dialogo)
 {
     // Qt's own dialog, whose texts the program translates; a desktop's
     // dialog would speak the desktop's language.
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setViewMode(QFileDialog::Detail);
+    dialogo.setProxyModel(new ArchivosEnEspanol(&dialogo));
     auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (vista == nullptr) return;
     // Qt sizes the columns for English headings: each at least as wide as
-    // its heading, and the dialog wide enough for all of them.
+    // its heading, the types as wide as the longest, and the dialog wide
+    // enough for all of them.
     QHeaderView& cabecera = *vista->header();
     for (int i = 0; i < cabecera.count(); ++i)
         cabecera.resizeSection(i, std::max(cabecera.sectionSize(i), cabecera.sectionSizeHint(i)));
+    constexpr int Tipo = 2;
+    cabecera.setSectionResizeMode(Tipo, QHeaderView::ResizeToContents);
     QSize tamano = dialogo.sizeHint().expandedTo(dialogo.size());
     constexpr int LugaresYMargenes = 220;  // the side bar of places, the frame and the scroll bar
     tamano.setWidth(std::max(tamano.width(), cabecera.length() + LugaresYMargenes));

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QAbstractProxyModel>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -267,21 +270,37 @@ TEST_F(DialogoArchivoQt, SpeaksSpanishThroughoutWithItsColumnsAsWideAsTheirHeadi
     // Qt's dialog sizes its columns as it left them last time, when it can.
     QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
     fs::create_directories(dir / "datos");
-    std::ofstream(dir / "ventas.mdb") << "x";
+    std::ofstream(dir / "ventas.mdb") << std::string(3000, 'x');
     QStringList textos;
     QStringList encabezados;
     std::vector<std::pair<int, int>> anchos;  // of each column, and what its heading needs
     QString tipoCarpeta;
+    QStringList tamanoYFecha;
+    bool tiposEnteros = false;
     bool detalle = false;
     AlAbrirse<QFileDialog>([&](QFileDialog& d) {
         auto* vista = d.findChild<QTreeView*>(QStringLiteral("treeView"));
         auto* modelo = d.findChild<QFileSystemModel*>();
         if (vista != nullptr && modelo != nullptr) {
             detalle = vista->isVisible();
-            auto Tipo = [&] { return modelo->index(Q(dir / "datos")).siblingAtColumn(2).data().toString(); };
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Tipo().isEmpty(); }));
-            tipoCarpeta = Tipo();
+            // What the view shows of an entry.
+            auto Celda = [&](const fs::path& ruta, int columna) {
+                const QModelIndex enModelo = modelo->index(Q(ruta)).siblingAtColumn(columna);
+                const auto* intermedio = qobject_cast<QAbstractProxyModel*>(vista->model());
+                return (intermedio != nullptr ? intermedio->mapFromSource(enModelo) : enModelo).data().toString();
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Celda(dir / "datos", 2).isEmpty(); }));
+            tipoCarpeta = Celda(dir / "datos", 2);
+            tamanoYFecha = QStringList{Celda(dir / "ventas.mdb", 1), Celda(dir / "ventas.mdb", 3)};
             const QHeaderView& cabecera = *vista->header();
+            // The widest type the view shows fits its column.
+            auto TipoMasAncho = [&] {
+                int ancho = 0;
+                for (int i = 0; i < vista->model()->rowCount(vista->rootIndex()); ++i)
+                    ancho = std::max(ancho, vista->sizeHintForIndex(vista->model()->index(i, 2, vista->rootIndex())).width());
+                return ancho;
+            };
+            tiposEnteros = QTest::qWaitFor([&] { return cabecera.sectionSize(2) >= TipoMasAncho(); });
             for (int i = 0; i < cabecera.count(); ++i) {
                 encabezados << cabecera.model()->headerData(i, Qt::Horizontal).toString();
                 anchos.emplace_back(cabecera.sectionSize(i), cabecera.sectionSizeHint(i));
@@ -297,7 +316,13 @@ TEST_F(DialogoArchivoQt, SpeaksSpanishThroughoutWithItsColumnsAsWideAsTheirHeadi
     EXPECT_TRUE(detalle);
     EXPECT_EQ(encabezados, (QStringList{"Nombre", "Tamaño", "Tipo", "Fecha de modificación"}));
     for (std::size_t i = 0; i < anchos.size(); ++i) EXPECT_GE(anchos[i].first, anchos[i].second) << i;
+    EXPECT_TRUE(tiposEnteros) << "la columna de los tipos los corta";
     EXPECT_EQ(tipoCarpeta, "Carpeta");
+    // Sizes and dates as Spanish writes them, whatever the system's language.
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+    EXPECT_EQ(tamanoYFecha,
+              (QStringList{QLocale().formattedDataSize(3000),
+                           QLocale().toString(QFileInfo(Q(dir / "ventas.mdb")).lastModified(), QLocale::ShortFormat)}));
     ASSERT_FALSE(textos.isEmpty());
     for (const QString& texto : textos) EXPECT_FALSE(texto.contains(QStringLiteral("fichero"), Qt::CaseInsensitive)) << texto.toStdString();
     // Qt's English words, and a Spanish one the catalogue cuts short.
