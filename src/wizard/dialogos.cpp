@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QLabel>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -77,6 +77,25 @@ int MuestroCaja(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, 
     return caja.exec();
 }
 
+// The sizes and dates of the files in the default locale's language, which
+// Qt's model writes in the system's; the rest as the model gives it.
+class ArchivosEnEspanol : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int rol) const override
+    {
+        constexpr int Tamano = 1;
+        constexpr int Fecha = 3;
+        const auto* archivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (rol != Qt::DisplayRole || archivos == nullptr || (indice.column() != Tamano && indice.column() != Fecha))
+            return QIdentityProxyModel::data(indice, rol);
+        const QFileInfo info = archivos->fileInfo(mapToSource(indice));
+        if (indice.column() == Fecha) return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        return info.isDir() ? QString() : QLocale().formattedDataSize(info.size());
+    }
+};
+
 }  // namespace
 
 QString PartoLineas(const QString& texto, int ancho, const std::function<int(const QString&)>& medida)
@@ -110,29 +129,6 @@ QString PartoLineas(const QString& texto, int ancho, const std::function<int(con
     }
     return lineas.join(u'\n');
 }
-
-namespace {
-
-// The sizes and dates of the files in the default locale's language, which
-// Qt's model writes in the system's; the rest as the model gives it.
-class ArchivosEnEspanol : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex& indice, int rol) const override
-    {
-        constexpr int Tamano = 1;
-        constexpr int Fecha = 3;
-        const auto* archivos = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (rol != Qt::DisplayRole || archivos == nullptr || (indice.column() != Tamano && indice.column() != Fecha))
-            return QIdentityProxyModel::data(indice, rol);
-        const QFileInfo info = archivos->fileInfo(mapToSource(indice));
-        if (indice.column() == Fecha) return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
-        return info.isDir() ? QString() : QLocale().formattedDataSize(info.size());
-    }
-};
-
-}  // namespace
 
 void PreparoDialogoArchivo(QFileDialog& dialogo)
 {
