@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,7 +21,10 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
+
+#include <utility>
 
 namespace tarvilo {
 
@@ -40,12 +46,17 @@ void EsperoQueSeMuestre(QWidget& ventana)
 }
 
 // The box drawn where it stands over the window, inside a thin border as a
-// window manager would frame it.
+// window manager would frame it; a box larger than the window shows whole,
+// on the desktop's grey.
 bool GuardoSobreVentana(QWidget& ventana, QWidget& caja, const QString& ruta)
 {
-    QPixmap foto = ventana.grab();
+    const QPoint lugarCaja = caja.mapToGlobal(QPoint(0, 0)) - ventana.mapToGlobal(QPoint(0, 0));
+    const QRect todo = ventana.rect().united(QRect(lugarCaja, caja.size()).adjusted(-1, -1, 0, 0));
+    QPixmap foto(todo.size());
+    foto.fill(QColor(0x80, 0x80, 0x80));
     QPainter pintor(&foto);
-    const QPoint lugar = caja.mapToGlobal(QPoint(0, 0)) - ventana.mapToGlobal(QPoint(0, 0));
+    pintor.drawPixmap(-todo.topLeft(), ventana.grab());
+    const QPoint lugar = lugarCaja - todo.topLeft();
     pintor.drawPixmap(lugar, caja.grab());
     pintor.setPen(QColor(0x40, 0x40, 0x40));
     pintor.drawRect(QRect(lugar, caja.size()).adjusted(-1, -1, 0, 0));
@@ -58,16 +69,23 @@ bool GuardoSobreVentana(QWidget& ventana, QWidget& caja, const QString& ruta)
     return true;
 }
 
-// Answers the file dialog with the database. A message box means the
-// pictures would not show what the README says, except the one question a
-// picture is taken of: that one is shown for real, photographed over the
-// window, and answered "Sí".
+// Answers the file dialog with the database; the dialog a picture is
+// taken of is shown for real, photographed over the window once it lists
+// its folder, and accepted with the database chosen. A message box means
+// the pictures would not show what the README says, except the one
+// question a picture is taken of: that one is shown for real,
+// photographed over the window, and answered "Sí".
 class DialogosCaptura : public Dialogos {
 public:
     explicit DialogosCaptura(QString base) : base_(std::move(base)) {}
-    QString ElegirArchivo(QWidget*, const QString&, const QString&, bool) override { return base_; }
+    QString ElegirArchivo(QWidget* padre, const QString& filtro, const QString&, bool existente) override
+    {
+        if (dialogoArchivo.isEmpty() || padre == nullptr) return base_;
+        FotografioDialogo(*padre->window(), std::exchange(dialogoArchivo, QString()));
+        return DialogosQt().ElegirArchivo(padre, filtro, base_, existente);
+    }
     void Informar(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
-    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto) override
+    bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto) override
     {
         if (pregunta.isEmpty() || padre == nullptr) {
             Fallo(texto);
@@ -75,11 +93,12 @@ public:
         }
         FotografioAlAbrirse(*padre->window(), pregunta);
         pregunta.clear();
-        return DialogosQt().PreguntarSiNo(padre, titulo, texto);
+        return DialogosQt().PreguntarSiNo(padre, titulo, texto, porDefecto);
     }
     void MostrarError(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
     bool fallo = false;
-    QString pregunta;  // the picture of the next question, when one is expected
+    QString pregunta;        // the picture of the next question, when one is expected
+    QString dialogoArchivo;  // the picture of the next file dialog, when one is wanted
 
 private:
     void Fallo(const QString& texto)
@@ -100,6 +119,30 @@ private:
             caja->button(QMessageBox::Yes)->click();
         });
         espera->start(20);
+    }
+    void FotografioDialogo(QWidget& ventana, const QString& ruta)
+    {
+        auto* espera = new QTimer;
+        QObject::connect(espera, &QTimer::timeout, [this, espera, &ventana, ruta] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialogo == nullptr || !dialogo->windowHandle()->isExposed() || !ListaSuCarpeta(*dialogo)) return;
+            espera->stop();
+            espera->deleteLater();
+            if (!GuardoSobreVentana(ventana, *dialogo, ruta)) fallo = true;
+            static_cast<QDialog*>(dialogo)->accept();
+        });
+        espera->start(20);
+    }
+    // The folder's entries are listed, each with its type.
+    static bool ListaSuCarpeta(QFileDialog& dialogo)
+    {
+        const auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (vista == nullptr || vista->model() == nullptr) return true;
+        const QAbstractItemModel& modelo = *vista->model();
+        const int filas = modelo.rowCount(vista->rootIndex());
+        for (int i = 0; i < filas; ++i)
+            if (modelo.index(i, 2, vista->rootIndex()).data().toString().isEmpty()) return false;
+        return filas > 0;
     }
     QString base_;
 };
@@ -127,7 +170,7 @@ void Termino(Form1& form)
 
 }  // namespace
 
-int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& base)
+int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& base, const QString& vacia)
 {
     const QDir destino(carpeta);
     if (!destino.mkpath(QStringLiteral("."))) return 1;
@@ -138,7 +181,9 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
 
     // As a user would: the database through its chooser, every table, and
     // a few engines ticked.
+    dialogos.dialogoArchivo = destino.filePath(QStringLiteral("dialogo-archivo.png"));
     form.CMDAccess->click();
+    if (dialogos.fallo || !dialogos.dialogoArchivo.isEmpty()) return 1;
     form.Command2->click();
     if (dialogos.fallo || form.Paso != PaginaTablas) return 1;
     form.CMDMarcar->click();
@@ -162,7 +207,14 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     dialogos.pregunta = destino.filePath(QStringLiteral("pregunta.png"));
     Termino(form);
     if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != PaginaFin) return 1;
-    return GuardoVentana(form, destino, QStringLiteral("paso6.png")) ? 0 : 1;
+    if (!GuardoVentana(form, destino, QStringLiteral("paso6.png"))) return 1;
+
+    // Back to the first page, and on with a database without user tables.
+    while (form.Paso > PaginaBase) form.Command1->click();
+    form.TXTBaseAccess->setText(vacia);
+    form.Command2->click();
+    if (dialogos.fallo || form.Paso != PaginaTablas || !form.LabelSinTablas->isVisible()) return 1;
+    return GuardoVentana(form, destino, QStringLiteral("paso2-vacia.png")) ? 0 : 1;
 }
 
 }  // namespace tarvilo

@@ -8,17 +8,20 @@
 #include "wizard/resultados.h"
 #include "wizard/trabajo_corrida.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -30,13 +33,29 @@ namespace tarvilo {
 
 namespace {
 
-const QString FiltroAccess = QStringLiteral("Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
+const QString FiltroAccess = QStringLiteral("Bases de datos de Access (*.mdb *.accdb);;Todos los archivos (*.*)");
 const QString FiltroScript = QStringLiteral("Archivo de Script (*.sql);;Todos los archivos (*.*)");
 const QString ComoSeguir = QStringLiteral(
     "No se pudieron crear todos los Scripts. Con \"< Atras\" puede volver, cambiar lo elegido y crearlos de nuevo.");
 const QString PreguntaDetener =
     QStringLiteral("Los Scripts se están creando. ¿Desea detener el proceso y salir? Los Scripts sin terminar no se "
                    "crearán y sus archivos quedarán como estaban.");
+
+// A button's Alt key clicks it at once: Qt's own click comes a tenth of a
+// second later, behind an Enter typed straight after the Alt key.
+class ClicAlInstante : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Shortcut) return false;
+        auto* boton = qobject_cast<QAbstractButton*>(objeto);
+        if (boton == nullptr || static_cast<QShortcutEvent*>(evento)->isAmbiguous()) return false;
+        if (boton->isCheckable()) boton->setFocus(Qt::ShortcutFocusReason);
+        boton->click();
+        return true;
+    }
+};
 
 QString Recorto(const QString& texto)
 {
@@ -102,6 +121,14 @@ Form1::~Form1()
 
 void Form1::Conecto()
 {
+    auto* alInstante = new ClicAlInstante(this);
+    for (QAbstractButton* boton : findChildren<QAbstractButton*>()) boton->installEventFilter(alInstante);
+    // As a dialog shows it: while another push button has the focus, that
+    // one takes Enter and is drawn as the default.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        auto* boton = qobject_cast<QPushButton*>(ahora);
+        Command2->setDefault(boton == nullptr || boton == Command2 || boton->window() != this);
+    });
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -154,9 +181,42 @@ void Form1::HabilitoPaneles()
         Label7->repaint();
         Command2->setEnabled(false);
     } else {
-        Command2->setText(Paso == PaginaCorrida ? QStringLiteral("Terminar") : QStringLiteral("Siguiente >"));
-        Command2->setEnabled(true);
+        Command2->setText(Paso == PaginaCorrida ? TextoTerminar : TextoSiguiente);
+        // With no table to choose there is nothing to go on with.
+        Command2->setEnabled(Paso != PaginaTablas || List1->count() > 0);
     }
+    // Before the window is first shown, the focus it will have.
+    if (QWidget* campo = PrimerCampo(); campo->isEnabled()) campo->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* Form1::PrimerCampo() const
+{
+    switch (Paso) {
+    case PaginaBase:
+        return TXTBaseAccess;
+    case PaginaTablas:
+        return List1->count() > 0 ? static_cast<QWidget*>(List1) : Command1;
+    case PaginaMotores:
+        return CHKScript[0];
+    case PaginaOpciones:
+        return CHKDrop;
+    case PaginaCorrida:
+        return Command2;
+    default:
+        return Command3;
+    }
+}
+
+void Form1::keyPressEvent(QKeyEvent* evento)
+{
+    // Enter that no control took (a text box, a tick box, the list) accepts
+    // the page as its default button would. A focused push button takes
+    // Enter itself.
+    if (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    if (Command2->isVisible() && Command2->isEnabled()) Command2->click();
 }
 
 void Form1::Command1_Click()
@@ -192,7 +252,8 @@ void Form1::closeEvent(QCloseEvent* evento)
     evento->ignore();
     if (cierrePedido_ || preguntando_) return;
     preguntando_ = true;
-    const bool detengo = dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener);
+    // Enter keeps the run going: stopping it loses the scripts not yet finished.
+    const bool detengo = dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaDetener, Respuesta::No);
     preguntando_ = false;
     if (detengo) {
         cierrePedido_ = true;
@@ -240,9 +301,9 @@ bool Form1::ControloBase()
     configuracion_.TablespaceTablas.clear();
     configuracion_.TablespaceIndices.clear();
     configuracion_.Esquema.clear();
-    // A typed path has not been through the chooser: the scripts it leaves
-    // unnamed get the names the chooser would give them.
-    if (Ok) PropongoArchivos(CarpetaPropuesta(Recorto(TXTBaseAccess->text())), true);
+    // A typed path has not been through the chooser: its scripts get the
+    // names the chooser would give them.
+    if (Ok) PropongoArchivos(CarpetaPropuesta(Recorto(TXTBaseAccess->text())));
     return Ok;
 }
 
@@ -294,6 +355,7 @@ bool Form1::CargoTablas()
     const bool hayEntradas = List1->count() > 0;
     CMDMarcar->setEnabled(hayEntradas);
     CMDDesmarcar->setEnabled(hayEntradas);
+    LabelSinTablas->setVisible(!hayEntradas);
     return Ok;
 }
 
@@ -393,15 +455,18 @@ void Form1::CMDAccess_Click()
     const QString nombre = dialogos_.ElegirArchivo(this, FiltroAccess, Recorto(TXTBaseAccess->text()), true);
     if (nombre.isEmpty()) return;
     TXTBaseAccess->setText(nombre);
-    if (const qsizetype n = LargoCarpeta(nombre); n > 0) PropongoArchivos(nombre.left(n), false);
+    if (const qsizetype n = LargoCarpeta(nombre); n > 0) PropongoArchivos(nombre.left(n));
     EnvioTab(*this);
 }
 
-void Form1::PropongoArchivos(const QString& carpeta, bool soloVacios)
+void Form1::PropongoArchivos(const QString& carpeta)
 {
-    for (int k = 0; k < CantidadMotores; ++k)
-        if (!soloVacios || Recorto(TXTArchivo[k]->text()).isEmpty())
-            TXTArchivo[k]->setText(carpeta + Texto(Motores[k].Archivo));
+    for (int k = 0; k < CantidadMotores; ++k) {
+        const QString actual = TXTArchivo[k]->text();
+        if (!Recorto(actual).isEmpty() && actual != propuestos_[k]) continue;
+        propuestos_[k] = carpeta + Texto(Motores[k].Archivo);
+        TXTArchivo[k]->setText(propuestos_[k]);
+    }
 }
 
 void Form1::CMDArchivo_Click(int k)

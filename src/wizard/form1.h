@@ -40,6 +40,11 @@ inline constexpr int CantidadPasos = PaginaFin + 1;
 // The program's exit status when the user stopped a run by closing the window.
 inline constexpr int SalidaCorridaDetenida = 2;
 
+// The navigation buttons' captions; "&" marks the Alt key, and is not shown.
+inline const QString TextoAtras = QStringLiteral("< &Atras");
+inline const QString TextoSiguiente = QStringLiteral("&Siguiente >");
+inline const QString TextoTerminar = QStringLiteral("&Terminar");
+
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -96,6 +101,7 @@ public:
     // Page 1.
     QLabel* Label8 = nullptr;
     QListWidget* List1 = nullptr;
+    QLabel* LabelSinTablas = nullptr;  // over the list while it is empty
     QPushButton* CMDMarcar = nullptr;
     QPushButton* CMDDesmarcar = nullptr;
 
@@ -151,6 +157,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void CreoPaginas();
@@ -166,6 +173,8 @@ private:
     void Conecto();
     void Cargo();
     void Centro();
+    // Where the focus goes when page Paso is shown.
+    QWidget* PrimerCampo() const;
 
     bool ControloBase();
     bool ControloTablas();
@@ -173,8 +182,9 @@ private:
     bool ControloOpciones();
     bool CargoTablas();
     // Each engine's default file name in `carpeta` (which ends in its
-    // separator), in every file box or only in those still empty.
-    void PropongoArchivos(const QString& carpeta, bool soloVacios);
+    // separator), in every file box that is empty or still holds the name
+    // proposed last; a name the user gave stays.
+    void PropongoArchivos(const QString& carpeta);
     void CorroScripts();
     void TerminoCorrida(const std::vector<ResultadoMotor>& resultados);
     // Shows the run's list on page `pagina`; after a failure, page 4 says how to go on.
@@ -195,6 +205,8 @@ private:
     std::optional<std::vector<ResultadoMotor>> finEnEspera_;
     bool cierrePedido_ = false;
     bool detenida_ = false;
+    // What PropongoArchivos last put in each file box.
+    std::array<QString, CantidadMotores> propuestos_;
 };
 
 }  // namespace tarvilo

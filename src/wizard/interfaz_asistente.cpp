@@ -7,11 +7,21 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <string_view>
+
 namespace tarvilo {
 
 InterfazAsistente::InterfazAsistente(QWidget& ventana, Dialogos& dialogos, QLabel& progreso, QProgressBar& barra)
     : ventana_(ventana), dialogos_(dialogos), progreso_(progreso), barra_(barra)
 {
+    // The run's own words, so that they are read back as it writes them.
+    const std::string marca(1, '\0');
+    for (int k = 0; k < CantidadMotores; ++k) {
+        const std::string molde = TextoProgreso(marca, k);
+        const auto donde = molde.find(marca);
+        moldes_.push_back({molde.substr(0, donde), molde.substr(donde + marca.size())});
+    }
+
     constexpr int PausaPintado = 40;  // ms
     pausa_.setSingleShot(true);
     pausa_.setInterval(PausaPintado);
@@ -39,7 +49,8 @@ bool InterfazAsistente::PreguntarSiNo(const std::string& texto)
     QMetaObject::invokeMethod(
         this,
         [this, &texto] {
-            return dialogos_.PreguntarSiNo(&ventana_, ventana_.windowTitle(), QString::fromStdString(texto));
+            return dialogos_.PreguntarSiNo(&ventana_, ventana_.windowTitle(), QString::fromStdString(texto),
+                                           Respuesta::Si);
         },
         Qt::BlockingQueuedConnection, &si);
     return si;
@@ -47,6 +58,11 @@ bool InterfazAsistente::PreguntarSiNo(const std::string& texto)
 
 void InterfazAsistente::MostrarError(long numero, const std::string& descripcion)
 {
+    {
+        // Each failure ends one engine, or the whole run.
+        const std::lock_guard bloqueo(mutex_);
+        if (vivos_ > 0) --vivos_;
+    }
     QMetaObject::invokeMethod(
         this,
         [this, numero, &descripcion] {
@@ -58,14 +74,34 @@ void InterfazAsistente::MostrarError(long numero, const std::string& descripcion
 
 void InterfazAsistente::MostrarProgreso(const std::string& texto)
 {
+    // Engine `cual` starts the table between the run's words.
+    int cual = -1;
+    std::string_view tabla;
+    for (int k = 0; k < CantidadMotores && cual < 0; ++k) {
+        const Molde& m = moldes_[k];
+        if (texto.size() > m.antes.size() + m.despues.size() && texto.starts_with(m.antes) &&
+            texto.ends_with(m.despues)) {
+            cual = k;
+            tabla = std::string_view(texto).substr(m.antes.size(), texto.size() - m.antes.size() - m.despues.size());
+        }
+    }
     {
         const std::lock_guard bloqueo(mutex_);
-        if (!texto.empty()) {
-            // An engine starts a table: the one written before it, if any, is done.
-            if (tablaEnCurso_) ++hechas_;
-            tablaEnCurso_ = true;
+        if (cual < 0) {
+            texto_ = texto;
+        } else {
+            // The engines write each table in their order: an engine that
+            // is not after the last one, or another table, begins the next
+            // table, and the one before it is done.
+            if (!tablaEnCurso_ || cual <= ultimoMotor_ || tabla != tabla_) {
+                if (tablaEnCurso_) ++hechas_;
+                tablaEnCurso_ = true;
+                tabla_ = tabla;
+                texto_ = vivos_ > 1 ? moldes_[cual].antes + tabla_ + " (" + std::to_string(vivos_) + " motores)"
+                                    : texto;
+            }
+            ultimoMotor_ = cual;
         }
-        texto_ = texto;
     }
     if (!avisoPendiente_.exchange(true)) emit HayAvance();
 }
@@ -83,12 +119,15 @@ void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
     {
         const std::lock_guard bloqueo(mutex_);
         texto_.clear();
+        tabla_.clear();
+        ultimoMotor_ = -1;
+        vivos_ = motores;
         hechas_ = 0;
         tablaEnCurso_ = false;
     }
     avisoPendiente_ = false;
     detener_ = false;
-    barra_.setRange(0, motores * tablas);
+    barra_.setRange(0, tablas);
     barra_.setValue(0);
 }
 

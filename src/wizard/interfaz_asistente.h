@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -38,7 +39,9 @@ public:
     bool Detener() override;
 
     // On the window's thread: a new run over `tablas` tables for each of
-    // `motores` engines, before it starts.
+    // `motores` engines, before it starts. The bar counts tables; while
+    // more than one engine is running, the text names the table and how
+    // many engines write it.
     void EmpiezoCorrida(int motores, int tablas);
     // The run has ended, whether or not every engine wrote all its tables.
     void TerminoCorrida();
@@ -66,9 +69,19 @@ private:
     std::atomic<bool> avisoPendiente_{false};
     std::atomic<bool> detener_{false};
 
+    // The run's progress text of each engine, split around the table's name.
+    struct Molde {
+        std::string antes;
+        std::string despues;
+    };
+    std::vector<Molde> moldes_;
+
     std::mutex mutex_;  // guards the progress below, written by the run
     std::string texto_;
-    int hechas_ = 0;  // tables written, counted once per engine
+    std::string tabla_;   // the table being written
+    int ultimoMotor_ = -1;  // the engine that began writing it last
+    int vivos_ = 0;       // engines still running
+    int hechas_ = 0;      // tables written by every engine still running
     bool tablaEnCurso_ = false;
 };
 

@@ -56,8 +56,8 @@ int main(int argc, char* argv[])
 
     // Only the README's pictures are made from the command line.
     const QStringList argumentos = QApplication::arguments();
-    if (argumentos.size() == 4 && argumentos[1] == QStringLiteral("--capturas"))
-        return tarvilo::GuardoCapturas(origen, argumentos[2], argumentos[3]);
+    if (argumentos.size() == 5 && argumentos[1] == QStringLiteral("--capturas"))
+        return tarvilo::GuardoCapturas(origen, argumentos[2], argumentos[3], argumentos[4]);
 
     tarvilo::DialogosQt dialogos;
     tarvilo::Form1 form(origen, dialogos);

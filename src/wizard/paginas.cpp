@@ -10,16 +10,61 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 
 namespace tarvilo {
 
 namespace {
+
+// The Alt key of each engine's row: a letter or digit of its caption that
+// no other control of the page and no navigation button takes.
+constexpr std::array<char16_t, CantidadMotores> TeclaMotor{u'6', u'7', u'O', u'E', u'y', u'M',
+                                                            u'B', u'v', u'P', u'r', u'I'};
+
+// `texto` with its first `letra` marked as the control's Alt key.
+QString ConTecla(QString texto, QChar letra)
+{
+    texto.insert(texto.indexOf(letra), u'&');
+    return texto;
+}
+
+// The rows of the table list: a click anywhere on a row ticks or unticks
+// its table, not only a click on its box, and the boxes have room between
+// them.
+class FilaMarcable : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+    {
+        constexpr int Aire = 6;  // pixels between two boxes
+        return QStyledItemDelegate::sizeHint(opcion, indice) + QSize(0, Aire);
+    }
+
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                     const QModelIndex& indice) override
+    {
+        const bool suelta = evento->type() == QEvent::MouseButtonRelease;
+        if (!suelta && evento->type() != QEvent::MouseButtonDblClick)
+            return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        if (raton->button() != Qt::LeftButton || !opcion.rect.contains(raton->position().toPoint()) ||
+            !modelo->flags(indice).testFlag(Qt::ItemIsUserCheckable))
+            return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
+        // The second click of a double click ticks once more, as a box does.
+        if (!suelta) return true;
+        const bool marcada = indice.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return modelo->setData(indice, marcada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+};
 
 // The design is in twips, 15 to a pixel.
 QRect Twips(int x, int y, int ancho, int alto) { return {x / 15, y / 15, ancho / 15, alto / 15}; }
@@ -155,13 +200,16 @@ void Form1::CreoPagina0()
         1080, 5895, 495);
     Frame[0] = CreoMarco(p, QStringLiteral("Base de datos MSAccess"), 1080, 2160, 5895, 1575);
     QWidget* f = Frame[0];
-    Label2 = CreoEtiqueta(f, QStringLiteral("Nombre"), 120, 360, 975, 255);
+    Label2 = CreoEtiqueta(f, QStringLiteral("&Nombre"), 120, 360, 975, 255);
     TXTBaseAccess = CreoTexto(f, 1200, 360, 4095, 285);
+    Label2->setBuddy(TXTBaseAccess);
     CMDAccess = CreoBotonDibujo(f, 5400, 360, 375, 255);
-    Label3 = CreoEtiqueta(f, QStringLiteral("Usuario"), 120, 720, 975, 255);
+    Label3 = CreoEtiqueta(f, QStringLiteral("&Usuario"), 120, 720, 975, 255);
     TXTUsuario = CreoTexto(f, 1200, 720, 4095, 285);
-    Label4 = CreoEtiqueta(f, QStringLiteral("Password"), 120, 1080, 975, 255);
+    Label3->setBuddy(TXTUsuario);
+    Label4 = CreoEtiqueta(f, QStringLiteral("&Password"), 120, 1080, 975, 255);
     TXTPassword = CreoTexto(f, 1200, 1080, 4095, 285);
+    Label4->setBuddy(TXTPassword);
     TXTPassword->setEchoMode(QLineEdit::Password);
     TXTPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 }
@@ -169,9 +217,19 @@ void Form1::CreoPagina0()
 void Form1::CreoPagina1()
 {
     QWidget* p = PANEL[PaginaTablas];
-    Label8 = CreoIndicacion(p, QStringLiteral("Seleccione las tablas para las que desea crear el Script"), 1680, 1080,
-                            3735, 495);
+    Label8 = CreoIndicacion(p, QStringLiteral("Seleccione las &tablas para las que desea crear el Script"), 1680,
+                            1080, 3735, 495);
     List1 = Ubico(new QListWidget(p), 1920, 1920, 3255, 4110);
+    List1->setItemDelegate(new FilaMarcable(List1));
+    List1->setUniformItemSizes(true);
+    Label8->setBuddy(List1);
+    // In the empty list itself, where the tables would be.
+    LabelSinTablas = new QLabel(QStringLiteral("La base de datos no tiene tablas de usuario"), List1);
+    LabelSinTablas->setGeometry(List1->rect().adjusted(8, 8, -8, -8));
+    LabelSinTablas->setAlignment(Qt::AlignCenter);
+    LabelSinTablas->setWordWrap(true);
+    LabelSinTablas->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelSinTablas->hide();
     CMDMarcar = CreoBoton(p, QStringLiteral("&Marcar Todas"), 5400, 1920, 1575, 375);
     CMDDesmarcar = CreoBoton(p, QStringLiteral("&Desmarcar Todas"), 5400, 2400, 1575, 375);
 }
@@ -188,7 +246,8 @@ void Form1::CreoPagina2()
     for (int k = 0; k < CantidadMotores; ++k) {
         const int y = 2040 + 360 * k;
         const auto& caption = Motores[k].Caption;
-        CHKScript[k] = CreoCasilla(p, QString::fromUtf8(caption.data(), caption.size()), 120, y, 975, 255);
+        CHKScript[k] = CreoCasilla(p, ConTecla(QString::fromUtf8(caption.data(), caption.size()), TeclaMotor[k]), 120,
+                                   y, 975, 255);
         TXTArchivo[k] = CreoTexto(p, 2400, y, 4695, 285);
         TXTArchivo[k]->setEnabled(false);
         CMDArchivo[k] = CreoBotonDibujo(p, 7200, y, 375, 255);
@@ -208,22 +267,23 @@ void Form1::CreoPagina3()
     // Taller than the design: one row for the current releases and one for
     // the relationships.
     Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 2040, 5775, 3855);
-    CHKDrop = CreoCasilla(Frame1, QStringLiteral("Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
+    CHKDrop = CreoCasilla(Frame1, QStringLiteral("&Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
                           240, 360, 5055, 255);
     Frame2 = CreoMarco(Frame1, QStringLiteral(" "), 120, 720, 3015, 975);
     // The tick box stands on the frame's top edge, as the frame's caption.
-    CHKPermisos = CreoCasilla(Frame2, QStringLiteral("Otorgar Permisos"), 120, 0, 1575, 255);
-    Label11 = CreoEtiqueta(Frame2, QStringLiteral("Usuario:"), 120, 480, 615, 255);
+    CHKPermisos = CreoCasilla(Frame2, QStringLiteral("&Otorgar Permisos"), 120, 0, 1575, 255);
+    Label11 = CreoEtiqueta(Frame2, QStringLiteral("&Usuario:"), 120, 480, 615, 255);
     Label11->setEnabled(false);
     TXTUsrPermisos = CreoTexto(Frame2, 840, 480, 1935, 285);
     TXTUsrPermisos->setEnabled(false);
-    CHKIndices = CreoCasilla(Frame1, QStringLiteral("Crear el script de índices en un archivo independiente"), 240,
+    Label11->setBuddy(TXTUsrPermisos);
+    CHKIndices = CreoCasilla(Frame1, QStringLiteral("Crear el script de índices en un archivo &independiente"), 240,
                              1920, 4935, 375);
-    CHKDefault = CreoCasilla(Frame1, QStringLiteral("Forzar DEFAULT '' en los campos de texto"), 240, 2280, 3495, 375);
-    CHKNotNull = CreoCasilla(Frame1, QStringLiteral("Forzar NOT NULL en los campos numéricos"), 240, 2640, 3615, 375);
+    CHKDefault = CreoCasilla(Frame1, QStringLiteral("Forzar &DEFAULT '' en los campos de texto"), 240, 2280, 3495, 375);
+    CHKNotNull = CreoCasilla(Frame1, QStringLiteral("Forzar &NOT NULL en los campos numéricos"), 240, 2640, 3615, 375);
     CHKVersionesActuales =
-        CreoCasilla(Frame1, QStringLiteral("Adaptar a las versiones actuales"), 240, 3000, 3615, 375);
-    CHKRelaciones = CreoCasilla(Frame1, QStringLiteral("Relaciones (claves foráneas)"), 240, 3360, 3615, 375);
+        CreoCasilla(Frame1, QStringLiteral("Adaptar a las &versiones actuales"), 240, 3000, 3615, 375);
+    CHKRelaciones = CreoCasilla(Frame1, QStringLiteral("&Relaciones (claves foráneas)"), 240, 3360, 3615, 375);
 }
 
 void Form1::CreoPagina4()
@@ -246,9 +306,14 @@ void Form1::CreoPagina5()
 
 void Form1::CreoBotones()
 {
-    Command1 = CreoBoton(this, QStringLiteral("< Atras"), 4560, 6480, 1215, 375);
-    Command2 = CreoBoton(this, QStringLiteral("Siguiente >"), 5760, 6480, 1215, 375);
-    Command3 = CreoBoton(this, QStringLiteral("Cancelar"), 7200, 6480, 1215, 375);
+    Command1 = CreoBoton(this, TextoAtras, 4560, 6480, 1215, 375);
+    Command2 = CreoBoton(this, TextoSiguiente, 5760, 6480, 1215, 375);
+    Command3 = CreoBoton(this, QStringLiteral("&Cancelar"), 7200, 6480, 1215, 375);
+    // As in a dialog: Enter presses the focused push button, and from
+    // anywhere else "Siguiente >" or "Terminar".
+    Command2->setDefault(true);
+    for (QPushButton* boton : findChildren<QPushButton*>())
+        if (boton != Command2) boton->setAutoDefault(true);
 }
 
 void Form1::AjustoAlTexto()

@@ -45,6 +45,17 @@ inline QString Caption(int paso) { return QStringLiteral("Tarvilo Paso %1 de 6 -
 
 inline QString Q(const fs::path& ruta) { return QString::fromStdString(ruta.string()); }
 
+// A caption as the user reads it: without the "&" that marks its Alt key.
+inline QString Visible(const QString& texto)
+{
+    QString visible;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == u'&' && i + 1 < texto.size()) ++i;
+        visible += texto[i];
+    }
+    return visible;
+}
+
 inline std::string Leo(const fs::path& ruta) { return LeoTexto(ruta); }
 
 inline TableDef TablaSimple(const std::string& nombre, std::int32_t atributos = 0)

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -267,7 +268,7 @@ TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndLi
 
     EXPECT_EQ(form->Paso, 4);
     EXPECT_FALSE(form->Command2->isEnabled());
-    EXPECT_EQ(form->Command2->text(), "Terminar");
+    EXPECT_EQ(Visible(form->Command2->text()), "Terminar");
     EXPECT_TRUE(form->Command1->isEnabled());
     EXPECT_TRUE(form->Command3->isEnabled());
     const QString falta = Q(dir / "falta" / "SQLServer65.sql");
@@ -300,7 +301,7 @@ TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndLi
     Atras();
     EXPECT_EQ(form->Paso, 3);
     EXPECT_TRUE(form->Command2->isEnabled());
-    EXPECT_EQ(form->Command2->text(), "Siguiente >");
+    EXPECT_EQ(Visible(form->Command2->text()), "Siguiente >");
     Siguiente();
     EXPECT_EQ(form->Paso, 4);
     EXPECT_FALSE(form->LSTResultados->isVisible());
@@ -419,7 +420,7 @@ TEST_F(CorridaAsistente, DuringTheRunTheButtonsAreOffAndItsQuestionsCarryTheCapt
     EXPECT_TRUE(Leo(script).starts_with("/* Script para la creación de Bases de Datos SQL Server 7.0"));
 }
 
-TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine)
+TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableForAllTheTickedEnginesAtOnce)
 {
     LlegoA(1);
     Pulso(form->CMDMarcar);
@@ -431,7 +432,7 @@ TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine
     Siguiente();
 
     ASSERT_EQ(form->Paso, 5);
-    EXPECT_EQ(form->ProgressBar1->maximum(), 6);
+    EXPECT_EQ(form->ProgressBar1->maximum(), 3);
     // The window shows the latest table when it gets to it: a value may be
     // passed over, never shown twice or taken back.
     std::vector<int> valores;
@@ -439,7 +440,7 @@ TEST_F(CorridaAsistente, TheProgressBarAdvancesTableByTableOverEveryTickedEngine
     ASSERT_FALSE(valores.empty());
     EXPECT_EQ(std::adjacent_find(valores.begin(), valores.end(), std::greater_equal<>()), valores.end())
         << ::testing::PrintToString(valores);
-    EXPECT_EQ(valores.back(), 6);
+    EXPECT_EQ(valores.back(), 3);
 }
 
 // Two thousand tables go by while the window's thread is busy: they reach
@@ -471,11 +472,11 @@ TEST_F(CorridaAsistente, ThousandsOfTablesReachABusyWindowAsAFewQueuedCalls)
         int llamadas = 0;
     } cola;
     QApplication::instance()->installEventFilter(&cola);
-    // Two engines have written 999 tables each and SQL Server 7.0 has begun the 1000th.
+    // Both engines have written 999 tables and begun the 1000th.
     EXPECT_TRUE(QTest::qWaitFor(
         [this] {
-            return form->ProgressBar1->value() == 2 * (Pausa - 1) &&
-                   form->Label13->text() == "Generando Tabla T1000 para SQL Server 7.0";
+            return form->ProgressBar1->value() == Pausa - 1 &&
+                   form->Label13->text() == "Generando Tabla T1000 (2 motores)";
         },
         EsperaLarga));
     QApplication::instance()->removeEventFilter(&cola);
@@ -556,10 +557,10 @@ TEST_P(CierreDuranteLaCorrida, AsksWhileTheRunGoesOnAndStopsBeforeTheNextTableOn
     std::ofstream(dir / "SQLServer70.sql", std::ios::binary) << "anterior\r\n";
     dialogos.respuestas = {true, caso.detengo};
     pausado.PausoEn(NombreTabla(Pausa));
-    // Two engines have written 499 tables each and SQL Server 7.0 has begun the 500th.
+    // The two engines still running have written 499 tables and begun the 500th.
     CierroEnLaPausa([this] {
-        return form->ProgressBar1->value() == 2 * (Pausa - 1) &&
-               form->Label13->text() == "Generando Tabla T0500 para SQL Server 7.0";
+        return form->ProgressBar1->value() == Pausa - 1 &&
+               form->Label13->text() == "Generando Tabla T0500 (2 motores)";
     });
     Siguiente();
 
@@ -575,9 +576,12 @@ TEST_P(CierreDuranteLaCorrida, AsksWhileTheRunGoesOnAndStopsBeforeTheNextTableOn
     for (const Caja& c : dialogos.cajas) tipos.push_back(c.tipo);
     ASSERT_GE(dialogos.cajas.size(), 3u);
     EXPECT_EQ(dialogos.cajas[0].texto, error);
+    // Enter deletes the old script, as it always did, but never stops the run.
+    EXPECT_EQ(dialogos.cajas[1].porDefecto, Respuesta::Si);
     EXPECT_EQ(dialogos.cajas[2].tipo, Caja::Pregunta);
     EXPECT_EQ(dialogos.cajas[2].titulo, Caption(5));
     EXPECT_EQ(dialogos.cajas[2].texto, PreguntaDetener);
+    EXPECT_EQ(dialogos.cajas[2].porDefecto, Respuesta::No);
     EXPECT_EQ(origen.abiertas, 0);
     EXPECT_EQ(form->Paso, 4);  // SQL Server 6.5 failed either way
 
@@ -620,6 +624,48 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, CierreDuranteLaCorrida,
     ::testing::Values(CasoCierre{"AnsweredYes", true}, CasoCierre{"AnsweredNo", false}),
     [](const ::testing::TestParamInfo<CasoCierre>& info) { return std::string(info.param.nombre); });
+
+// The program's own question box, with the user at the keyboard: Enter on
+// it keeps the run going to its end.
+TEST_F(CorridaAsistente, EnterOnTheRealCloseQuestionKeepsTheRunGoing)
+{
+    struct : DialogosGuion {
+        bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto) override
+        {
+            if (texto != PreguntaDetener) return DialogosGuion::PreguntarSiNo(padre, titulo, texto, porDefecto);
+            return DialogosQt().PreguntarSiNo(padre, titulo, texto, porDefecto);
+        }
+    } reales;
+    constexpr int Tablas = 20;
+    origen.tablas = MuchasTablas(Tablas);
+    form = std::make_unique<Form1>(pausado, reales, config);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(4);
+    pausado.PausoEn(NombreTabla(Tablas / 2));
+    std::optional<QString> porDefecto;
+    QTimer enter;
+    enter.callOnTimeout([&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caja == nullptr) return;
+        enter.stop();
+        porDefecto = caja->defaultButton()->text();
+        QTest::keyClick(caja->focusWidget() != nullptr ? caja->focusWidget() : caja, Qt::Key_Return);
+    });
+    enter.start(10);
+    CierroEnLaPausa([] { return true; });
+    Siguiente();
+
+    EXPECT_EQ(porDefecto, std::optional<QString>(QStringLiteral("&No")));
+    ASSERT_TRUE(enLaPausa);
+    EXPECT_TRUE(enLaPausa->sigueCorriendo);
+    EXPECT_EQ(form->Paso, PaginaFin);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(pausado.Leidas().size(), std::size_t{Tablas});
+    EXPECT_EQ(form->EstadoSalida(), 0);
+}
 
 TEST_F(CorridaAsistente, ClosingAtTheStartOfTheRunWritesNothingAndSaysSo)
 {

@@ -15,6 +15,7 @@ struct Caja {
     enum Tipo { Informacion, Pregunta, Error } tipo;
     QString titulo;
     QString texto;
+    Respuesta porDefecto = Respuesta::Si;  // of a question
 };
 
 struct PedidoArchivo {
@@ -43,9 +44,9 @@ public:
     {
         Muestro({Caja::Informacion, titulo, texto});
     }
-    bool PreguntarSiNo(QWidget*, const QString& titulo, const QString& texto) override
+    bool PreguntarSiNo(QWidget*, const QString& titulo, const QString& texto, Respuesta porDefecto) override
     {
-        Muestro({Caja::Pregunta, titulo, texto});
+        Muestro({Caja::Pregunta, titulo, texto, porDefecto});
         if (respuestas.empty()) return false;
         const bool si = respuestas.front();
         respuestas.pop_front();

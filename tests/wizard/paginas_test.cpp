@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 #include <optional>
@@ -23,7 +25,7 @@ TEST_F(Asistente, OpensOnTheFirstPageFixedInSizeAndCentred)
     for (int i = 0; i < CantidadPasos; ++i) EXPECT_EQ(form->PANEL[i]->isVisible(), i == 0) << "página " << i;
     EXPECT_FALSE(form->Command1->isEnabled());
     EXPECT_TRUE(form->Command2->isEnabled());
-    EXPECT_EQ(form->Command2->text(), "Siguiente >");
+    EXPECT_EQ(Visible(form->Command2->text()), "Siguiente >");
     EXPECT_TRUE(form->Command3->isEnabled());
 
     EXPECT_EQ(form->size(), QSize(567, 465));
@@ -38,7 +40,7 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
 {
     for (int k = 0; k < CantidadMotores; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(form->CHKScript[k]->text(), Nombre(Motores[k].Caption));
+        EXPECT_EQ(Visible(form->CHKScript[k]->text()), Nombre(Motores[k].Caption));
         EXPECT_FALSE(form->CHKScript[k]->isChecked());
         EXPECT_EQ(form->CHKScript[k]->toolTip(), "Motor de base de datos");
         EXPECT_TRUE(form->TXTArchivo[k]->text().isEmpty());
@@ -51,13 +53,13 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
     for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull,
                               form->CHKVersionesActuales, form->CHKRelaciones})
         EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
-    EXPECT_EQ(form->CHKVersionesActuales->text(), "Adaptar a las versiones actuales");
+    EXPECT_EQ(Visible(form->CHKVersionesActuales->text()), "Adaptar a las versiones actuales");
     EXPECT_EQ(form->CHKVersionesActuales->parentWidget(), form->Frame1);
     // Below the last option, inside the frame, with room for one more row.
     EXPECT_GE(form->CHKVersionesActuales->y(), form->CHKNotNull->geometry().bottom());
     EXPECT_GE(form->Frame1->height() - form->CHKVersionesActuales->geometry().bottom(),
               form->CHKVersionesActuales->height());
-    EXPECT_EQ(form->CHKRelaciones->text(), "Relaciones (claves foráneas)");
+    EXPECT_EQ(Visible(form->CHKRelaciones->text()), "Relaciones (claves foráneas)");
     EXPECT_EQ(form->CHKRelaciones->parentWidget(), form->Frame1);
     EXPECT_GE(form->CHKRelaciones->y(), form->CHKVersionesActuales->geometry().bottom());
     EXPECT_LE(form->CHKRelaciones->geometry().bottom(), form->Frame1->height());
@@ -93,7 +95,7 @@ TEST_F(Asistente, CaptionAndButtonsFollowThePagesForthAndBack)
         for (int i = 0; i < CantidadPasos; ++i) EXPECT_EQ(form->PANEL[i]->isVisible(), i == paso);
         EXPECT_EQ(form->Command1->isEnabled(), paso != 0);
         EXPECT_EQ(form->Command2->isEnabled(), paso != 5);
-        EXPECT_EQ(form->Command2->text(), paso >= 4 ? "Terminar" : "Siguiente >");
+        EXPECT_EQ(Visible(form->Command2->text()), paso >= 4 ? "Terminar" : "Siguiente >");
         EXPECT_TRUE(form->Command3->isEnabled());
     };
     for (int paso = 0; paso <= 5; ++paso) {
@@ -245,18 +247,65 @@ TEST_F(Asistente, GoingBackToTheFirstPageAndOnReloadsTheListAndEmptiesTheOracleS
     EXPECT_EQ(origen.abiertas, 0);
 }
 
-TEST_F(Asistente, TheMarkButtonsFollowWhetherTheListHasEntries)
+TEST_F(Asistente, ADatabaseWithoutUserTablesSaysSoAndTheWizardCannotGoOn)
 {
     origen.tablas = {TablaSimple("MSysObjects", static_cast<std::int32_t>(0x80000002u))};
     LlegoA(1);
     EXPECT_EQ(form->List1->count(), 0);
+    EXPECT_TRUE(form->LabelSinTablas->isVisible());
+    EXPECT_EQ(form->LabelSinTablas->text(), "La base de datos no tiene tablas de usuario");
+    EXPECT_TRUE(form->List1->rect().contains(form->LabelSinTablas->geometry()));
+    EXPECT_GE(form->LabelSinTablas->height(), form->LabelSinTablas->heightForWidth(form->LabelSinTablas->width()));
+    EXPECT_FALSE(form->Command2->isEnabled());
     EXPECT_FALSE(form->CMDMarcar->isEnabled());
     EXPECT_FALSE(form->CMDDesmarcar->isEnabled());
-    Atras();
+    // The way back has the focus; Enter takes it there.
+    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form->Paso, 0);
+    EXPECT_TRUE(dialogos.cajas.empty());
+
     origen.tablas.push_back(TablaSimple("Clientes"));
     Siguiente();
+    ASSERT_EQ(form->Paso, 1);
+    EXPECT_FALSE(form->LabelSinTablas->isVisible());
+    EXPECT_TRUE(form->Command2->isEnabled());
     EXPECT_TRUE(form->CMDMarcar->isEnabled());
     EXPECT_TRUE(form->CMDDesmarcar->isEnabled());
+}
+
+TEST_F(Asistente, AClickAnywhereOnATablesRowTicksItAndTheBoxesHaveRoomBetweenThem)
+{
+    LlegoA(1);
+    QListWidget& lista = *form->List1;
+    const QRect fila = lista.visualItemRect(lista.item(1));
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(lista.viewport());
+    opcion.rect = fila;
+    opcion.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opcion.text = lista.item(1)->text();
+    const QRect casilla = lista.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcion, &lista);
+    ASSERT_TRUE(fila.contains(casilla));
+    const struct {
+        const char* donde;
+        QPoint punto;
+    } clics[] = {
+        {"el nombre", fila.center()},
+        {"el final de la fila", {fila.right() - 1, fila.center().y()}},
+        {"la casilla", casilla.center()},
+        {"el borde de arriba", {fila.center().x(), fila.top() + 1}},
+    };
+    Qt::CheckState esperado = Qt::Unchecked;
+    for (const auto& clic : clics) {
+        QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, clic.punto);
+        esperado = esperado == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        EXPECT_EQ(lista.item(1)->checkState(), esperado) << clic.donde;
+        EXPECT_EQ(lista.item(0)->checkState(), Qt::Unchecked) << clic.donde;
+        EXPECT_EQ(lista.item(2)->checkState(), Qt::Unchecked) << clic.donde;
+    }
+    // Between the boxes of two rows, at least a third of a box.
+    const int entreCasillas = lista.visualItemRect(lista.item(2)).top() - fila.top() - casilla.height();
+    EXPECT_GE(3 * entreCasillas, casilla.height());
 }
 
 struct CasoBase {
@@ -269,24 +318,32 @@ void PrintTo(const CasoBase& caso, std::ostream* os) { *os << caso.nombre; }
 
 class EleccionDeBase : public Asistente, public ::testing::WithParamInterface<CasoBase> {};
 
-TEST_P(EleccionDeBase, FillsTheElevenFileBoxesFromTheFolderOfTheDatabase)
+// A database chosen before filled the boxes; the user then typed one name
+// and emptied another box. Choosing again re-points every box but the
+// user's own.
+TEST_P(EleccionDeBase, FillsTheFileBoxesFromTheFolderOfTheDatabaseButKeepsTheNamesTheUserGave)
 {
     const CasoBase& caso = GetParam();
+    dialogos.archivos = {QStringLiteral("/antes/anterior.mdb"), caso.elegido};
+    Pulso(form->CMDAccess);
+    form->TXTArchivo[3]->setText(QStringLiteral("a mano.sql"));
+    form->TXTArchivo[5]->clear();
     form->TXTBaseAccess->setText(QStringLiteral("  anterior.mdb  "));
-    for (QLineEdit* archivo : form->TXTArchivo) archivo->setText(QStringLiteral("a mano.sql"));
-    dialogos.archivos = {caso.elegido};
     Pulso(form->CMDAccess);
 
-    ASSERT_EQ(dialogos.pedidos.size(), 1u);
-    EXPECT_EQ(dialogos.pedidos[0].filtro, "Base de datos MSAccess (*.mdb);;Todos los archivos (*.*)");
-    EXPECT_EQ(dialogos.pedidos[0].inicial, "anterior.mdb");
-    EXPECT_TRUE(dialogos.pedidos[0].existente);
+    ASSERT_EQ(dialogos.pedidos.size(), 2u);
+    EXPECT_EQ(dialogos.pedidos[1].filtro, "Bases de datos de Access (*.mdb *.accdb);;Todos los archivos (*.*)");
+    EXPECT_EQ(dialogos.pedidos[1].inicial, "anterior.mdb");
+    EXPECT_TRUE(dialogos.pedidos[1].existente);
     const bool elegida = !caso.elegido.isEmpty();
     EXPECT_EQ(form->TXTBaseAccess->text(), elegida ? caso.elegido : QStringLiteral("  anterior.mdb  "));
-    for (int k = 0; k < CantidadMotores; ++k)
-        EXPECT_EQ(form->TXTArchivo[k]->text(),
-                  caso.carpeta ? *caso.carpeta + Nombre(Motores[k].Archivo) : QStringLiteral("a mano.sql"))
-            << k;
+    for (int k = 0; k < CantidadMotores; ++k) {
+        QString esperado = caso.carpeta ? *caso.carpeta + Nombre(Motores[k].Archivo)
+                           : k == 5     ? QString()
+                                        : QStringLiteral("/antes/") + Nombre(Motores[k].Archivo);
+        if (k == 3) esperado = QStringLiteral("a mano.sql");
+        EXPECT_EQ(form->TXTArchivo[k]->text(), esperado) << k;
+    }
     EXPECT_EQ(QApplication::focusWidget(), elegida ? static_cast<QWidget*>(form->TXTUsuario) : form->CMDAccess);
 }
 
@@ -295,6 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoBase{"WindowsFolder", QStringLiteral("C:\\Datos\\Ventas.mdb"), QStringLiteral("C:\\Datos\\")},
                       CasoBase{"DriveColon", QStringLiteral("D:Ventas.mdb"), QStringLiteral("D:")},
                       CasoBase{"HostFolder", QStringLiteral("/home/u/Ventas.mdb"), QStringLiteral("/home/u/")},
+                      CasoBase{"SameFolderAgain", QStringLiteral("/antes/otra.mdb"), QStringLiteral("/antes/")},
                       CasoBase{"NoSeparator", QStringLiteral("Ventas.mdb"), std::nullopt},
                       CasoBase{"Cancelled", QString(), std::nullopt}),
     [](const ::testing::TestParamInfo<CasoBase>& info) { return std::string(info.param.nombre); });
@@ -334,6 +392,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEscrita{"BareNameInTheWorkingFolder", QStringLiteral("Ventas.mdb"),
                                   QDir::currentPath() + u'/'}),
     [](const ::testing::TestParamInfo<CasoEscrita>& info) { return std::string(info.param.nombre); });
+
+TEST_F(Asistente, ARetypedPathRePointsTheFileBoxesTheWizardFilledAndKeepsTheUsersOwn)
+{
+    QTest::keyClicks(form->TXTBaseAccess, QStringLiteral("/uno/ventas.mdb"));
+    QTest::keyClick(form->TXTBaseAccess, Qt::Key_Return);
+    ASSERT_EQ(form->Paso, 1);
+    Atras();
+    form->TXTArchivo[4]->setText(QStringLiteral("/mio/sybase.sql"));
+    QTest::keyClick(form->TXTBaseAccess, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->TXTBaseAccess, QStringLiteral("/dos/ventas.mdb"));
+    QTest::keyClick(form->TXTBaseAccess, Qt::Key_Return);
+
+    ASSERT_EQ(form->Paso, 1);
+    for (int k = 0; k < CantidadMotores; ++k)
+        EXPECT_EQ(form->TXTArchivo[k]->text(),
+                  k == 4 ? QStringLiteral("/mio/sybase.sql") : QStringLiteral("/dos/") + Nombre(Motores[k].Archivo))
+            << k;
+}
 
 TEST_F(Asistente, ATypedPathThatDoesNotOpenLeavesTheFileBoxesEmpty)
 {
