@@ -51,6 +51,9 @@ public:
     // The rows of the table with that stored name, in storage order;
     // ErrorJet 3265 when none.
     virtual std::unique_ptr<FilasTabla> Filas(const std::string& nombre) = 0;
+    // The saved queries, in catalog order; none where the database keeps none.
+    // Read when asked for, not when the database opens.
+    virtual std::vector<Consulta> Consultas() { return {}; }
 };
 
 class OrigenDatos {

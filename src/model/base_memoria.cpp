@@ -16,8 +16,9 @@ std::vector<std::string> NombresListables(BaseDatos& base)
 }
 
 BaseMemoria::BaseMemoria(std::vector<TableDef> tablas, std::vector<Relation> relaciones, FilasMemoria filas,
-                         bool tieneFilas)
-    : tablas_(std::move(tablas)), relaciones_(std::move(relaciones)), filas_(std::move(filas)), tieneFilas_(tieneFilas)
+                         bool tieneFilas, std::vector<Consulta> consultas)
+    : filas_(std::move(filas)), tieneFilas_(tieneFilas), tablas_(std::move(tablas)), relaciones_(std::move(relaciones)),
+      consultas_(std::move(consultas))
 {
     entradas_.reserve(tablas_.size());
     porNombre_.reserve(tablas_.size());
@@ -65,8 +66,10 @@ std::unique_ptr<FilasTabla> BaseMemoria::Filas(const std::string& nombre)
 namespace {
 class BaseContada : public BaseMemoria {
 public:
-    BaseContada(std::vector<TableDef> tablas, std::vector<Relation> relaciones, FilasMemoria filas, int& abiertas)
-        : BaseMemoria(std::move(tablas), std::move(relaciones), std::move(filas)), abiertas_(abiertas)
+    BaseContada(std::vector<TableDef> tablas, std::vector<Relation> relaciones, FilasMemoria filas,
+                std::vector<Consulta> consultas, int& abiertas)
+        : BaseMemoria(std::move(tablas), std::move(relaciones), std::move(filas), true, std::move(consultas)),
+          abiertas_(abiertas)
     {
         ++abiertas_;
     }
@@ -81,7 +84,7 @@ std::unique_ptr<BaseDatos> OrigenMemoria::Abrir(const std::string&, const std::s
 {
     ++aperturas;
     if (fallo) throw *fallo;
-    return std::make_unique<BaseContada>(tablas, relaciones, filas, abiertas);
+    return std::make_unique<BaseContada>(tablas, relaciones, filas, consultas, abiertas);
 }
 
 }  // namespace tarvilo

@@ -37,6 +37,7 @@ struct ParametroConsulta {
     std::string Name;       // as declared: "Beginning Date", "Forms!Orders!OrderID"
     std::int16_t Type = 0;  // a field type code (namespace tipo); 0 for Access's "Value"
     std::int32_t Size = 0;  // a Text parameter's characters; 0 when not declared
+    bool operator==(const ParametroConsulta&) const = default;
 };
 
 // An output column; in an update query, one assignment of its SET.
@@ -44,6 +45,7 @@ struct ColumnaConsulta {
     std::string Expression;
     std::string Alias{};    // AS; empty when none
     std::string Destino{};  // update: the field it sets; append: the field it fills
+    bool operator==(const ColumnaConsulta&) const = default;
 };
 
 // An item of FROM: a table or a query, or a subquery.
@@ -51,6 +53,7 @@ struct TablaConsulta {
     std::string Name;            // empty for a subquery
     std::string Alias{};
     std::string Subconsulta{};   // the SELECT of a subquery
+    bool operator==(const TablaConsulta&) const = default;
 };
 
 // One join between two items of FROM, named by their alias (their name when
@@ -60,11 +63,13 @@ struct CombinacionConsulta {
     std::string Izquierda;
     std::string Derecha;
     std::string On;
+    bool operator==(const CombinacionConsulta&) const = default;
 };
 
 struct OrdenConsulta {
     std::string Expression;
     bool Descendente = false;
+    bool operator==(const OrdenConsulta&) const = default;
 };
 
 struct Consulta {
@@ -108,6 +113,7 @@ struct Consulta {
     // pass-through query, the ODBC connection it goes to.
     std::string Sql{};
     std::string Connect{};
+    bool operator==(const Consulta&) const = default;
 };
 
 // A source of FROM as Access nests it: an item of Tablas, or a join of two

@@ -2,6 +2,8 @@
 // derived from them that several stages share.
 #pragma once
 
+#include "model/consultas.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -110,10 +112,12 @@ struct Relation {
     std::vector<RelationField> Fields;
 };
 
-// What a database holds for the generator: its tables and their relationships.
+// What a database holds for the generator: its tables, their relationships
+// and its saved queries.
 struct EsquemaBase {
     std::vector<TableDef> Tablas;
     std::vector<Relation> Relaciones;
+    std::vector<Consulta> Consultas{};
 };
 
 // Bits of a relationship's Attributes; the join kinds are of no use here.

@@ -28,7 +28,92 @@ std::optional<std::string_view> ClaseCompleja(int type)
     return std::nullopt;
 }
 
-nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones)
+namespace {
+
+void SiHay(ordered_json& o, const char* clave, const std::string& texto)
+{
+    if (!texto.empty()) o[clave] = texto;
+}
+
+void SiEs(ordered_json& o, const char* clave, bool valor)
+{
+    if (valor) o[clave] = true;
+}
+
+ordered_json ColumnaAJson(const ColumnaConsulta& col)
+{
+    ordered_json o{{"expression", col.Expression}};
+    SiHay(o, "alias", col.Alias);
+    SiHay(o, "target", col.Destino);
+    return o;
+}
+
+ordered_json ConsultaAJson(const Consulta& c)
+{
+    ordered_json o{{"name", c.Name}, {"type", c.Type}};
+    SiEs(o, "selectAll", c.Todos);
+    SiEs(o, "distinct", c.Distinct);
+    SiEs(o, "distinctRow", c.DistinctRow);
+    SiHay(o, "top", c.Top);
+    SiEs(o, "percent", c.Percent);
+    SiEs(o, "ownerAccess", c.OwnerAccess);
+    if (!c.Parametros.empty()) {
+        ordered_json& lista = o["parameters"] = ordered_json::array();
+        for (const ParametroConsulta& p : c.Parametros) {
+            ordered_json parametro{{"name", p.Name}, {"type", p.Type}};
+            if (p.Size != 0) parametro["size"] = p.Size;
+            lista.push_back(std::move(parametro));
+        }
+    }
+    SiHay(o, "target", c.Destino);
+    SiHay(o, "targetDatabase", c.BaseDestino);
+    SiHay(o, "targetDatabaseType", c.TipoBaseDestino);
+    SiEs(o, "values", c.Valores);
+    if (!c.Transform.Expression.empty()) o["transform"] = ColumnaAJson(c.Transform);
+    if (!c.Columnas.empty()) {
+        ordered_json& lista = o["columns"] = ordered_json::array();
+        for (const ColumnaConsulta& col : c.Columnas) lista.push_back(ColumnaAJson(col));
+    }
+    if (!c.Tablas.empty()) {
+        ordered_json& lista = o["tables"] = ordered_json::array();
+        for (const TablaConsulta& t : c.Tablas) {
+            ordered_json tabla = ordered_json::object();
+            SiHay(tabla, "name", t.Name);
+            SiHay(tabla, "alias", t.Alias);
+            SiHay(tabla, "subquery", t.Subconsulta);
+            lista.push_back(std::move(tabla));
+        }
+    }
+    SiHay(o, "sourceDatabase", c.BaseOrigen);
+    SiHay(o, "sourceDatabaseType", c.TipoBaseOrigen);
+    if (!c.Combinaciones.empty()) {
+        ordered_json& lista = o["joins"] = ordered_json::array();
+        for (const CombinacionConsulta& j : c.Combinaciones)
+            lista.push_back({{"type", j.Tipo}, {"left", j.Izquierda}, {"right", j.Derecha}, {"on", j.On}});
+    }
+    SiHay(o, "where", c.Where);
+    if (!c.GroupBy.empty()) o["groupBy"] = c.GroupBy;
+    SiHay(o, "having", c.Having);
+    if (!c.OrderBy.empty()) {
+        ordered_json& lista = o["orderBy"] = ordered_json::array();
+        for (const OrdenConsulta& x : c.OrderBy) {
+            ordered_json orden{{"expression", x.Expression}};
+            SiEs(orden, "descending", x.Descendente);
+            lista.push_back(std::move(orden));
+        }
+    }
+    if (!c.Pivot.Expression.empty()) o["pivot"] = ColumnaAJson(c.Pivot);
+    if (!c.PartesUnion.empty()) o["unionParts"] = c.PartesUnion;
+    SiEs(o, "unionAll", c.UnionAll);
+    SiHay(o, "sql", c.Sql);
+    SiHay(o, "connect", c.Connect);
+    return o;
+}
+
+}  // namespace
+
+nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones,
+                                    const std::vector<Consulta>& consultas)
 {
     ordered_json lista = ordered_json::array();
     for (const TableDef& t : tablas) {
@@ -73,7 +158,12 @@ nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const s
                                   {"attributes", r.Attributes},
                                   {"fields", std::move(columnas)}});
     }
-    return ordered_json{{"tables", std::move(lista)}, {"relations", std::move(relacionesJson)}};
+    ordered_json esquema{{"tables", std::move(lista)}, {"relations", std::move(relacionesJson)}};
+    if (!consultas.empty()) {
+        ordered_json& consultasJson = esquema["queries"] = ordered_json::array();
+        for (const Consulta& c : consultas) consultasJson.push_back(ConsultaAJson(c));
+    }
+    return esquema;
 }
 
 namespace {
@@ -84,9 +174,12 @@ class Lugar {
 public:
     Lugar() = default;
     Lugar(const Lugar& padre, const char* lista, std::size_t indice) : padre_(&padre), lista_(lista), indice_(indice) {}
+    // The object under a key of its parent.
+    Lugar(const Lugar& padre, const char* clave) : padre_(&padre), lista_(clave), objeto_(true) {}
     std::string Texto() const
     {
         if (padre_ == nullptr) return "$";
+        if (objeto_) return padre_->Texto(lista_);
         return padre_->Texto() + "." + lista_ + "[" + std::to_string(indice_) + "]";
     }
     std::string Texto(const char* clave) const { return Texto() + "." + clave; }
@@ -95,6 +188,7 @@ private:
     const Lugar* padre_ = nullptr;
     const char* lista_ = nullptr;
     std::size_t indice_ = 0;
+    bool objeto_ = false;
 };
 
 bool EsDeControl(std::string_view texto)
@@ -138,6 +232,27 @@ public:
     }
     // A key that older documents do not have: empty when it is missing.
     std::string TextoOpcional(const char* clave) const { return Tiene(clave) ? Texto(clave) : std::string(); }
+    bool LogicoOpcional(const char* clave) const { return Tiene(clave) && Logico(clave); }
+    // A name that may be missing: empty then, else checked as Nombre checks it.
+    std::string NombreOpcional(const char* clave) const { return Tiene(clave) ? Nombre(clave) : std::string(); }
+    // An object that may be missing, read by `leo` at its place.
+    template <typename Leo>
+    auto ObjetoOpcional(const char* clave, Leo leo) const
+    {
+        decltype(leo(std::declval<const json&>(), std::declval<const Lugar&>())) leido{};
+        if (Tiene(clave)) leido = leo(Clave(clave, json::value_t::object, "un objeto"), Lugar(lugar_, clave));
+        return leido;
+    }
+    // The elements of a list that may be missing, each read by `leo` at its place.
+    template <typename Leo>
+    auto ListaOpcional(const char* clave, Leo leo) const
+    {
+        std::vector<decltype(leo(std::declval<const json&>(), std::declval<const Lugar&>()))> leidos;
+        if (!Tiene(clave)) return leidos;
+        const json& lista = Lista(clave);
+        for (std::size_t k = 0; k < lista.size(); ++k) leidos.push_back(leo(lista[k], Lugar(lugar_, clave, k)));
+        return leidos;
+    }
     bool Logico(const char* clave) const { return Clave(clave, json::value_t::boolean, "true o false").get<bool>(); }
     template <typename Entero>
     Entero Numero(const char* clave) const
@@ -271,6 +386,80 @@ Relation RelacionDesdeJson(const json& j, const Lugar& lugar)
     return r;
 }
 
+// A text of a list, which may hold any text.
+std::string TextoDesdeJson(const json& j, const Lugar& lugar)
+{
+    if (!j.is_string()) throw ErrorEsquemaJson(lugar.Texto() + ": se esperaba un texto");
+    return j.get<std::string>();
+}
+
+ColumnaConsulta ColumnaConsultaDesdeJson(const json& j, const Lugar& lugar)
+{
+    const Lector l(j, lugar);
+    return {l.Texto("expression"), l.NombreOpcional("alias"), l.TextoOpcional("target")};
+}
+
+ParametroConsulta ParametroDesdeJson(const json& j, const Lugar& lugar)
+{
+    const Lector l(j, lugar);
+    return {l.Nombre("name"), l.Numero<std::int16_t>("type"), l.Tiene("size") ? l.Numero<std::int32_t>("size") : 0};
+}
+
+TablaConsulta TablaConsultaDesdeJson(const json& j, const Lugar& lugar)
+{
+    const Lector l(j, lugar);
+    return {l.NombreOpcional("name"), l.NombreOpcional("alias"), l.TextoOpcional("subquery")};
+}
+
+CombinacionConsulta CombinacionDesdeJson(const json& j, const Lugar& lugar)
+{
+    const Lector l(j, lugar);
+    return {l.Numero<int>("type"), l.Nombre("left"), l.Nombre("right"), l.Texto("on")};
+}
+
+OrdenConsulta OrdenDesdeJson(const json& j, const Lugar& lugar)
+{
+    const Lector l(j, lugar);
+    return {l.Texto("expression"), l.LogicoOpcional("descending")};
+}
+
+Consulta ConsultaDesdeJson(const json& j, const Lugar& lugar)
+{
+    const Lector l(j, lugar);
+    Consulta c;
+    c.Name = l.Nombre("name");
+    c.Type = l.Numero<int>("type");
+    c.Todos = l.LogicoOpcional("selectAll");
+    c.Distinct = l.LogicoOpcional("distinct");
+    c.DistinctRow = l.LogicoOpcional("distinctRow");
+    c.Top = l.TextoOpcional("top");
+    c.Percent = l.LogicoOpcional("percent");
+    c.OwnerAccess = l.LogicoOpcional("ownerAccess");
+    c.Parametros = l.ListaOpcional("parameters", ParametroDesdeJson);
+    c.Destino = l.NombreOpcional("target");
+    c.BaseDestino = l.TextoOpcional("targetDatabase");
+    c.TipoBaseDestino = l.TextoOpcional("targetDatabaseType");
+    c.Valores = l.LogicoOpcional("values");
+    c.Transform = l.ObjetoOpcional("transform", ColumnaConsultaDesdeJson);
+    c.Columnas = l.ListaOpcional("columns", ColumnaConsultaDesdeJson);
+    c.Tablas = l.ListaOpcional("tables", TablaConsultaDesdeJson);
+    c.BaseOrigen = l.TextoOpcional("sourceDatabase");
+    c.TipoBaseOrigen = l.TextoOpcional("sourceDatabaseType");
+    c.Combinaciones = l.ListaOpcional("joins", CombinacionDesdeJson);
+    c.Where = l.TextoOpcional("where");
+    c.GroupBy = l.ListaOpcional("groupBy", TextoDesdeJson);
+    c.Having = l.TextoOpcional("having");
+    c.OrderBy = l.ListaOpcional("orderBy", OrdenDesdeJson);
+    c.Pivot = l.ObjetoOpcional("pivot", ColumnaConsultaDesdeJson);
+    c.PartesUnion = l.ListaOpcional("unionParts", TextoDesdeJson);
+    c.UnionAll = l.LogicoOpcional("unionAll");
+    c.Sql = l.TextoOpcional("sql");
+    c.Connect = l.TextoOpcional("connect");
+    if (const auto falta = FaltaEnConsulta(c))
+        throw ErrorEsquemaJson(lugar.Texto() + ": la consulta " + c.Name + " " + *falta);
+    return c;
+}
+
 // Where a document stops being JSON, for the failures whose message does
 // not say it (a number too large for a double).
 class PosicionDelError : public json::json_sax_t {
@@ -331,6 +520,10 @@ public:
             esquema_.Relaciones.push_back(RelacionDesdeJson(leido, donde));
             return false;
         }
+        if (lista_ == "queries") {
+            esquema_.Consultas.push_back(ConsultaDesdeJson(leido, Lugar(raiz_, "queries", esquema_.Consultas.size())));
+            return false;
+        }
         return true;
     }
 
@@ -358,6 +551,7 @@ EsquemaBase EsquemaDesdeJson(std::string_view texto)
     const Lector raiz(documento, Lugar());
     raiz.Lista("tables");
     if (raiz.Tiene("relations")) raiz.Lista("relations");
+    if (raiz.Tiene("queries")) raiz.Lista("queries");
     return resultado;
 }
 
@@ -379,7 +573,7 @@ std::unique_ptr<BaseDatos> OrigenJson::Abrir(const std::string& ruta, const std:
     try {
         EsquemaBase esquema = EsquemaDesdeJson(texto);
         return std::make_unique<BaseMemoria>(std::move(esquema.Tablas), std::move(esquema.Relaciones), FilasMemoria{},
-                                             false);
+                                             false, std::move(esquema.Consultas));
     } catch (const ErrorEsquemaJson& e) {
         throw ErrorJet(error::FormatoNoReconocido,
                        "Formato de base de datos no reconocido '" + ruta + "': " + e.what());

@@ -14,7 +14,9 @@
 
 namespace tarvilo {
 
-nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones = {});
+// The queries go under "queries", which is left out when there are none.
+nlohmann::ordered_json EsquemaAJson(const std::vector<TableDef>& tablas, const std::vector<Relation>& relaciones = {},
+                                    const std::vector<Consulta>& consultas = {});
 
 // A malformed document or a missing or mistyped key, with the place it was found.
 class ErrorEsquemaJson : public std::runtime_error {
@@ -26,8 +28,11 @@ public:
 // no "relations", "precision" or "scale": they read as none and 0. Nor have
 // they a field's "complex", "expression", "description", "validationRule",
 // "validationText" or "allowZeroLength", or a table's "description",
-// "validationRule" or "validationText": those read as empty and true. The
-// writer leaves them out when they are so.
+// "validationRule" or "validationText": those read as empty and true. Nor
+// have they "queries", which reads as none; in a query, every key but "name"
+// and "type" may be missing, and reads as empty, false or none. The writer
+// leaves them out when they are so. A query that does not hold together as
+// Access would save it is refused.
 EsquemaBase EsquemaDesdeJson(std::string_view texto);
 
 // What "complex" says of a complex column: "attachment", "multivalue" or

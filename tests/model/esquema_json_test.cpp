@@ -119,6 +119,53 @@ TEST(EsquemaJson, DocumentsWithoutRelationsDecimalSizesOrDesignPropertiesStillRe
     EXPECT_EQ(a.Description, "");
     EXPECT_EQ(esquema.Tablas[0].ValidationRule, "");
     EXPECT_TRUE(esquema.Relaciones.empty());
+    EXPECT_TRUE(esquema.Consultas.empty());
+}
+
+// Every part of every kind of query, written only where it says something.
+TEST(EsquemaJson, RoundTripsEveryPartOfAQuery)
+{
+    Consulta seleccion{"Ventas \"1995\"", consulta::Seleccion};
+    seleccion.Todos = seleccion.Distinct = seleccion.DistinctRow = seleccion.Percent = seleccion.OwnerAccess = true;
+    seleccion.Top = "25";
+    seleccion.Parametros = {{"Forms!Pedidos!Desde", tipo::DateTime}, {"Cliente", tipo::Text, 40}};
+    seleccion.Columnas = {{"Sum([Freight])", "Flete €"}, {"Orders.ShipCountry"}};
+    seleccion.Tablas = {{"Orders", "O"}, {"", "S", "SELECT 1\r\nFROM Shippers"}, {"Customers"}};
+    seleccion.BaseOrigen = "C:\\Datos\\Otra.mdb";
+    seleccion.TipoBaseOrigen = "MS Access;";
+    seleccion.Combinaciones = {{combinacion::Derecha, "Customers", "O", "Customers.CustomerID = O.CustomerID"}};
+    seleccion.Where = "(((O.ShippedDate) Between [Forms]![Pedidos]![Desde] And Date()))";
+    seleccion.GroupBy = {"Orders.ShipCountry"};
+    seleccion.Having = "Sum([Freight])>0";
+    seleccion.OrderBy = {{"Sum([Freight])", true}, {"Orders.ShipCountry"}};
+    Consulta cruzada{"Cruzada", consulta::ReferenciasCruzadas};
+    cruzada.Transform = {"Count(*)", "Cuenta"};
+    cruzada.Columnas = {{"T.a"}};
+    cruzada.Tablas = {{"T"}};
+    cruzada.GroupBy = {"T.a"};
+    cruzada.Pivot = {"T.b", "Columnas"};
+    Consulta anexa{"Anexa", consulta::DatosAnexados};
+    anexa.Destino = "Envíos";
+    anexa.BaseDestino = "otra.mdb";
+    anexa.TipoBaseDestino = "MS Access;";
+    anexa.Valores = true;
+    anexa.Columnas = {{"1", "", "Id"}};
+    Consulta actualiza{"Actualiza", consulta::Actualizacion};
+    actualiza.Tablas = {{"T"}};
+    actualiza.Columnas = {{"[a]+1", "", "T.a"}};
+    Consulta une{"Une", consulta::Union};
+    une.PartesUnion = {"SELECT a FROM T \r\n", "SELECT a FROM U"};
+    une.UnionAll = true;
+    Consulta paso{"Paso", consulta::PasoATraves};
+    paso.Sql = "EXEC p";
+    paso.Connect = "ODBC;DSN=Ventas;";
+    const std::vector<Consulta> consultas{seleccion, cruzada, anexa, actualiza, une, paso, {"Mínima", consulta::Eliminacion}};
+    for (const Consulta& c : consultas) ASSERT_EQ(FaltaEnConsulta(c), std::nullopt) << c.Name;
+
+    const auto json = EsquemaAJson({}, {}, consultas);
+    EXPECT_EQ(json["queries"][6].dump(), R"({"name":"Mínima","type":32})");
+    EXPECT_FALSE(EsquemaAJson({}, {}, {}).contains("queries"));
+    EXPECT_EQ(EsquemaDesdeJson(json.dump()).Consultas, consultas);
 }
 
 TEST(EsquemaJson, FailuresNameThePlace)
@@ -135,6 +182,16 @@ TEST(EsquemaJson, FailuresNameThePlace)
          "$.tables[0].fields[0].type: número fuera de rango"},
         {R"({"tables":[],"relations":[{"name":"R","table":"A","foreignTable":"B","attributes":0,"fields":[{"name":"x"}]}]})",
          "$.relations[0].fields[0]: falta la clave \"foreignName\""},
+        {R"({"tables":[],"queries":[{"name":"Q"}]})", "$.queries[0]: falta la clave \"type\""},
+        {R"({"tables":[],"queries":[{"name":"Q","type":0,"tables":[{"name":"A"}],"joins":[{"type":1,"left":"A","right":"B","on":"A.x=B.x"}]}]})",
+         "$.queries[0]: la consulta Q tiene una combinación con B, que no está entre sus tablas"},
+        {R"({"tables":[],"queries":[{"name":"Q","type":0,"joins":[{"type":1,"left":"A\u0007","right":"B","on":""}]}]})",
+         "$.queries[0].joins[0].left: nombre con un carácter de control"},
+        {R"j({"tables":[],"queries":[{"name":"Q","type":16,"transform":"Sum(x)"}]})j",
+         "$.queries[0].transform: se esperaba un objeto"},
+        {R"({"tables":[],"queries":[{"name":"Q","type":0,"groupBy":["a",1]}]})",
+         "$.queries[0].groupBy[1]: se esperaba un texto"},
+        {R"({"tables":[],"queries":{}})", "$.queries: se esperaba una lista"},
     };
     for (const auto& [texto, mensaje] : casos) {
         try {
