@@ -1,5 +1,6 @@
 #include "access/base_access.h"
 
+#include "access/consultas_jet.h"
 #include "access/errores_access.h"
 #include "access/lector_filas.h"
 #include "access/propiedades.h"
@@ -449,6 +450,18 @@ std::string BaseAccess::ColumnasRelacion(const std::string& nombre, const std::s
     LeoRelaciones();
     const auto it = columnasRelacion_.find({Mayusculas(nombre), Mayusculas(tabla)});
     return it == columnasRelacion_.end() ? std::string() : it->second;
+}
+
+std::vector<Consulta> BaseAccess::Consultas()
+{
+    const auto it = porNombre_.find("MSYSQUERIES");
+    if (it == porNombre_.end()) return {};
+    SilencioLibmdb silencio;
+    MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
+    MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
+    std::vector<Consulta> consultas = LeoConsultas(*archivo_, mdb_.get(), catalogo, entrada);
+    CompruebaAviso(silencio);
+    return consultas;
 }
 
 std::string BaseAccess::Texto(const std::string& crudo)

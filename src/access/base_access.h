@@ -29,6 +29,8 @@ public:
     TableDef Tabla(const std::string& nombre) override;
     const std::vector<Relation>& Relations() override;
     std::unique_ptr<FilasTabla> Filas(const std::string& nombre) override;
+    // Read from MSysQueries each time they are asked for: opening needs none of it.
+    std::vector<Consulta> Consultas() override;
 
 private:
     // What the catalog row of a table gives beyond its list entry.

@@ -109,6 +109,15 @@ bool LectorFilas::Siguiente()
     return true;
 }
 
+MdbColumn* LectorFilas::SinEnlazar(const char* nombre) const
+{
+    for (unsigned i = 0; i < tabla_->columns->len; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(tabla_->columns, i));
+        if (g_ascii_strcasecmp(col->name, nombre) == 0) return col;
+    }
+    return nullptr;
+}
+
 std::string LectorFilas::Texto(std::size_t columna) const { return std::string(valores_[columna].data()); }
 
 long LectorFilas::Numero(std::size_t columna) const { return std::strtol(valores_[columna].data(), nullptr, 10); }

@@ -25,6 +25,11 @@ public:
     std::string Texto(std::size_t columna) const;
     long Numero(std::size_t columna) const;
     MdbColumn* Columna(std::size_t columna) const { return columnas_[columna]; }
+    // A column that is not bound, by its name; none when the table has no
+    // such column. libmdb leaves each field's place in the row on its column,
+    // bound or not, and decodes only the bound ones: a long value is better
+    // read through its place, with every pointer checked.
+    MdbColumn* SinEnlazar(const char* nombre) const;
     // Where the current row lies, for a message: "la fila 3 de la página 2 de la tabla MSysObjects".
     std::string Ubicacion() const { return Donde(actual_); }
 
