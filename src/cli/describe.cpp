@@ -164,6 +164,106 @@ void EscriboRelacion(TextoJson& j, const Relation& r)
     j.Cierro('}');
 }
 
+void SiEs(TextoJson& j, std::string_view clave, bool valor)
+{
+    if (valor) j.Clave(clave), j.Valor(true);
+}
+
+void EscriboColumna(TextoJson& j, const ColumnaConsulta& col)
+{
+    j.AbroObjeto();
+    j.Clave("expression"), j.Valor(col.Expression);
+    TextoSiHay(j, "alias", col.Alias);
+    TextoSiHay(j, "target", col.Destino);
+    j.Cierro('}');
+}
+
+void EscriboTextos(TextoJson& j, std::string_view clave, const std::vector<std::string>& textos)
+{
+    if (textos.empty()) return;
+    j.Clave(clave), j.AbroLista();
+    for (const std::string& t : textos) j.Valor(t);
+    j.Cierro(']');
+}
+
+void EscriboConsulta(TextoJson& j, const Consulta& c)
+{
+    j.AbroObjeto();
+    j.Clave("name"), j.Valor(c.Name);
+    j.Clave("type"), j.Valor(long{c.Type});
+    SiEs(j, "selectAll", c.Todos);
+    SiEs(j, "distinct", c.Distinct);
+    SiEs(j, "distinctRow", c.DistinctRow);
+    TextoSiHay(j, "top", c.Top);
+    SiEs(j, "percent", c.Percent);
+    SiEs(j, "ownerAccess", c.OwnerAccess);
+    if (!c.Parametros.empty()) {
+        j.Clave("parameters"), j.AbroLista();
+        for (const ParametroConsulta& p : c.Parametros) {
+            j.AbroObjeto();
+            j.Clave("name"), j.Valor(p.Name);
+            j.Clave("type"), j.Valor(long{p.Type});
+            if (p.Size != 0) j.Clave("size"), j.Valor(long{p.Size});
+            j.Cierro('}');
+        }
+        j.Cierro(']');
+    }
+    TextoSiHay(j, "target", c.Destino);
+    TextoSiHay(j, "targetDatabase", c.BaseDestino);
+    TextoSiHay(j, "targetDatabaseType", c.TipoBaseDestino);
+    SiEs(j, "values", c.Valores);
+    if (!c.Transform.Expression.empty()) j.Clave("transform"), EscriboColumna(j, c.Transform);
+    if (!c.Columnas.empty()) {
+        j.Clave("columns"), j.AbroLista();
+        for (const ColumnaConsulta& col : c.Columnas) EscriboColumna(j, col);
+        j.Cierro(']');
+    }
+    if (!c.Tablas.empty()) {
+        j.Clave("tables"), j.AbroLista();
+        for (const TablaConsulta& t : c.Tablas) {
+            j.AbroObjeto();
+            TextoSiHay(j, "name", t.Name);
+            TextoSiHay(j, "alias", t.Alias);
+            TextoSiHay(j, "subquery", t.Subconsulta);
+            j.Cierro('}');
+        }
+        j.Cierro(']');
+    }
+    TextoSiHay(j, "sourceDatabase", c.BaseOrigen);
+    TextoSiHay(j, "sourceDatabaseType", c.TipoBaseOrigen);
+    if (!c.Combinaciones.empty()) {
+        j.Clave("joins"), j.AbroLista();
+        for (const CombinacionConsulta& x : c.Combinaciones) {
+            j.AbroObjeto();
+            j.Clave("type"), j.Valor(long{x.Tipo});
+            j.Clave("left"), j.Valor(x.Izquierda);
+            j.Clave("right"), j.Valor(x.Derecha);
+            j.Clave("on"), j.Valor(x.On);
+            j.Cierro('}');
+        }
+        j.Cierro(']');
+    }
+    TextoSiHay(j, "where", c.Where);
+    EscriboTextos(j, "groupBy", c.GroupBy);
+    TextoSiHay(j, "having", c.Having);
+    if (!c.OrderBy.empty()) {
+        j.Clave("orderBy"), j.AbroLista();
+        for (const OrdenConsulta& o : c.OrderBy) {
+            j.AbroObjeto();
+            j.Clave("expression"), j.Valor(o.Expression);
+            SiEs(j, "descending", o.Descendente);
+            j.Cierro('}');
+        }
+        j.Cierro(']');
+    }
+    if (!c.Pivot.Expression.empty()) j.Clave("pivot"), EscriboColumna(j, c.Pivot);
+    EscriboTextos(j, "unionParts", c.PartesUnion);
+    SiEs(j, "unionAll", c.UnionAll);
+    TextoSiHay(j, "sql", c.Sql);
+    TextoSiHay(j, "connect", c.Connect);
+    j.Cierro('}');
+}
+
 // The document EsquemaAJson gives for all the tables at once, written a table
 // at a time so that memory does not grow with the tables (building it whole in
 // nlohmann's tree costs more than reading the database). It goes to an
@@ -184,13 +284,20 @@ public:
         Descargo();
     }
 
-    void Relaciones(const std::vector<Relation>& relaciones)
+    // What follows the tables, which ends the document.
+    void Termino(const std::vector<Relation>& relaciones, const std::vector<Consulta>& consultas)
     {
         json_.Cierro(']');
         json_.Clave("relations");
         json_.AbroLista();
         for (const Relation& r : relaciones) EscriboRelacion(json_, r);
         json_.Cierro(']');
+        if (!consultas.empty()) {
+            json_.Clave("queries");
+            json_.AbroLista();
+            for (const Consulta& c : consultas) EscriboConsulta(json_, c);
+            json_.Cierro(']');
+        }
         json_.Cierro('}');
         texto_ += '\n';
         Descargo();
@@ -249,7 +356,11 @@ void Describo(const OpcionesDescribe& opciones)
         descritas.insert(Mayusculas(tabla.Name));
         json.Tabla(tabla);
     }
-    json.Relaciones(opciones.Tablas.empty() ? base->Relations() : RelacionesEntre(base->Relations(), descritas));
+    // Named tables are described alone; the whole database brings its queries.
+    if (opciones.Tablas.empty())
+        json.Termino(base->Relations(), base->Consultas());
+    else
+        json.Termino(RelacionesEntre(base->Relations(), descritas), {});
     json.Vuelco();
 }
 
@@ -258,11 +369,12 @@ void Describo(const OpcionesDescribe& opciones)
 Subcomando RegistroDescribe(CLI::App& app)
 {
     auto opciones = std::make_shared<OpcionesDescribe>();
-    CLI::App* sub = AgregoSubcomando(app, "describe", "Muestra en JSON los campos e índices de las tablas");
+    CLI::App* sub = AgregoSubcomando(app, "describe",
+                                     "Muestra en JSON los campos e índices de las tablas, sus relaciones y las consultas");
     AgregoOpcionesBase(*sub, *opciones);
     sub->add_option("TABLA", opciones->Tablas,
                     "Nombres de lista de las tablas a describir, sin distinguir mayúsculas; sin ellos, todas las "
-                    "que no son de sistema")
+                    "que no son de sistema, y las consultas guardadas")
         ->type_name("");
     return {sub, [opciones] { return Ejecuto([&] { Describo(*opciones); }); }};
 }

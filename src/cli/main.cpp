@@ -1,6 +1,7 @@
 // tarvilo-cli: the schema reader and the script generator from the command line.
 #include "cli/describe.h"
 #include "cli/generate.h"
+#include "cli/queries.h"
 #include "cli/tables.h"
 
 #include <clocale>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
     const tarvilo::cli::Subcomando subcomandos[] = {tarvilo::cli::RegistroTables(app),
                                                     tarvilo::cli::RegistroDescribe(app),
+                                                    tarvilo::cli::RegistroQueries(app),
                                                     tarvilo::cli::RegistroGenerate(app)};
     try {
         app.parse(argc, argv);
