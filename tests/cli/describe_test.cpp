@@ -19,7 +19,7 @@ using prueba::Ejecuto;
 std::string ComoEsquemaAJson(const std::string& descrito)
 {
     const EsquemaBase esquema = EsquemaDesdeJson(descrito);
-    return EsquemaAJson(esquema.Tablas, esquema.Relaciones)
+    return EsquemaAJson(esquema.Tablas, esquema.Relaciones, esquema.Consultas)
                .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
            "\n";
 }
@@ -81,6 +81,53 @@ TEST(DescribeTexto, RelationsBetweenTheDescribedTables)
         for (const Relation& x : EsquemaDesdeJson(r.Out).Relaciones) nombres.push_back(x.Name);
         EXPECT_EQ(nombres, c.relaciones) << testing::PrintToString(c.tablas);
     }
+}
+
+// The saved queries go through describe's JSON and come back as the same
+// queries: listing the JSON gives what listing the database gives.
+TEST(Queries, TheJsonOfDescribeListsAsTheDatabase)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto directa = Ejecuto({"queries", ruta.string()});
+    ASSERT_EQ(directa.Salida, 0) << directa.Err;
+    const auto descrita = Ejecuto({"describe", ruta.string()});
+    ASSERT_EQ(descrita.Salida, 0) << descrita.Err;
+    EXPECT_EQ(EsquemaDesdeJson(descrita.Out).Consultas.size(), 22u);
+    prueba::CarpetaTemporal temporal;
+    prueba::EscriboBytes(temporal / "n.json", prueba::Bytes(descrita.Out.begin(), descrita.Out.end()));
+    const auto json = Ejecuto({"queries", (temporal / "n.json").string()});
+    ASSERT_EQ(json.Salida, 0) << json.Err;
+    EXPECT_EQ(json.Out, directa.Out);
+}
+
+// Each query is its name, its kind in Spanish and the SQL Access shows; a
+// database without queries says so on the error stream alone, and a table
+// named on describe leaves the queries out.
+TEST(Queries, NameKindAndSqlOfEachQuery)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto r = Ejecuto({"queries", ruta.string()});
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    const std::string esperado = "Consulta: Current Product List\nTipo: selección\n"
+                                 "SELECT [Product List].ProductID, [Product List].ProductName\n"
+                                 "FROM Products AS [Product List]\n"
+                                 "WHERE ((([Product List].Discontinued)=No))\n"
+                                 "ORDER BY [Product List].ProductName;\n";
+    EXPECT_NE(r.Out.find(esperado), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Tipo: tabla de referencias cruzadas\nTRANSFORM "), std::string::npos);
+    EXPECT_NE(r.Out.find("Tipo: unión\n"), std::string::npos);
+
+    prueba::CarpetaTemporal temporal;
+    const std::string vacio = R"({"tables": [], "relations": []})";
+    prueba::EscriboBytes(temporal / "v.json", prueba::Bytes(vacio.begin(), vacio.end()));
+    const auto sin = Ejecuto({"queries", (temporal / "v.json").string()});
+    EXPECT_EQ(sin.Salida, 0);
+    EXPECT_EQ(sin.Out, "");
+    EXPECT_NE(sin.Err.find("no tiene consultas"), std::string::npos) << sin.Err;
+
+    const auto tabla = Ejecuto({"describe", ruta.string(), "Orders"});
+    ASSERT_EQ(tabla.Salida, 0) << tabla.Err;
+    EXPECT_TRUE(EsquemaDesdeJson(tabla.Out).Consultas.empty());
 }
 
 // Every table and column of the Access 2010 to 2019 files as their README
