@@ -23,7 +23,7 @@ struct OpcionesGenerate : OpcionesBase {
     std::vector<std::string> Tablas;
     std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
     bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false, Foraneas = false,
-         Comentarios = false;
+         Comentarios = false, Vistas = false;
     std::string Esquema, TablespaceTablas, TablespaceIndices;
     std::string Usuario;
     bool Sobrescribir = false, Agregar = false;
@@ -220,6 +220,14 @@ private:
     std::chrono::steady_clock::time_point mostrado_;
 };
 
+// What each script left out, on the error stream: stdout may be a script.
+void AvisosDe(const std::vector<ResultadoMotor>& resultados)
+{
+    for (const ResultadoMotor& r : resultados)
+        for (const std::string& aviso : r.Avisos) std::cerr << Motores[r.Cual].Caption << ": " << aviso << "\n";
+    std::cerr << std::flush;
+}
+
 int Genero(const OpcionesGenerate& o)
 {
     ParametrosCorrida p;
@@ -231,6 +239,7 @@ int Genero(const OpcionesGenerate& o)
     p.Opciones.Modernas = o.Modernas;
     p.Opciones.ClavesForaneas = o.Foraneas;
     p.Opciones.Comentarios = o.Comentarios;
+    p.Opciones.Vistas = o.Vistas;
     p.Opciones.Permisos = !o.Usuario.empty();
     p.Opciones.UsrPermisos = o.Usuario;
     if (p.Opciones.Permisos && Recortar(o.Usuario).empty())
@@ -255,7 +264,9 @@ int Genero(const OpcionesGenerate& o)
     if (p.List1.empty()) AvisoSinTablas(ruta, "los scripts solo llevan la cabecera");
     InterfazTerminal interfaz(respuesta);
     const ProtejoSenales senales;
-    return TodosEscritos(GenerarMotores(p, config, origen, interfaz)) ? 0 : SalidaFallo;
+    const std::vector<ResultadoMotor> resultados = GenerarMotores(p, config, origen, interfaz);
+    AvisosDe(resultados);
+    return TodosEscritos(resultados) ? 0 : SalidaFallo;
 }
 
 }  // namespace
@@ -286,6 +297,9 @@ Subcomando RegistroGenerate(CLI::App& app)
                   "Relaciones: las que Access exige, como FOREIGN KEY tras la última tabla");
     sub->add_flag("--comments", o->Comentarios,
                   "Comentarios: las descripciones de tablas y columnas, como las guarda cada motor");
+    sub->add_flag("--views", o->Vistas,
+                  "Consultas como vistas: las de selección y unión que leen solo tablas elegidas, como CREATE VIEW "
+                  "tras las tablas; las demás quedan nombradas con su motivo");
     sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario")->type_name("USUARIO");
     sub->add_option("--schema", o->Esquema, "Esquema de Oracle")->type_name("ESQUEMA");
     sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas")

@@ -3,6 +3,7 @@
 #include "generator/escritores.h"
 #include "generator/hijas.h"
 #include "generator/salida.h"
+#include "generator/vistas.h"
 #include "model/texto.h"
 
 #include <sys/stat.h>
@@ -109,6 +110,43 @@ std::vector<const EntradaLista*> OrdenTablas(const std::vector<EntradaLista>& li
     return orden;
 }
 
+ClaseValor ClaseDeCampo(int type)
+{
+    switch (type) {
+    case tipo::Text:
+    case tipo::Memo: return ClaseValor::Texto;
+    case tipo::DateTime:
+    case tipo::DateTimeExt: return ClaseValor::Fecha;
+    case tipo::Boolean: return ClaseValor::Logica;
+    case tipo::Byte:
+    case tipo::Integer:
+    case tipo::Long:
+    case tipo::Currency:
+    case tipo::Single:
+    case tipo::Double:
+    case tipo::BigInt:
+    case tipo::Decimal: return ClaseValor::Numero;
+    default: return ClaseValor::Desconocida;
+    }
+}
+
+// A written table as the views of the run read it.
+TablaDeVista ParaVistas(const Dialecto& d, const TablaPreparada& t, const NombresTabla& nombres)
+{
+    TablaDeVista v;
+    d.AgregoObjeto(v.Nombre, nombres.Tabla, nombres.TablaEscrita);
+    for (std::size_t i = 0; i < t.Tdf.Fields.size(); ++i) {
+        if (t.Complejas[i]) continue;
+        v.Campos.push_back(t.Campos[i].Mayusculas);
+        std::string columna;
+        d.AgregoIdentificador(columna, nombres.Columnas[i], nombres.ColumnasEscritas[i]);
+        v.Columnas.push_back(std::move(columna));
+        v.Clases.push_back(ClaseDeCampo(t.Tdf.Fields[i].Type));
+        if (t.EnClave[i]) v.Clave.push_back(t.Campos[i].Mayusculas);
+    }
+    return v;
+}
+
 // One ticked engine for the length of a run: its dialect, the names its
 // script has used, and its files, which stay open from the first table to the last.
 struct MotorEnCurso {
@@ -131,6 +169,8 @@ struct MotorEnCurso {
     bool DatosCompartidos = false, IndicesCompartidos = false;
     bool Vivo = true;
     ResultadoMotor Resultado;
+    // The tables as the views read them, by upper-cased list name.
+    std::unordered_map<std::string, TablaDeVista> TablasVista;
     // One table's text; kept between tables so that its memory is reused.
     std::string TextoDatos;
     std::string TextoIndices;
@@ -246,6 +286,14 @@ private:
                 return;
             }
         }
+        if (p_.Opciones.Vistas) {
+            try {
+                consultas_ = base->Consultas();
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return;
+            }
+        }
         if (!EscriboTablas(*base)) return;
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
@@ -259,10 +307,22 @@ private:
                 }
                 m.Indices().Escribir(m.TextoIndices);
             });
+        std::vector<std::vector<EntradaLista>> vistas(CantidadMotores);
+        if (p_.Opciones.Vistas)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                m.TextoDatos.clear();
+                const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos);
+                m.Datos.Escribir(m.TextoDatos);
+                for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
+                for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
+            });
         if (p_.Opciones.Permisos)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
-                EscriboPermisos(m.C, m.D.R.ComplejasEnTablas ? listaConHijas_ : p_.List1, m.TextoIndices);
+                // The views are granted with the tables they read.
+                std::vector<EntradaLista> lista = m.D.R.ComplejasEnTablas ? listaConHijas_ : p_.List1;
+                lista.insert(lista.end(), vistas[m.Cual].begin(), vistas[m.Cual].end());
+                EscriboPermisos(m.C, lista, m.TextoIndices);
                 m.Indices().Escribir(m.TextoIndices);
             });
         ParaCadaVivo([&](MotorEnCurso& m) {
@@ -374,6 +434,7 @@ private:
             for (const auto& hija : hijas) EscriboTabla(m.C, *hija, m.Nombres.Nombro(*hija), destino);
         const NombresTabla& nombres = m.Nombres.Nombro(tabla);
         EscriboTabla(m.C, tabla, nombres, destino);
+        if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, nombres));
         m.Datos.Escribir(m.TextoDatos);
         if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
     }
@@ -438,6 +499,7 @@ private:
     const ParametrosCorrida& p_;
     const Configuracion& config_;
     InterfazUsuario& ui_;
+    std::vector<Consulta> consultas_;
     std::vector<std::unique_ptr<MotorEnCurso>> motores_;
     std::vector<Relation> relaciones_;
     // The tables of the current table's complex columns.

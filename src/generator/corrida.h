@@ -29,6 +29,9 @@ struct ResultadoMotor {
     EstadoMotor Estado = EstadoMotor::Fallido;
     long NumeroError = 0;
     std::string DescripcionError;
+    // What the script leaves out and says so in a comment: each saved
+    // query that is no view, with the reason.
+    std::vector<std::string> Avisos;
 };
 
 // "Generando Tabla <name> para <caption>".

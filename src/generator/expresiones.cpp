@@ -151,6 +151,7 @@ private:
     Token Siguiente()
     {
         while (pos_ < texto_.size() && std::isspace(static_cast<unsigned char>(texto_[pos_]))) ++pos_;
+        inicioActual_ = pos_;
         if (pos_ >= texto_.size()) return {};
         const char c = texto_[pos_];
         if (c == '"' || c == '\'') return Cadena(c);
@@ -382,9 +383,13 @@ private:
                 std::vector<Nodo> h;
                 h.push_back(std::move(a));
                 if (!Tomo("(")) Fallo("In sin su lista entre paréntesis");
-                do h.push_back(Expresion());
-                while (motivo_.empty() && Tomo(","));
-                if (!Tomo(")")) Fallo("falta el paréntesis que cierra la lista de In");
+                if (EsPalabra("SELECT")) {
+                    h.push_back(Subconsulta());
+                } else {
+                    do h.push_back(Expresion());
+                    while (motivo_.empty() && Tomo(","));
+                    if (!Tomo(")")) Fallo("falta el paréntesis que cierra la lista de In");
+                }
                 a = Hago(TipoNodo::EnLista, std::move(h));
             } else if (TomoPalabra("Like")) {
                 std::vector<Nodo> h;
@@ -482,6 +487,7 @@ private:
         case Ficha::Corchete: Avanzo(); return Campo(t.Texto);
         case Ficha::Simbolo:
             if (Tomo("(")) {
+                if (EsPalabra("SELECT")) return Subconsulta();
                 n = Expresion();
                 if (!Tomo(")")) Fallo("falta un paréntesis de cierre");
                 return n;
@@ -515,7 +521,17 @@ private:
         Avanzo();
         if (!Tomo("(")) return Campo(t.Texto);
         std::vector<Nodo> argumentos;
-        if (!Tomo(")")) {
+        if (EsPalabra("SELECT")) {
+            argumentos.push_back(Subconsulta());
+        } else if (Es("*")) {
+            // Count(*): every row.
+            Avanzo();
+            Nodo todos;
+            todos.Tipo = TipoNodo::Campo;
+            todos.Texto = "*";
+            argumentos.push_back(std::move(todos));
+            if (!Tomo(")")) Fallo("falta el paréntesis que cierra los argumentos de " + t.Texto);
+        } else if (!Tomo(")")) {
             do argumentos.push_back(Expresion());
             while (motivo_.empty() && Tomo(","));
             if (!Tomo(")")) Fallo("falta el paréntesis que cierra los argumentos de " + t.Texto);
@@ -525,7 +541,39 @@ private:
         return n;
     }
 
-    // [Tabla]![Campo] and [Tabla].[Campo] name the table too.
+    // A SELECT within parentheses, whose "(" is already taken: its text up
+    // to the parenthesis that closes it, which is taken too. The query
+    // writer reads it; quotes and brackets may hold parentheses.
+    Nodo Subconsulta()
+    {
+        int abiertos = 1;
+        char cierre = 0;
+        std::size_t i = inicioActual_;
+        for (; i < texto_.size(); ++i) {
+            const char c = texto_[i];
+            if (cierre) {
+                if (c == cierre) cierre = 0;
+                continue;
+            }
+            if (c == '"' || c == '\'') cierre = c;
+            else if (c == '[') cierre = ']';
+            else if (c == '(') ++abiertos;
+            else if (c == ')' && --abiertos == 0) break;
+        }
+        if (i >= texto_.size()) {
+            Fallo("falta el paréntesis que cierra una subconsulta");
+            return {};
+        }
+        Nodo n;
+        n.Tipo = TipoNodo::Subconsulta;
+        n.Texto = std::string(Recortar(texto_.substr(inicioActual_, i - inicioActual_)));
+        pos_ = i + 1;
+        Avanzo();
+        return n;
+    }
+
+    // [Tabla]![Campo] and [Tabla].[Campo] name the table too; [Tabla].*
+    // every field of it.
     Nodo Campo(std::string nombre)
     {
         Nodo n;
@@ -533,7 +581,7 @@ private:
         n.Texto = std::move(nombre);
         if (Es("!") || Es(".")) {
             Avanzo();
-            if (actual_.Tipo != Ficha::Corchete && actual_.Tipo != Ficha::Nombre) {
+            if (actual_.Tipo != Ficha::Corchete && actual_.Tipo != Ficha::Nombre && !Es("*")) {
                 Fallo("falta el campo tras «" + n.Texto + "»");
                 return {};
             }
@@ -583,6 +631,7 @@ private:
     std::string_view texto_;
     bool reglaDeColumna_;
     std::size_t pos_ = 0;
+    std::size_t inicioActual_ = 0;  // where the current token starts
     Token actual_;
     std::string motivo_;
     int nivel_ = 0;
@@ -661,9 +710,10 @@ struct FuncionConocida {
     std::string_view Nombre;
     int Argumentos;
     std::optional<FuncionAccess> Cual;  // none: written the same everywhere (IsNull)
+    bool SoloVista = false;             // a rule or a default has no use for it
 };
 
-constexpr std::array<FuncionConocida, 24> Conocidas{{
+constexpr std::array<FuncionConocida, 39> Conocidas{{
     {"Len", 1, FuncionAccess::Len}, {"Left", 2, FuncionAccess::Left}, {"Right", 2, FuncionAccess::Right},
     {"Mid", 2, FuncionAccess::Mid2}, {"Mid", 3, FuncionAccess::Mid3}, {"UCase", 1, FuncionAccess::UCase},
     {"LCase", 1, FuncionAccess::LCase}, {"Trim", 1, FuncionAccess::Trim}, {"LTrim", 1, FuncionAccess::LTrim},
@@ -672,6 +722,21 @@ constexpr std::array<FuncionConocida, 24> Conocidas{{
     {"Round", 2, FuncionAccess::Round2}, {"Year", 1, FuncionAccess::Year}, {"Month", 1, FuncionAccess::Month},
     {"Day", 1, FuncionAccess::Day}, {"Date", 0, FuncionAccess::Date}, {"Now", 0, FuncionAccess::Now},
     {"IIf", 3, FuncionAccess::IIf}, {"Nz", 2, FuncionAccess::Nz}, {"IsNull", 1, std::nullopt},
+    {"CCur", 1, FuncionAccess::CCur, true}, {"CInt", 1, FuncionAccess::CInt, true},
+    {"CLng", 1, FuncionAccess::CLng, true}, {"CDbl", 1, FuncionAccess::CDbl, true},
+    {"CSng", 1, FuncionAccess::CSng, true}, {"CStr", 1, FuncionAccess::CStr, true},
+    {"CDate", 1, FuncionAccess::CDate, true}, {"Sum", 1, FuncionAccess::Sum, true},
+    {"Avg", 1, FuncionAccess::Avg, true}, {"Count", 1, FuncionAccess::Count, true},
+    {"Min", 1, FuncionAccess::Min, true}, {"Max", 1, FuncionAccess::Max, true},
+    {"StDev", 1, FuncionAccess::StDev, true}, {"Var", 1, FuncionAccess::Var, true},
+    {"Exists", 1, std::nullopt, true},
+}};
+
+// DatePart's intervals that have a function of their own; Format's patterns
+// that one of them gives as text.
+constexpr std::array<std::pair<std::string_view, FuncionAccess>, 4> Intervalos{{
+    {"yyyy", FuncionAccess::Year}, {"q", FuncionAccess::Trimestre}, {"m", FuncionAccess::Month},
+    {"d", FuncionAccess::Day},
 }};
 
 // One piece of a Like pattern.
@@ -750,8 +815,9 @@ class Impresor {
 public:
     Impresor(const Dialecto& d, UsoExpresion uso, std::string_view columna,
              const std::function<std::optional<std::string>(std::string_view)>& nombreCampo,
-             const std::function<ClaseValor(std::string_view)>& claseCampo)
-        : d_(d), s_(d.Expresiones), uso_(uso), columna_(columna), nombreCampo_(nombreCampo), claseCampo_(claseCampo)
+             const std::function<ClaseValor(std::string_view)>& claseCampo, const ContextoConsulta* consulta = nullptr)
+        : d_(d), s_(d.Expresiones), uso_(uso), columna_(columna), nombreCampo_(nombreCampo), claseCampo_(claseCampo),
+          consulta_(consulta)
     {
         // Yes and No as the script writes a Yes/No column: TRUE/FALSE for a Boolean type, else 1/0.
         const TipoFila fila = d.Tipo(*FilaDeTipo(tipo::Boolean));
@@ -763,6 +829,7 @@ public:
     const std::string& Motivo() const { return motivo_; }
 
     Impreso Traduzco(const Nodo& n) { return uso_ == UsoExpresion::Check ? Condicion(Imprimo(n)) : Valor(Imprimo(n)); }
+    Impreso TraduzcoCondicion(const Nodo& n) { return Condicion(Imprimo(n)); }
 
 private:
     void Fallo(std::string motivo)
@@ -876,6 +943,7 @@ private:
                     ClaseValor::Logica, true, false};
         }
         case TipoNodo::Llamada: return Llamada(n);
+        case TipoNodo::Subconsulta: return Subconsulta(n);
         }
         return {};
     }
@@ -908,8 +976,31 @@ private:
         return {s, Atomo, ClaseValor::Fecha, false, false};
     }
 
+    Impreso Subconsulta(const Nodo& n)
+    {
+        std::string motivo;
+        const std::optional<std::string> sql = consulta_ ? consulta_->Subconsulta(n.Texto, motivo) : std::nullopt;
+        if (!sql) {
+            Fallo(consulta_ ? motivo : "una subconsulta solo cabe en una consulta");
+            return {};
+        }
+        return {"(" + *sql + ")", Atomo, ClaseValor::Desconocida, false, true};
+    }
+
+    Impreso CampoDeConsulta(const Nodo& n)
+    {
+        const std::optional<CampoConsulta> campo = consulta_->Campo(n.Tabla, n.Texto);
+        if (campo) return {campo->Texto, Atomo, campo->Clase, false, true};
+        if (n.Tabla.empty())
+            Fallo("[" + n.Texto + "] no es un campo de sus orígenes: Access lo pide como parámetro");
+        else
+            Fallo("[" + n.Tabla + "].[" + n.Texto + "] no es un campo de sus orígenes");
+        return {};
+    }
+
     Impreso Campo(const Nodo& n)
     {
+        if (consulta_) return CampoDeConsulta(n);
         if (!n.Tabla.empty()) {
             Fallo("la referencia [" + n.Tabla + "].[" + n.Texto + "] nombra otra tabla");
             return {};
@@ -1287,15 +1378,43 @@ private:
     }
 
     // ----- functions
+    // Format(x, "yyyy") and DatePart("q", x...): the pattern or the interval
+    // must be a fixed text that one function of the engine says.
+    std::optional<Impreso> FechaEnPartes(std::string_view nombre, const Nodo& n)
+    {
+        const bool formato = Igual(nombre, "Format"), parte = Igual(nombre, "DatePart");
+        if (!consulta_ || (!formato && !parte)) return std::nullopt;
+        const std::size_t cuantos = n.Hijos.size();
+        if ((formato && cuantos != 2) || (parte && (cuantos < 2 || cuantos > 4))) {
+            Fallo("la función " + std::string(nombre) + " no lleva " + std::to_string(cuantos) + " argumentos");
+            return Impreso{};
+        }
+        const Nodo& patron = n.Hijos[formato ? 1 : 0];
+        std::optional<FuncionAccess> f;
+        for (const auto& [texto, cual] : Intervalos)
+            if (patron.Tipo == TipoNodo::Cadena && Igual(patron.Texto, texto) && (!formato || texto == "yyyy"))
+                f = formato ? FuncionAccess::FormatoAnio : cual;
+        const std::string_view plantilla = f ? s_.Funcion(*f) : std::string_view{};
+        if (plantilla.empty()) {
+            Fallo(std::string(nombre) + " con \"" + (patron.Tipo == TipoNodo::Cadena ? patron.Texto : "…") +
+                  "\" no tiene equivalente en este motor");
+            return Impreso{};
+        }
+        const Impreso fecha = ValorDe(n.Hijos[formato ? 0 : 1]);
+        return Plantilla(plantilla, std::span(&fecha, 1), Aditivo,
+                         formato ? ClaseValor::Texto : ClaseValor::Numero);
+    }
+
     Impreso Llamada(const Nodo& n)
     {
         std::string_view nombre = n.Texto;
         if (nombre.ends_with('$')) nombre.remove_suffix(1);
+        if (auto r = FechaEnPartes(nombre, n)) return *r;
         const int cuantos = static_cast<int>(n.Hijos.size());
         const FuncionConocida* conocida = nullptr;
         bool existe = false;
         for (const FuncionConocida& f : Conocidas)
-            if (Igual(f.Nombre, nombre)) {
+            if (Igual(f.Nombre, nombre) && (!f.SoloVista || consulta_)) {
                 existe = true;
                 nombre = f.Nombre;
                 if (f.Argumentos == cuantos || (f.Cual == FuncionAccess::Nz && cuantos == 1)) conocida = &f;
@@ -1307,6 +1426,14 @@ private:
         if (!conocida) {
             Fallo("la función " + std::string(nombre) + " no lleva " + std::to_string(cuantos) + " argumentos");
             return {};
+        }
+        if (Igual(nombre, "Exists")) {
+            if (n.Hijos[0].Tipo != TipoNodo::Subconsulta) {
+                Fallo("Exists sin su subconsulta");
+                return {};
+            }
+            const Impreso v = ValorDe(n.Hijos[0]);
+            return {"EXISTS " + v.Texto, Atomo, ClaseValor::Logica, true, false};
         }
         if (!conocida->Cual) {
             const Impreso v = ValorDe(n.Hijos[0]);
@@ -1362,8 +1489,13 @@ private:
         case FuncionAccess::Trim:
         case FuncionAccess::LTrim:
         case FuncionAccess::RTrim: return ClaseValor::Texto;
+        case FuncionAccess::CStr: return ClaseValor::Texto;
+        case FuncionAccess::CDate:
         case FuncionAccess::Date:
         case FuncionAccess::Now: return ClaseValor::Fecha;
+        case FuncionAccess::Min:
+        case FuncionAccess::Max:
+        case FuncionAccess::Sum: return args[0].Clase;
         case FuncionAccess::IIf: return args[1].Clase == args[2].Clase ? args[1].Clase : ClaseValor::Desconocida;
         case FuncionAccess::Nz: return args[0].Clase != ClaseValor::Desconocida ? args[0].Clase : args[1].Clase;
         default: return ClaseValor::Numero;
@@ -1376,6 +1508,7 @@ private:
     std::string_view columna_;
     const std::function<std::optional<std::string>(std::string_view)>& nombreCampo_;
     const std::function<ClaseValor(std::string_view)>& claseCampo_;
+    const ContextoConsulta* consulta_;
     std::string verdadero_, falso_;
     std::string motivo_;
     bool escape_ = false;
@@ -1398,6 +1531,23 @@ ExpresionTraducida TraduzcoExpresion(const Dialecto& d, std::string_view access,
     if (!leida.Arbol) return {"", leida.Motivo};
     Impresor impresor(d, uso, columna, nombreCampo, claseCampo);
     Impreso p = impresor.Traduzco(*leida.Arbol);
+    if (!impresor.Motivo().empty()) return {"", impresor.Motivo()};
+    return {std::move(p.Texto), ""};
+}
+
+}  // namespace tarvilo
+
+namespace tarvilo {
+
+ExpresionTraducida TraduzcoEnConsulta(const Dialecto& d, std::string_view access, bool condicion,
+                                      const ContextoConsulta& consulta)
+{
+    const ExpresionLeida leida = LeoExpresion(access, false);
+    if (!leida.Arbol) return {"", leida.Motivo};
+    const std::function<std::optional<std::string>(std::string_view)> sinCampos;
+    const std::function<ClaseValor(std::string_view)> sinClases;
+    Impresor impresor(d, UsoExpresion::Vista, "", sinCampos, sinClases, &consulta);
+    Impreso p = condicion ? impresor.TraduzcoCondicion(*leida.Arbol) : impresor.Traduzco(*leida.Arbol);
     if (!impresor.Motivo().empty()) return {"", impresor.Motivo()};
     return {std::move(p.Texto), ""};
 }

@@ -39,6 +39,25 @@ ExpresionTraducida TraduzcoExpresion(const Dialecto& d, std::string_view access,
                                      const std::function<std::optional<std::string>(std::string_view)>& nombreCampo,
                                      const std::function<ClaseValor(std::string_view)>& claseCampo = {});
 
+// What a query tells the translator: each field reference ([Tabla].[Campo],
+// [Tabla].*, or [Campo] alone with an empty table) as the view writes it,
+// nullopt for one that names nothing of its sources; and each subquery's
+// SELECT in the engine's SQL, or nullopt with `motivo` said.
+struct CampoConsulta {
+    std::string Texto;
+    ClaseValor Clase = ClaseValor::Desconocida;
+};
+struct ContextoConsulta {
+    std::function<std::optional<CampoConsulta>(std::string_view tabla, std::string_view campo)> Campo;
+    std::function<std::optional<std::string>(std::string_view select, std::string& motivo)> Subconsulta;
+};
+
+// An expression of a saved query, for a view: `condicion` for WHERE, HAVING
+// and ON, a value otherwise. Qualified names, aggregates, casts, Format and
+// subqueries are read here and nowhere else.
+ExpresionTraducida TraduzcoEnConsulta(const Dialecto& d, std::string_view access, bool condicion,
+                                      const ContextoConsulta& consulta);
+
 // The tree.
 enum class TipoNodo : std::uint8_t {
     Numero,     // Texto: the digits as written
@@ -54,6 +73,7 @@ enum class TipoNodo : std::uint8_t {
     Como,       // Hijos: value, pattern
     EsNulo,     // Hijos: value
     Llamada,    // Texto: the function's name as written; Hijos: the arguments
+    Subconsulta,  // Texto: the SELECT between its parentheses, as written
 };
 
 enum class Operador : std::uint8_t {

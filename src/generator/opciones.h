@@ -23,6 +23,8 @@ struct OpcionesScript {
     bool ClavesForaneas = false;
     // "Comentarios (descripciones)": the tables' and columns' descriptions.
     bool Comentarios = false;
+    // "Consultas como vistas": the saved select and union queries as views.
+    bool Vistas = false;
 };
 
 struct EntradaLista {

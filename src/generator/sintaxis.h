@@ -18,8 +18,19 @@ namespace tarvilo {
 enum class FuncionAccess : std::uint8_t {
     Len, Left, Right, Mid2, Mid3, UCase, LCase, Trim, LTrim, RTrim, InStr2, InStr3,
     Abs, Int, Round1, Round2, Year, Month, Day, Date, Now, IIf, Nz,
+    // Only in a view: the conversions, Format(x, "yyyy"), DatePart("q", x)
+    // and the aggregates.
+    CCur, CInt, CLng, CDbl, CSng, CStr, CDate, FormatoAnio, Trimestre,
+    Sum, Avg, Count, Min, Max, StDev, Var,
 };
-inline constexpr std::size_t CantidadFunciones = static_cast<std::size_t>(FuncionAccess::Nz) + 1;
+inline constexpr std::size_t CantidadFunciones = static_cast<std::size_t>(FuncionAccess::Var) + 1;
+
+// Whether a view may keep its query's ORDER BY.
+enum class OrdenVista : std::uint8_t {
+    Permitido,
+    ConTop,  // only beside TOP (SQL Server)
+    No,
+};
 
 // How a Like pattern reads as a regular expression.
 enum class FormaPatron : std::uint8_t {
@@ -71,6 +82,18 @@ struct SintaxisExpresion {
     std::string_view DiasEntre;
 
     std::array<std::string_view, CantidadFunciones> Funciones;
+
+    // Views. Whether the engine has them at all; TOP n (%1 the n) after
+    // SELECT or after the whole statement, and TOP n PERCENT the same way;
+    // both empty where the engine has no such limit.
+    bool Vistas;
+    std::string_view TopInicio, TopFinal;
+    std::string_view PorcientoInicio, PorcientoFinal;
+    OrdenVista Orden;
+    // Between a table and its alias (" AS ", or a blank where AS is refused);
+    // the line that ends a batch where CREATE VIEW must start one.
+    std::string_view AliasTabla;
+    std::string_view Lote;
 
     std::string_view Funcion(FuncionAccess f) const { return Funciones[static_cast<std::size_t>(f)]; }
 };
