@@ -372,8 +372,9 @@ private:
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
         if (m.D.R.ComplejasEnTablas)
             for (const auto& hija : hijas) EscriboTabla(m.C, *hija, m.Nombres.Nombro(*hija), destino);
-        const NombresTabla& nombres = m.Nombres.Nombro(tabla);
-        EscriboTabla(m.C, tabla, nombres, destino);
+        const NombresTabla* nombres = &m.Nombres.Nombro(tabla);
+        if (m.C.Opciones.Validaciones) nombres = &m.Nombres.NombroReglas(tabla);
+        EscriboTabla(m.C, tabla, *nombres, destino);
         m.Datos.Escribir(m.TextoDatos);
         if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
     }
