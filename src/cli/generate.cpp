@@ -23,7 +23,7 @@ struct OpcionesGenerate : OpcionesBase {
     std::vector<std::string> Tablas;
     std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
     bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false, Foraneas = false,
-         Comentarios = false, Vistas = false;
+         Comentarios = false, Validaciones = false, Vistas = false;
     std::string Esquema, TablespaceTablas, TablespaceIndices;
     std::string Usuario;
     bool Sobrescribir = false, Agregar = false;
@@ -239,6 +239,7 @@ int Genero(const OpcionesGenerate& o)
     p.Opciones.Modernas = o.Modernas;
     p.Opciones.ClavesForaneas = o.Foraneas;
     p.Opciones.Comentarios = o.Comentarios;
+    p.Opciones.Validaciones = o.Validaciones;
     p.Opciones.Vistas = o.Vistas;
     p.Opciones.Permisos = !o.Usuario.empty();
     p.Opciones.UsrPermisos = o.Usuario;
@@ -297,6 +298,8 @@ Subcomando RegistroGenerate(CLI::App& app)
                   "Relaciones: las que Access exige, como FOREIGN KEY tras la última tabla");
     sub->add_flag("--comments", o->Comentarios,
                   "Comentarios: las descripciones de tablas y columnas, como las guarda cada motor");
+    sub->add_flag("--checks", o->Validaciones,
+                  "Reglas de validación: como restricciones CHECK, y los textos que no admiten la cadena vacía");
     sub->add_flag("--views", o->Vistas,
                   "Consultas como vistas: las de selección y unión que leen solo tablas elegidas, como CREATE VIEW "
                   "tras las tablas; las demás quedan nombradas con su motivo");

@@ -432,9 +432,10 @@ private:
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
         if (m.D.R.ComplejasEnTablas)
             for (const auto& hija : hijas) EscriboTabla(m.C, *hija, m.Nombres.Nombro(*hija), destino);
-        const NombresTabla& nombres = m.Nombres.Nombro(tabla);
-        EscriboTabla(m.C, tabla, nombres, destino);
-        if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, nombres));
+        const NombresTabla* nombres = &m.Nombres.Nombro(tabla);
+        if (m.C.Opciones.Validaciones) nombres = &m.Nombres.NombroReglas(tabla);
+        EscriboTabla(m.C, tabla, *nombres, destino);
+        if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, *nombres));
         m.Datos.Escribir(m.TextoDatos);
         if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
     }
