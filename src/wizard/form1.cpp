@@ -98,7 +98,7 @@ Form1::Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuraci
     CreoPaginas();
     CreoBotones();
     AjustoAlTexto();
-    setFixedSize(8505 / 15, 6975 / 15);  // twips, 15 to a pixel
+    setFixedSize(8505 / 15, 7695 / 15);  // twips, 15 to a pixel
     interfaz_ = std::make_unique<InterfazAsistente>(*this, dialogos_, *Label13, *ProgressBar1);
     trabajo_ = new TrabajoCorrida(origen_, configuracion_, *interfaz_);
     trabajo_->moveToThread(&hilo_);
@@ -374,6 +374,7 @@ ParametrosCorrida Form1::ParametrosDeLaCorrida() const
     p.Opciones.ClavesForaneas = CHKRelaciones->isChecked();
     p.Opciones.Comentarios = CHKComentarios->isChecked();
     p.Opciones.Validaciones = CHKValidaciones->isChecked();
+    p.Opciones.Vistas = CHKVistas->isChecked();
     p.Opciones.Permisos = CHKPermisos->isChecked();
     p.Opciones.UsrPermisos = TXTUsrPermisos->text().toStdString();
     p.TXTBaseAccess = TXTBaseAccess->text().toStdString();

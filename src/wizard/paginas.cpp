@@ -166,7 +166,8 @@ void Form1::CreoPaginas()
         auto* panel = new QFrame(this);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Raised);
-        panel->setGeometry(Twips(120, 120, 8295, 6255));
+        // 720 twips taller than the design: two more rows of options.
+        panel->setGeometry(Twips(120, 120, 8295, 6975));
         PANEL[i] = panel;
         CreoCabecera(i);
     }
@@ -267,7 +268,7 @@ void Form1::CreoPagina3()
     // Taller than the design, and higher on the page: one row for the
     // current releases, one for the relationships, one for the
     // descriptions and one for the validation rules.
-    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1560, 5775, 4575);
+    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1560, 5775, 5295);
     CHKDrop = CreoCasilla(Frame1, QStringLiteral("&Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
                           240, 360, 5055, 255);
     Frame2 = CreoMarco(Frame1, QStringLiteral(" "), 120, 720, 3015, 975);
@@ -290,6 +291,11 @@ void Form1::CreoPagina3()
     CHKValidaciones = CreoCasilla(Frame1, QStringLiteral("R&eglas de validación (CHECK)"), 240, 4080, 3615, 375);
     CHKValidaciones->setToolTip(
         QStringLiteral("Las reglas de validación como restricciones CHECK, y los textos que no admiten la cadena vacía"));
+    // The row at 4440 is the rows' (data) option.
+    CHKVistas = CreoCasilla(Frame1, QStringLiteral("Consu&ltas como vistas"), 240, 4800, 3615, 375);
+    CHKVistas->setToolTip(QStringLiteral(
+        "Las consultas de selección y de unión que leen solo tablas elegidas, como vistas; las demás se nombran con "
+        "su motivo"));
 }
 
 void Form1::CreoPagina4()
@@ -312,9 +318,9 @@ void Form1::CreoPagina5()
 
 void Form1::CreoBotones()
 {
-    Command1 = CreoBoton(this, TextoAtras, 4560, 6480, 1215, 375);
-    Command2 = CreoBoton(this, TextoSiguiente, 5760, 6480, 1215, 375);
-    Command3 = CreoBoton(this, QStringLiteral("&Cancelar"), 7200, 6480, 1215, 375);
+    Command1 = CreoBoton(this, TextoAtras, 4560, 7200, 1215, 375);
+    Command2 = CreoBoton(this, TextoSiguiente, 5760, 7200, 1215, 375);
+    Command3 = CreoBoton(this, QStringLiteral("&Cancelar"), 7200, 7200, 1215, 375);
     // As in a dialog: Enter presses the focused push button, and from
     // anywhere else "Siguiente >" or "Terminar".
     Command2->setDefault(true);

@@ -103,6 +103,58 @@ constexpr Construccion Construcciones[] = {
     {UsoExpresion::Vista, "", "Now()"},
 };
 
+// Within a saved query: the fields of two tables, Artículos (A) and
+// Ventas (V), named through their table or alone.
+ExpresionTraducida TraduzcoEnVista(Motor m, std::string_view access, bool condicion)
+{
+    const Configuracion config;
+    const Dialecto d(m.cual, m.version, config);
+    ContextoConsulta contexto;
+    contexto.Campo = [&](std::string_view tabla, std::string_view campo) -> std::optional<CampoConsulta> {
+        const std::string t = tabla.empty() ? "A" : std::string(tabla);
+        if (t != "A" && t != "V") return std::nullopt;
+        if (campo == "*") return CampoConsulta{t + ".*"};
+        if (t == "V" && campo == "Importe") return CampoConsulta{"V.IMPORTE", ClaseValor::Numero};
+        const auto c = Campos.find(campo);
+        if (t != "A" || c == Campos.end()) return std::nullopt;
+        return CampoConsulta{"A." + d.Identificador(campo), c->second};
+    };
+    contexto.Subconsulta = [](std::string_view select, std::string&) -> std::optional<std::string> {
+        return "<" + std::string(select) + ">";
+    };
+    return TraduzcoEnConsulta(d, access, condicion, contexto);
+}
+
+// What a saved query's columns and criteria hold, from nwind's queries and
+// Access's documentation of query expressions.
+constexpr std::pair<bool, const char*> ConstruccionesDeConsulta[] = {
+    {false, "[A].[Precio] * [Cantidad]"},
+    {false, "A.*"},
+    {false, "Count(*)"},
+    {false, "Sum(CCur([A].[Precio]*[Cantidad]*(1-[V].[Importe])/100)*100)"},
+    {false, "Avg([Precio]) + Min([Costo]) - Max([Costo])"},
+    {false, "StDev([Precio]) + Var([Precio])"},
+    {false, "CInt([Precio]) + CLng([Costo]) + CDbl([Cantidad]) + CSng([Cantidad])"},
+    {false, "CStr([Precio]) & \" \" & CDate(\"2001-02-03\")"},
+    {false, "Format([Alta],\"yyyy\")"},
+    {false, "Format([Alta],\"mmm d\")"},
+    {false, "DatePart(\"q\",[Alta],1,0)"},
+    {false, "\"Qtr \" & DatePart(\"m\",[Alta])"},
+    {false, "[Nombre] & \" \" & [Código]"},
+    {false, "IIf([Activo], \"Sí\", \"No\")"},
+    {false, "Nz([V].[Importe], 0)"},
+    {false, "First([Nombre])"},
+    {true, "(([A].[Alta]) Between #1/1/95# And #12/31/95#)"},
+    {true, "[A].[Activo]=No"},
+    {true, "[A].[Precio]>(SELECT AVG([Precio]) FROM A)"},
+    {true, "[A].[Código] In (SELECT [Código] FROM V)"},
+    {true, "Exists (SELECT * FROM V WHERE V.Importe > 0)"},
+    {true, "[A].[Nombre] Like \"C*\""},
+    {true, "[A].[Nombre] Like \"[!a-c]?#\""},
+    {true, "[A].[Precio] = [Forms]![Pedidos]![Precio]"},
+    {true, "[Desconocido] > 0"},
+};
+
 std::string Tabla()
 {
     std::string s;
@@ -121,7 +173,30 @@ std::string Tabla()
             }
         s += "\n";
     }
+    for (const auto& [condicion, access] : ConstruccionesDeConsulta) {
+        s += std::string("## consulta, ") + (condicion ? "condición" : "columna") + ": " + access + "\n";
+        for (Version v : {Version::Original, Version::Actual})
+            for (int cual = 0; cual < CantidadMotores; ++cual) {
+                const Configuracion config;
+                const Dialecto d(cual, v, config);
+                s += std::to_string(cual) + " " + std::string(d.Titulo()) + ": ";
+                s += Texto(TraduzcoEnVista({cual, v}, access, condicion)) + "\n";
+            }
+        s += "\n";
+    }
     return s;
+}
+
+// What belongs to queries stays out of rules and calculated columns, which
+// read as before: a qualified name, an aggregate, a conversion, a subquery.
+TEST(ExpresionesDeConsulta, OnlyAViewReadsThem)
+{
+    for (const char* access : {"[A].[Precio] > 0", "Sum([Precio]) > 0", "CLng([Precio]) > 0",
+                               "[Precio] > (SELECT AVG([Precio]) FROM A)", "Format([Alta],\"yyyy\") = \"2000\""}) {
+        const ExpresionTraducida t = Traduzco(PostgreSql, access, UsoExpresion::Check);
+        EXPECT_TRUE(t.Texto.empty()) << access << ": " << t.Texto;
+        EXPECT_FALSE(t.Motivo.empty()) << access;
+    }
 }
 
 TEST(ExpresionesPorMotor, EveryConstructOnEveryEngineAndRelease)

@@ -150,6 +150,7 @@ protected:
         form->CHKRelaciones->setChecked(opciones.ClavesForaneas);
         form->CHKComentarios->setChecked(opciones.Comentarios);
         form->CHKValidaciones->setChecked(opciones.Validaciones);
+        form->CHKVistas->setChecked(opciones.Vistas);
         form->CHKPermisos->setChecked(opciones.Permisos);
         form->TXTUsrPermisos->setText(QString::fromStdString(opciones.UsrPermisos));
         Siguiente();
@@ -243,6 +244,19 @@ TEST_F(CorridaAsistente, TheValidationRulesOptionReachesTheRun)
     OpcionesScript reglas = todas;
     reglas.Validaciones = true;
     CompruebaQueLlegaALaCorrida(reglas);
+}
+
+TEST_F(CorridaAsistente, TheViewsOptionReachesTheRun)
+{
+    ASSERT_FALSE(origen.tablas.empty() || origen.tablas.front().Fields.empty());
+    Consulta c;
+    c.Name = "Todo";
+    c.Todos = true;
+    c.Tablas = {{origen.tablas.front().Name}};
+    origen.consultas = {c};
+    OpcionesScript vistas = todas;
+    vistas.Vistas = true;
+    CompruebaQueLlegaALaCorrida(vistas);
 }
 
 TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
