@@ -55,17 +55,23 @@ void AgregoArchivo(QTableWidget& lista, const QString& motor, const QString& rut
     lista.setItem(fila, 2, cuanto);
 }
 
-// The failure under the engine's files, across the path and the size.
-void AgregoFallo(QTableWidget& lista, const QString& texto)
+// A line under the engine's files, across the path and the size.
+QTableWidgetItem* AgregoNota(QTableWidget& lista, const QString& texto)
 {
     const int fila = lista.rowCount();
     lista.insertRow(fila);
     lista.setItem(fila, 0, Celda(QString()));
-    QTableWidgetItem* fallo = Celda(texto);
-    fallo->setToolTip(texto);
-    fallo->setForeground(QColor(0xa0, 0x10, 0x10));
-    lista.setItem(fila, 1, fallo);
+    QTableWidgetItem* nota = Celda(texto);
+    nota->setToolTip(texto);
+    lista.setItem(fila, 1, nota);
     lista.setSpan(fila, 1, 1, 2);
+    return nota;
+}
+
+// The failure under the engine's files, across the path and the size.
+void AgregoFallo(QTableWidget& lista, const QString& texto)
+{
+    AgregoNota(lista, texto)->setForeground(QColor(0xa0, 0x10, 0x10));
 }
 
 void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
@@ -75,6 +81,9 @@ void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
     if (!r.Indices.empty())
         AgregoArchivo(lista, QString(), Texto(r.Indices), escrito ? TextoTamano(r.TamanoIndices) : NoCreado);
     if (r.Estado == EstadoMotor::Fallido) AgregoFallo(lista, TextoErrorEnLinea(r.NumeroError, r.DescripcionError));
+    // What the script names and leaves out, as its comment lines say it.
+    if (escrito)
+        for (const std::string& aviso : r.Avisos) AgregoNota(lista, Texto(aviso));
 }
 
 }  // namespace
