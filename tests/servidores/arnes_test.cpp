@@ -237,6 +237,7 @@ std::vector<CasoCausa> CasosCausa()
          NombreRepetido},
         {"postgresql", "defecto_igual", "CREATE TABLE T(\n             A BOOLEAN NULL DEFAULT =No);\n", DefectoAccess},
         {"postgresql", "defecto_no", "CREATE TABLE T(\n             A INTEGER NULL DEFAULT No);\n", DefectoAccess},
+        {"postgresql", "defecto_date", "CREATE TABLE T(\n             A TIMESTAMP NULL DEFAULT Date());\n", DefectoAccess},
         {"postgresql", "marca", Marca, MarcaDesconocido},
         {"postgresql", "double", "CREATE TABLE T(\n             A DOUBLE NULL);\n", TipoInexistente},
         {"mariadb", "reservada", "CREATE TABLE T(\n             A INT NULL,\n             LEAVE INT NULL);\n",

@@ -79,6 +79,15 @@ bool EnLugarDeNombre(const std::string& sentencia, const std::string& ficha)
     return std::regex_search(sentencia, lugar);
 }
 
+// An Access function that the server does not have, called by a default
+// (PostgreSQL: "function date() does not exist").
+bool FuncionEnDefecto(const std::string& error, const std::string& sentencia)
+{
+    std::smatch m;
+    static const std::regex funcion(R"(function (\w+)\(.*\) does not exist)");
+    return std::regex_search(error, m, funcion) && Hay(sentencia, (R"(DEFAULT\s+)" + Escapo(m[1].str()) + R"(\s*\()").c_str());
+}
+
 }  // namespace
 
 const DatosCausa& DatosDe(Causa c)
@@ -99,7 +108,7 @@ Causa Clasifico(int motor, const Resultado& r)
     if (Hay(e, R"(type "[^"]*" does not exist|Unknown data type|Specified domain or source column \S+ does not exist)"))
         return Causa::TipoInexistente;
     if (Hay(e, R"(column reference in DEFAULT expression|default expression is of type|Unknown column '[^']*' in 'DEFAULT')") ||
-        (!ficha.empty() && Hay(s, (R"(DEFAULT\s+)" + Escapo(ficha)).c_str())))
+        (!ficha.empty() && Hay(s, (R"(DEFAULT\s+)" + Escapo(ficha)).c_str())) || FuncionEnDefecto(e, s))
         return Causa::DefectoAccess;
     if (ficha == "DESC" || ficha == "desc") return Causa::DescEnIndice;
     // A type that needs a length or a second word, and got neither.
