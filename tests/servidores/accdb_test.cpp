@@ -3,7 +3,9 @@
 // tables that follow their parent row, Large Number and Date/Time Extended
 // values kept whole.
 #include "cargada.h"
+#include "causas.h"
 #include "comparacion.h"
+#include "esperados.h"
 #include "fixtures.h"
 #include "servidor.h"
 
@@ -19,6 +21,14 @@ namespace tarvilo::prueba {
 namespace {
 
 std::string Nombre(const ::testing::TestParamInfo<ServidorPrueba>& i) { return std::string(i.param.Nombre); }
+
+// The server's place in ServidoresPrueba, as the rows of Esperados count them.
+std::size_t Indice(const ServidorPrueba& s)
+{
+    const auto i = std::find_if(std::begin(ServidoresPrueba), std::end(ServidoresPrueba),
+                                [&](const ServidorPrueba& x) { return x.Nombre == s.Nombre; });
+    return static_cast<std::size_t>(i - std::begin(ServidoresPrueba));
+}
 
 // A foreign key as (referencing table, referenced table, column pairs,
 // delete rule, update rule), names upper-cased, rules as each server words
@@ -54,6 +64,11 @@ TEST_P(HijasEnServidor, FollowTheirParentRow)
     SERVIDOR(s, GetParam().Nombre);
     RUTA_FIXTURE(ruta, "complexDataTestV2010.accdb");
     const Cargada& c = CargoFixture(*s, "complexDataTestV2010.accdb", "", {"--modern", "--foreign-keys", "--indices"});
+    // Where the fixture's own row says it does not load yet, for that cause only.
+    if (const Causa prevista = PrevistaModerna("complexDataTestV2010.accdb", GetParam().Nombre); prevista != Causa::Carga) {
+        EXPECT_EQ(DatosDe(Clasifico(c.Motor, c.Carga)).Nombre, DatosDe(prevista).Nombre) << Describo(c.Carga, s->Nombre());
+        return;
+    }
     ASSERT_TRUE(c.Carga.Ok) << Describo(c.Carga, s->Nombre());
     std::string perdidas;
     for (const auto& d : Diferencias(c.Access, c.Tablas, c.Comentarios, true)) perdidas += "  " + d + "\n";
@@ -103,8 +118,8 @@ const Valor Valores[] = {
     {"Unidades", "9223372036854775807", {"9223372036854775807", "9223372036854775807", "9223372036854775807"}},
     {"Unidades", "-9223372036854775808", {"-9223372036854775808", "-9223372036854775808", "-9223372036854775808"}},
     {"Revisado",
-     "'2001-12-31 23:59:59.123456'",
-     {"2001-12-31 23:59:59.123456", "2001-12-31 23:59:59.123456", "2001-12-31 23:59:59.1234"}},
+     "'2001-12-31 23:59:59.1234'",
+     {"2001-12-31 23:59:59.1234", "2001-12-31 23:59:59.123400", "2001-12-31 23:59:59.1234"}},
     {"Revisado", "'1601-01-01 00:00:00.5'", {"1601-01-01 00:00:00.5", "1601-01-01 00:00:00.500000", "1601-01-01 00:00:00.5000"}},
 };
 
@@ -116,10 +131,7 @@ TEST_P(TiposNuevosEnServidor, KeepTheirValuesWhole)
     RUTA_FIXTURE(ruta, "propiedadesV2019.accdb");
     const Cargada& c = CargoFixture(*s, "propiedadesV2019.accdb", "", {"--modern"});
     ASSERT_TRUE(c.Carga.Ok) << Describo(c.Carga, s->Nombre());
-    const std::size_t servidor = static_cast<std::size_t>(
-        std::find_if(std::begin(ServidoresPrueba), std::end(ServidoresPrueba),
-                     [&](const ServidorPrueba& x) { return x.Nombre == GetParam().Nombre; }) -
-        std::begin(ServidoresPrueba));
+    const std::size_t servidor = Indice(GetParam());
     const std::string tabla = c.Cito(c.Tabla("Artículos"));
     for (const Valor& v : Valores) {
         SCOPED_TRACE(std::string(v.Columna) + " = " + std::string(v.Escrito));

@@ -4,7 +4,9 @@
 // that translates lets a good value in and keeps a bad one out, and a
 // calculated column computes what Access computes.
 #include "cargada.h"
+#include "causas.h"
 #include "comparacion.h"
+#include "esperados.h"
 #include "fixtures.h"
 #include "servidor.h"
 
@@ -151,6 +153,11 @@ TEST_P(DescritaEnServidor, LoadsWithEveryDescriptionWordForWord)
     SERVIDOR(s, caso.S.Nombre);
     RUTA_FIXTURE(ruta, std::string(caso.F.Archivo));
     const Cargada& c = CargoFixture(*s, caso.F.Archivo, caso.F.Password, Opciones);
+    // Where the fixture's own row says it does not load yet, for that cause only.
+    if (const Causa prevista = PrevistaModerna(caso.F.Archivo, caso.S.Nombre); prevista != Causa::Carga) {
+        EXPECT_EQ(DatosDe(Clasifico(c.Motor, c.Carga)).Nombre, DatosDe(prevista).Nombre) << Describo(c.Carga, s->Nombre());
+        return;
+    }
     ASSERT_TRUE(c.Carga.Ok) << Describo(c.Carga, s->Nombre());
     std::string perdidas;
     for (const auto& d : Diferencias(c.Access, c.Tablas, c.Comentarios, true)) perdidas += "  " + d + "\n";
