@@ -158,9 +158,9 @@ void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, c
         s += tipo.Nombre;
         NuloDefecto(s, c, campo, t.EnClave[i], tipo);
         if (EsTexto(campo.Type)) s += c.D.R.SufijoCase;
-        if (c.Opciones.Comentarios)
-            AgregoDescripcion(s, c, c.D.R.DescripcionEnColumna, campo.Description, false);
     }
+    // Autonumbers and computed columns are described as much as any other.
+    if (c.Opciones.Comentarios) AgregoDescripcion(s, c, c.D.R.DescripcionEnColumna, campo.Description, false);
 }
 
 // The type row of a field, Decimal and Replication ID included.

@@ -62,6 +62,28 @@ TEST(Descripciones, AsEachEngineKeepsThem)
     }
 }
 
+// MySQL keeps a column's description in the column's own clause, and the
+// clause of an autonumber or of a computed column is written apart.
+TEST(Descripciones, OfAutonumbersAndComputedColumnsInTheColumnsClause)
+{
+    TableDef t = Descrita("", "");
+    t.Fields[0].Attributes = AtributoAutoIncremento;
+    t.Fields[0].Description = "El número";
+    Field doble{"Doble", tipo::Long, 4, 0, false, ""};
+    doble.Expression = "[Id]*2";
+    doble.Description = "Dos veces el número";
+    t.Fields.push_back(doble);
+    const std::pair<bool, std::vector<const char*>> casos[] = {
+        {false, {"ID INT UNSIGNED AUTO_INCREMENT NOT NULL COMMENT 'El número',", "DOBLE BIGINT NULL COMMENT 'Dos veces el número',"}},
+        {true, {"ID INT AUTO_INCREMENT NOT NULL COMMENT 'El número',",
+                "DOBLE INT GENERATED ALWAYS AS (ID * 2) STORED COMMENT 'Dos veces el número',"}},
+    };
+    for (const auto& [modernas, lineas] : casos) {
+        const std::string s = prueba::EscriboUna(5, t, ConComentarios(modernas)).datos;
+        for (const char* l : lineas) EXPECT_TRUE(Tiene(s, std::string(l) + "\r\n")) << modernas << ": " << l << "\n" << s;
+    }
+}
+
 TEST(Descripciones, WithoutTheOptionNothingChanges)
 {
     const TableDef t = Descrita("Los clientes", "Nombre completo");

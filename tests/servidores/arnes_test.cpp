@@ -237,11 +237,15 @@ std::vector<CasoCausa> CasosCausa()
          NombreRepetido},
         {"postgresql", "defecto_igual", "CREATE TABLE T(\n             A BOOLEAN NULL DEFAULT =No);\n", DefectoAccess},
         {"postgresql", "defecto_no", "CREATE TABLE T(\n             A INTEGER NULL DEFAULT No);\n", DefectoAccess},
+        {"postgresql", "defecto_date", "CREATE TABLE T(\n             A TIMESTAMP NULL DEFAULT Date());\n", DefectoAccess},
         {"postgresql", "marca", Marca, MarcaDesconocido},
         {"postgresql", "double", "CREATE TABLE T(\n             A DOUBLE NULL);\n", TipoInexistente},
         {"mariadb", "reservada", "CREATE TABLE T(\n             A INT NULL,\n             LEAVE INT NULL);\n",
          PalabraReservada},
         {"mariadb", "defecto_igual", "CREATE TABLE T(\n             A INT NULL DEFAULT =No);\n", DefectoAccess},
+        {"mariadb", "defecto_date",
+         "CREATE TABLE T(\n             A INT NULL,\n             B DATETIME NULL DEFAULT Date(),\n             C INT NULL);\n",
+         DefectoAccess},
         {"mariadb", "fila", FilaLarga(), FilaInnoDB},
         {"mariadb", "marca", Marca, MarcaDesconocido},
         {"mariadb", "image", "CREATE TABLE T(\n             A IMAGE NULL);\n", TipoInexistente},
@@ -262,6 +266,10 @@ std::vector<CasoCausa> CasosCausa()
          "CREATE INDEX ID ON U (ID);\n",
          NombreRepetido},
         {"firebird", "marca", Marca, MarcaDesconocido},
+        {"firebird", "clave_larga",
+         "CREATE TABLE T(\n             A VARCHAR(255) NOT NULL,\n             B VARCHAR(255) NOT NULL,\n"
+         "             PRIMARY KEY (A, B));\n",
+         ClaveLarga},
     };
 }
 

@@ -28,7 +28,7 @@ struct Caso {
 
     const ServidorPrueba& Destino() const { return ServidoresPrueba[Servidor]; }
     Causa Prevista() const { return (Moderno ? Fila->Moderno : Fila->Hoy)[Servidor]; }
-    // The file name without ".mdb", in the letters a test name may have.
+    // The file name without its extension, in the letters a test name may have.
     std::string Base() const
     {
         std::string b(Fila->Fixture.substr(0, Fila->Fixture.rfind('.')));
@@ -151,7 +151,7 @@ TEST(Esperados, HaveOneRowForEverySharedFixture)
     std::set<std::string> filas;
     for (const Esperado& e : Esperados()) filas.insert(std::string(e.Fixture));
     for (const auto& e : fs::directory_iterator(CarpetaFixtures())) {
-        if (e.path().extension() != ".mdb") continue;
+        if (e.path().extension() != ".mdb" && e.path().extension() != ".accdb") continue;
         EXPECT_TRUE(filas.count(e.path().filename().string()))
             << e.path().filename() << " no tiene fila en tests/servidores/esperados.cpp";
     }

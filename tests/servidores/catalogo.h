@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvilo::prueba {
@@ -35,5 +36,10 @@ using Catalogo = std::vector<TablaServidor>;
 // unless exact numeric), in column order; index columns (table, index,
 // "1" when primary, "1" when unique, column), in key order.
 Catalogo ArmoCatalogo(const Filas& tablas, const Filas& columnas, const Filas& indices);
+
+// The query of a server's foreign keys ("postgresql", "mariadb", "firebird"),
+// one row per column pair in key order: referencing table, key, referenced
+// table, delete and update rules, referencing and referenced column.
+std::string ConsultaForaneas(std::string_view servidor);
 
 }  // namespace tarvilo::prueba

@@ -21,6 +21,7 @@ const DatosCausa Datos[] = {
     {Causa::PalabraReservada, "PalabraReservada", "nombre que es palabra reservada del motor, sin comillas", false},
     {Causa::NombreNoAscii, "NombreNoAscii", "nombre con letras fuera de ASCII, sin comillas", false},
     {Causa::NombreLargo, "NombreLargo", "nombre más largo de lo que admite el motor", false},
+    {Causa::ClaveLarga, "ClaveLarga", "clave de índice más larga de lo que admite el motor", false},
     {Causa::Otra, "Otra", "causa no reconocida", false},
 };
 
@@ -79,6 +80,21 @@ bool EnLugarDeNombre(const std::string& sentencia, const std::string& ficha)
     return std::regex_search(sentencia, lugar);
 }
 
+// An Access function called by a default that the server does not have
+// (PostgreSQL: "function date() does not exist"), or one it has with other
+// arguments (MySQL stops inside the call, on the line of the default).
+bool FuncionEnDefecto(int motor, const std::string& error, const std::string& sentencia)
+{
+    std::smatch m;
+    static const std::regex funcion(R"(function (\w+)\(.*\) does not exist)");
+    if (std::regex_search(error, m, funcion))
+        return Hay(sentencia, (R"(DEFAULT\s+)" + Escapo(m[1].str()) + R"(\s*\()").c_str());
+    static const std::regex mysql(R"(near '\)[\s\S]*' at line (\d+))");
+    if (motor == 5 && std::regex_search(error, m, mysql))
+        return Hay(LineaDe(Sentencia{0, 0, sentencia}, std::stoi(m[1])), R"(DEFAULT\s+\w+\s*\(\s*\))");
+    return false;
+}
+
 }  // namespace
 
 const DatosCausa& DatosDe(Causa c)
@@ -94,12 +110,13 @@ Causa Clasifico(int motor, const Resultado& r)
     const std::string ficha = FichaDelError(motor, r);
     if (Hay(e, "Row size too large")) return Causa::FilaInnoDB;
     if (Hay(e, R"(already exists|Duplicate key name)")) return Causa::NombreRepetido;
+    if (Hay(e, R"(key size exceeds implementation restriction)")) return Causa::ClaveLarga;
     if (Hay(e, R"(Name longer than database column size|Identifier name .* is too long)")) return Causa::NombreLargo;
     if (ficha.rfind('*', 0) == 0 && s.find("*** Desconocido ***") != std::string::npos) return Causa::MarcaDesconocido;
     if (Hay(e, R"(type "[^"]*" does not exist|Unknown data type|Specified domain or source column \S+ does not exist)"))
         return Causa::TipoInexistente;
     if (Hay(e, R"(column reference in DEFAULT expression|default expression is of type|Unknown column '[^']*' in 'DEFAULT')") ||
-        (!ficha.empty() && Hay(s, (R"(DEFAULT\s+)" + Escapo(ficha)).c_str())))
+        (!ficha.empty() && Hay(s, (R"(DEFAULT\s+)" + Escapo(ficha)).c_str())) || FuncionEnDefecto(motor, e, s))
         return Causa::DefectoAccess;
     if (ficha == "DESC" || ficha == "desc") return Causa::DescEnIndice;
     // A type that needs a length or a second word, and got neither.

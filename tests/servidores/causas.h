@@ -19,6 +19,7 @@ enum class Causa {
     PalabraReservada,  // a name that is a reserved word of the engine, left bare
     NombreNoAscii,     // a name with letters outside ASCII, left bare where the engine wants quotes
     NombreLargo,       // a name longer than the engine's identifiers
+    ClaveLarga,        // an index key longer than the engine takes (Firebird: UTF8 text counts 4 bytes a letter)
     Otra,              // none of these
 };
 

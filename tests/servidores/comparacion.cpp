@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 
 namespace tarvilo::prueba {
@@ -98,6 +99,78 @@ std::vector<std::string> CamposDe(const std::string& fields)
     return r;
 }
 
+// A timestamp type that keeps fractions of a second: Firebird's TIMESTAMP
+// always does (to 1/10000 s); PostgreSQL's and MySQL's do when declared
+// with digits, and PostgreSQL's also without (6 then).
+bool ConFraccion(const std::string& tipo)
+{
+    if (tipo == "TIMESTAMP" || tipo.rfind("TIMESTAMP WITHOUT", 0) == 0) return true;
+    static const std::regex conDigitos(R"(^(TIMESTAMP|DATETIME)\(([1-9])\))");
+    return std::regex_search(tipo, conDigitos);
+}
+
+// A column the server holds in its table: complex columns never are.
+bool EnSuTabla(const Field& campo) { return !EsComplejo(campo.Type); }
+
+// Whether the Access table has a primary key.
+const Index* ClaveDe(const TableDef& t)
+{
+    const auto i = std::find_if(t.Indexes.begin(), t.Indexes.end(), [](const Index& x) { return x.Primary; });
+    return i == t.Indexes.end() ? nullptr : &*i;
+}
+
+// What the server should hold for the Access tables: each without its complex
+// columns and the indexes on them; with `moderno`, a table with a primary key
+// also gives each multi-value column a table of its values and each
+// attachment column one of its files, keyed by the parent's key, named
+// "table_column" as Access's designer shows such a column's parts.
+std::vector<TableDef> ComoEnServidor(const std::vector<TableDef>& access, bool moderno)
+{
+    std::vector<TableDef> r;
+    for (const TableDef& t : access) {
+        TableDef propia = t;
+        std::erase_if(propia.Fields, [](const Field& f) { return !EnSuTabla(f); });
+        std::erase_if(propia.Indexes, [&](const Index& i) {
+            for (const std::string& c : CamposDe(i.Fields))
+                for (const Field& f : t.Fields)
+                    if (f.Name == c && !EnSuTabla(f)) return true;
+            return false;
+        });
+        const Index* clave = ClaveDe(t);
+        std::vector<TableDef> hijas;
+        for (const Field& f : t.Fields) {
+            if (!moderno || clave == nullptr || !(f.Type == tipo::Attachment || TipoDeValores(f.Type))) continue;
+            TableDef h;
+            h.Name = t.Name + "_" + f.Name;
+            std::string campos;
+            for (const std::string& c : CamposDe(clave->Fields)) {
+                const auto padre = std::find_if(t.Fields.begin(), t.Fields.end(), [&](const Field& x) { return x.Name == c; });
+                if (padre == t.Fields.end()) continue;
+                Field k = *padre;
+                k.Attributes = 0;  // the child repeats the key, it never numbers it
+                k.Required = true;
+                h.Fields.push_back(k);
+                campos += "+" + c + ";";
+            }
+            if (f.Type == tipo::Attachment) {
+                h.Fields.push_back({"FileName", tipo::Text, 255, 0, true, ""});
+                h.Fields.push_back({"FileType", tipo::Text, 255, 0, false, ""});
+                h.Fields.push_back({"FileData", tipo::LongBinary, 0, 0, false, ""});
+                h.Fields.push_back({"FileTimeStamp", tipo::DateTime, 8, 0, false, ""});
+                campos += "+FileName";
+            } else {
+                h.Fields.push_back({"Value", static_cast<std::int16_t>(*TipoDeValores(f.Type)), f.Size, 0, true, ""});
+                campos += "+Value";
+            }
+            h.Indexes.push_back({h.Name + "_PK", true, true, campos});
+            hijas.push_back(std::move(h));
+        }
+        r.push_back(std::move(propia));
+        r.insert(r.end(), hijas.begin(), hijas.end());
+    }
+    return r;
+}
+
 std::string Lista(const std::vector<std::string>& nombres)
 {
     std::string r = "(";
@@ -166,6 +239,11 @@ private:
         if (!moderno_) return;
         if (campo.Type == tipo::Currency && c.Escala != 4)
             Anoto(quien + ": Currency con escala " + std::to_string(c.Escala) + " en vez de 4");
+        const std::string mayus = MayusculaUno(c.Tipo);
+        if (campo.Type == tipo::BigInt && mayus.rfind("BIGINT", 0) != 0)
+            Anoto(quien + ": Large Number sin BIGINT");
+        if (campo.Type == tipo::DateTimeExt && !ConFraccion(mayus))
+            Anoto(quien + ": Date/Time Extended sin fracciones de segundo");
         if (campo.Type == tipo::Decimal && campo.Precision > 0 &&
             (c.Precision != campo.Precision || c.Escala != campo.Scale))
             Anoto(quien + ": Decimal(" + std::to_string(campo.Precision) + "," + std::to_string(campo.Scale) +
@@ -237,7 +315,7 @@ std::vector<std::string> Diferencias(const std::vector<TableDef>& access, const 
     for (const TablaServidor& t : servidor) nombres.push_back(t.Nombre);
     Pares tablas(nombres, comentarios);
     std::vector<std::string> d;
-    for (const TableDef& t : access) {
+    for (const TableDef& t : ComoEnServidor(access, moderno)) {
         const auto nombre = tablas.Busco(t.Name);
         if (!nombre) {
             d.push_back("falta la tabla " + Cita(t.Name));

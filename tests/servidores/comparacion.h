@@ -16,7 +16,12 @@ std::string MayusculaUno(std::string_view texto);
 // One line per loss: a table or column missing or renamed, NOT NULL missing
 // where Access has Required or a key (or present where Access takes Null),
 // another primary key, a unique index missing; with `moderno`, Currency
-// without scale 4 and Decimal without its precision and scale.
+// without scale 4, Decimal without its precision and scale, Large Number
+// without BIGINT and Date/Time Extended without fractions of a second.
+//
+// Complex columns are never columns of their table; with `moderno` the
+// multi-value and attachment columns of a table with a primary key are
+// tables of their own, "table_column".
 //
 // A server name matches an Access name when both upper-case alike, so that
 // case folding does not count. A name the script had to shorten matches

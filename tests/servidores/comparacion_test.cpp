@@ -19,7 +19,9 @@ TableDef Kunden()
                 {"Betrag", tipo::Currency, 8, 0, false, "0"},
                 {"Anteil", tipo::Decimal, 17, 0, false, "", 10, 2},
                 {"Notiz", tipo::Memo, 0, 0, false, ""},
-                {"Activo", tipo::Boolean, 1, 0, false, ""}};
+                {"Activo", tipo::Boolean, 1, 0, false, ""},
+                {"Menge", tipo::BigInt, 8, 0, false, ""},
+                {"Zeit", tipo::DateTimeExt, 8, 0, false, ""}};
     t.Indexes = {{"PrimaryKey", true, true, "+Straße;+Id"}, {"Eindeutig", false, true, "+Betrag;-Notiz"},
                  {"Notiz", false, false, "+Notiz"}};
     return t;
@@ -34,7 +36,9 @@ Catalogo Cargado()
               {"BETRAG", false, "NUMERIC(19,4)", 19, 4},
               {"ANTEIL", false, "NUMERIC(10,2)", 10, 2},
               {"NOTIZ", false, "TEXT"},
-              {"ACTIVO", false, "BOOLEAN"}},
+              {"ACTIVO", false, "BOOLEAN"},
+              {"MENGE", false, "BIGINT"},
+              {"ZEIT", false, "TIMESTAMP(6) WITHOUT TIME ZONE"}},
              {{"PK", true, true, {"STRAßE", "ID"}}, {"EINDEUTIG", false, true, {"BETRAG", "NOTIZ"}}}}};
 }
 
@@ -114,6 +118,19 @@ const Caso Casos[] = {
      true, "Currency con escala 0 en vez de 4"},
     {"decimal_sin_su_precision", [](Catalogo& c, auto&) { Columna(c, "ANTEIL") = {"ANTEIL", false, "NUMERIC(18,0)", 18, 0}; },
      true, "Decimal(10,2) con precisión 18 y escala 0"},
+    {"bigint_con_ancho", [](Catalogo& c, auto&) { Columna(c, "MENGE").Tipo = "bigint(20)"; }, true, nullptr},
+    {"large_number_como_numeric", [](Catalogo& c, auto&) { Columna(c, "MENGE") = {"MENGE", false, "NUMERIC(19,0)", 19, 0}; },
+     true, "«Menge» (NUMERIC(19,0)): Large Number sin BIGINT"},
+    {"large_number_como_numeric_sin_modern",
+     [](Catalogo& c, auto&) { Columna(c, "MENGE") = {"MENGE", false, "NUMERIC(19,0)", 19, 0}; }, false, nullptr},
+    {"fecha_extendida_en_datetime6", [](Catalogo& c, auto&) { Columna(c, "ZEIT").Tipo = "datetime(6)"; }, true, nullptr},
+    {"fecha_extendida_en_timestamp_sin_digitos", [](Catalogo& c, auto&) { Columna(c, "ZEIT").Tipo = "TIMESTAMP"; }, true,
+     nullptr},
+    {"fecha_extendida_en_datetime_sin_digitos", [](Catalogo& c, auto&) { Columna(c, "ZEIT").Tipo = "datetime"; }, true,
+     "«Zeit» (datetime): Date/Time Extended sin fracciones de segundo"},
+    {"fecha_extendida_en_timestamp0",
+     [](Catalogo& c, auto&) { Columna(c, "ZEIT").Tipo = "timestamp(0) without time zone"; }, true,
+     "Date/Time Extended sin fracciones de segundo"},
 };
 
 class Comparacion : public ::testing::TestWithParam<Caso> {};
@@ -134,6 +151,85 @@ TEST_P(Comparacion, ReportsExactlyWhatWasLost)
 
 INSTANTIATE_TEST_SUITE_P(Casos, Comparacion, ::testing::ValuesIn(Casos),
                          [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.Nombre); });
+
+// A table with every kind of complex column, and what a server holds of it.
+TableDef Fotos(bool conClave)
+{
+    TableDef t;
+    t.Name = "Fotos";
+    t.Fields = {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""},
+                {"Archivos", tipo::Attachment, 0, 0, false, ""},
+                {"Colores", tipo::ComplexText, 20, 0, false, ""},
+                {"Historia", tipo::VersionHistory, 0, 0, false, ""}};
+    t.Indexes = {{"Archivos_1A2B", false, true, "+Archivos"}};
+    if (conClave) t.Indexes.push_back({"PrimaryKey", true, true, "+Id"});
+    return t;
+}
+
+Catalogo ConHijas()
+{
+    return {{"FOTOS", {{"ID", true, "INTEGER"}}, {{"PK", true, true, {"ID"}}}},
+            {"FOTOS_ARCHIVOS",
+             {{"ID", true, "INTEGER"},
+              {"FILENAME", true, "VARCHAR(255)"},
+              {"FILETYPE", false, "VARCHAR(255)"},
+              {"FILEDATA", false, "BYTEA"},
+              {"FILETIMESTAMP", false, "TIMESTAMP"}},
+             {{"FOTOS_ARCHIVOS_PK", true, true, {"ID", "FILENAME"}}}},
+            {"FOTOS_COLORES",
+             {{"ID", true, "INTEGER"}, {"VALUE", true, "VARCHAR(20)"}},
+             {{"FOTOS_COLORES_PK", true, true, {"ID", "VALUE"}}}}};
+}
+
+struct CasoComplejas {
+    const char* Nombre;
+    bool ConClave, Moderno;
+    std::function<void(Catalogo&)> Cambio;
+    const char* Diferencia;
+};
+
+void PrintTo(const CasoComplejas& c, std::ostream* os) { *os << c.Nombre; }
+
+const CasoComplejas CasosComplejas[] = {
+    {"tablas_hijas_con_modern", true, true, [](Catalogo&) {}, nullptr},
+    {"fuera_sin_modern", true, false, [](Catalogo& c) { c.resize(1); }, nullptr},
+    {"tablas_hijas_sin_modern", true, false, [](Catalogo&) {}, "tabla de más en el servidor: «FOTOS_ARCHIVOS»"},
+    {"columna_compleja_en_su_tabla", true, false,
+     [](Catalogo& c) {
+         c.resize(1);
+         c[0].Columnas.push_back({"HISTORIA", false, "TEXT"});
+     },
+     "columna de más en el servidor: «HISTORIA»"},
+    {"falta_una_hija", true, true, [](Catalogo& c) { c.pop_back(); }, "falta la tabla «Fotos_Colores»"},
+    {"hija_sin_su_clave", true, true, [](Catalogo& c) { c[2].Indices.clear(); },
+     "«Fotos_Colores»: no tiene clave primaria y en Access es (Id, Value)"},
+    {"valor_que_admite_nulos", true, true, [](Catalogo& c) { c[2].Columnas[1].NoNulo = false; },
+     "columna «Value» (VARCHAR(20)) admite nulos"},
+    {"sin_clave_no_hay_hijas", false, true,
+     [](Catalogo& c) {
+         c.resize(1);
+         c[0].Indices.clear();
+     },
+     nullptr},
+};
+
+class Complejas : public ::testing::TestWithParam<CasoComplejas> {};
+
+TEST_P(Complejas, AreTablesOfTheirOwnOnlyWithModern)
+{
+    Catalogo c = ConHijas();
+    GetParam().Cambio(c);
+    const auto d = Diferencias({Fotos(GetParam().ConClave)}, c, {}, GetParam().Moderno);
+    std::string todas;
+    for (const auto& l : d) todas += l + "\n";
+    if (GetParam().Diferencia == nullptr)
+        EXPECT_TRUE(d.empty()) << todas;
+    else
+        EXPECT_NE(todas.find(GetParam().Diferencia), std::string::npos) << todas;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Complejas, ::testing::ValuesIn(CasosComplejas),
+                         [](const ::testing::TestParamInfo<CasoComplejas>& i) { return std::string(i.param.Nombre); });
 
 TEST(MayusculaUno, KeepsEveryNameItsLength)
 {

@@ -22,4 +22,7 @@ struct Esperado {
 // One row per shared fixture.
 std::span<const Esperado> Esperados();
 
+// What a fixture's scripts with --modern do on the server of that short name.
+Causa PrevistaModerna(std::string_view fixture, std::string_view servidor);
+
 }  // namespace tarvilo::prueba

@@ -67,36 +67,6 @@ std::vector<Foranea> Esperadas(const std::vector<Relation>& relaciones, const st
     return r;
 }
 
-// Each server's catalog of foreign keys, one row per column pair in key
-// order: referencing table, key, referenced table, delete and update rules,
-// referencing and referenced column.
-std::string ConsultaForaneas(std::string_view servidor)
-{
-    if (servidor == "postgresql")
-        return "SELECT t.relname, c.conname, p.relname, c.confdeltype, c.confupdtype, a.attname, b.attname "
-               "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid JOIN pg_class p ON p.oid = c.confrelid "
-               "CROSS JOIN LATERAL unnest(c.conkey, c.confkey) WITH ORDINALITY AS k(hija, padre, n) "
-               "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = k.hija "
-               "JOIN pg_attribute b ON b.attrelid = c.confrelid AND b.attnum = k.padre "
-               "WHERE c.contype = 'f' ORDER BY c.conname, k.n";
-    if (servidor == "mariadb")
-        return "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, k.REFERENCED_TABLE_NAME, r.DELETE_RULE, r.UPDATE_RULE, "
-               "k.COLUMN_NAME, k.REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE k "
-               "JOIN information_schema.REFERENTIAL_CONSTRAINTS r ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA "
-               "AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME AND r.TABLE_NAME = k.TABLE_NAME "
-               "WHERE k.TABLE_SCHEMA = DATABASE() AND k.REFERENCED_TABLE_NAME IS NOT NULL "
-               "ORDER BY k.CONSTRAINT_NAME, k.ORDINAL_POSITION";
-    return "SELECT TRIM(rc.RDB$RELATION_NAME) AS T, TRIM(rc.RDB$CONSTRAINT_NAME) AS K, "
-           "TRIM(pk.RDB$RELATION_NAME) AS P, TRIM(ref.RDB$DELETE_RULE) AS B, TRIM(ref.RDB$UPDATE_RULE) AS A, "
-           "TRIM(s.RDB$FIELD_NAME) AS C, TRIM(ps.RDB$FIELD_NAME) AS R FROM RDB$RELATION_CONSTRAINTS rc "
-           "JOIN RDB$REF_CONSTRAINTS ref ON ref.RDB$CONSTRAINT_NAME = rc.RDB$CONSTRAINT_NAME "
-           "JOIN RDB$RELATION_CONSTRAINTS pk ON pk.RDB$CONSTRAINT_NAME = ref.RDB$CONST_NAME_UQ "
-           "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
-           "JOIN RDB$INDEX_SEGMENTS ps ON ps.RDB$INDEX_NAME = pk.RDB$INDEX_NAME "
-           "AND ps.RDB$FIELD_POSITION = s.RDB$FIELD_POSITION "
-           "WHERE rc.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY rc.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION";
-}
-
 // "CASCADE" and "SET NULL" as they are; restricting rules as none.
 std::string Regla(const std::string& r)
 {
