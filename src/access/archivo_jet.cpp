@@ -81,7 +81,7 @@ std::span<const std::uint8_t> ArchivoJet::Cruda(std::uint64_t numero) const
         const std::uint64_t primera = bloque * PaginasBloque;
         const std::uint64_t paginas = std::min<std::uint64_t>(PaginasBloque, cabecera_.Paginas - primera);
         const ssize_t n = LeoTodo(fd_, inicio, paginas * tam, static_cast<off_t>(primera * tam));
-        if (n < 0) throw ErrorFormato(ruta_);
+        if (n < 0) throw ErrorNoSePuedeAbrir(ruta_, MotivoSistema(errno));
         const std::size_t leidas = static_cast<std::size_t>(n) / tam;
         if (cifrado_) {
             // The header page is not encrypted.
@@ -92,7 +92,8 @@ std::span<const std::uint8_t> ArchivoJet::Cruda(std::uint64_t numero) const
         leidas_[lugar] = leidas;
     }
     // A file cut short since it was opened.
-    if (numero % PaginasBloque >= leidas_[lugar]) throw ErrorFormato(ruta_);
+    if (numero % PaginasBloque >= leidas_[lugar])
+        throw ErrorDanio(ruta_, "el archivo se acortó mientras se leía y ya no tiene la página " + std::to_string(numero));
     return {inicio + (numero % PaginasBloque) * tam, tam};
 }
 
@@ -105,7 +106,7 @@ void ArchivoJet::Descifro(std::unique_ptr<const CifradoOffice> cifrado)
 
 std::vector<std::uint8_t> ArchivoJet::Pagina(std::uint64_t numero) const
 {
-    if (!PaginaValida(numero)) throw ErrorFormato(ruta_);
+    if (!PaginaValida(numero)) throw ErrorDanio(ruta_, "una de sus estructuras apunta a la página " + std::to_string(numero) + ", que no existe");
     const auto cruda = Cruda(numero);
     std::vector<std::uint8_t> pagina(cruda.begin(), cruda.end());
     if (cabecera_.ClaveCifrado != 0 && !cabecera_.CifradaPorOffice()) {

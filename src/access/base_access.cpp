@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -27,6 +28,26 @@ constexpr std::uint8_t FlagUnico = 0x01;
 constexpr std::uint8_t MarcaAutonumerico = 0x04;
 
 std::uint32_t PaginaDeId(long id) { return static_cast<std::uint32_t>(id) & 0x00FFFFFFu; }
+
+// The kinds of object MSysObjects.Type names: tables (1, and 4 and 6 linked),
+// the database and its containers (2, 3), queries (5), relationships (8),
+// and Access's own documents (forms -32768, macros -32766, reports -32764,
+// modules -32761, and the database's own -32758 to -32756). Not every number
+// up to 10 is documented; all of them are let through.
+bool EsObjetoAccess(long tipo)
+{
+    if (tipo >= 1 && tipo <= 10) return true;
+    switch (tipo) {
+    case -32768:
+    case -32766:
+    case -32764:
+    case -32761:
+    case -32758:
+    case -32757:
+    case -32756: return true;
+    default: return false;
+    }
+}
 
 constexpr int MaxDigitosDecimal = 28;
 // The extra flags of a calculated column.
@@ -75,13 +96,23 @@ ErrorJet DanioEnColumna(const std::string& ruta, const std::string& columna, con
 }
 
 // Jet refuses control characters in object names, and a name is text: one
-// that is empty, not valid UTF-8 or holds a control character is damage.
+// that is empty, not valid UTF-8, or holds a control character or a code
+// point that Unicode does not assign (a flipped bit in UTF-16 lands on one
+// more often than not) is damage. Private-use characters are assigned.
 std::optional<std::string> FaltaEnNombre(const std::string& nombre)
 {
     if (nombre.empty()) return "está vacío";
     if (!g_utf8_validate(nombre.data(), static_cast<gssize>(nombre.size()), nullptr)) return "no es texto válido";
-    for (const char* p = nombre.c_str(); *p != '\0'; p = g_utf8_next_char(p))
-        if (g_unichar_iscntrl(g_utf8_get_char(p))) return "tiene caracteres de control";
+    for (const char* p = nombre.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        if (g_unichar_iscntrl(c)) return "tiene caracteres de control";
+        const GUnicodeType clase = g_unichar_type(c);
+        if (clase == G_UNICODE_UNASSIGNED || clase == G_UNICODE_SURROGATE) {
+            char codigo[16];
+            std::snprintf(codigo, sizeof codigo, "U+%04X", static_cast<unsigned>(c));
+            return "tiene el carácter " + std::string(codigo) + ", que Unicode no asigna";
+        }
+    }
     return std::nullopt;
 }
 
@@ -138,9 +169,21 @@ void BaseAccess::LeoCatalogo()
 {
     MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
     LectorFilas filas(*archivo_, catalogo, {"Id", "Name", "Type", "Flags", "LvProp"});
+    std::set<long> ids;
     while (filas.Siguiente()) {
-        if (filas.Numero(2) != TipoTablaLocal) continue;
+        const long tipo = filas.Numero(2);
+        // A table whose type was damaged would leave the list without a word.
+        if (!EsObjetoAccess(tipo))
+            throw ErrorDanio(archivo_->Ruta(), "el objeto " + filas.Texto(1) + " de " + filas.Ubicacion() +
+                                                   " es de un tipo que Access no tiene (" + std::to_string(tipo) + ")");
+        if (tipo != TipoTablaLocal) continue;
         CompruebaNombre(filas.Texto(1), [&] { return "la tabla de " + filas.Ubicacion(); });
+        // Two tables cannot start on one page: one of them is not where the catalog says.
+        if (!ids.insert(PaginaDeId(filas.Numero(0))).second)
+            throw ErrorDanio(archivo_->Ruta(), "la tabla " + filas.Texto(1) + " de " + filas.Ubicacion() +
+                                                   " tiene su definición en la página " +
+                                                   std::to_string(PaginaDeId(filas.Numero(0))) +
+                                                   ", la de otra tabla del catálogo");
         entradas_.push_back({filas.Texto(1), static_cast<std::int32_t>(filas.Numero(3))});
         catalogadas_.push_back({filas.Numero(0), CampoEnFila(filas.Columna(4))});
         porNombre_.try_emplace(Mayusculas(entradas_.back().Name), entradas_.size() - 1);
@@ -154,7 +197,7 @@ std::vector<std::uint8_t> BaseAccess::CampoEnFila(const MdbColumn* col) const
     const auto inicio = static_cast<std::size_t>(col->cur_value_start);
     const auto largo = static_cast<std::size_t>(col->cur_value_len);
     if (col->cur_value_start < 0 || col->cur_value_len < 0 || inicio + largo > archivo_->TamPagina())
-        throw ErrorFormato(archivo_->Ruta());
+        throw ErrorDanio(archivo_->Ruta(), "la columna " + std::string(col->name) + " de la tabla MSysObjects sale de su página");
     return {mdb_->pg_buf + inicio, mdb_->pg_buf + inicio + largo};
 }
 
@@ -176,16 +219,16 @@ std::size_t BaseAccess::Busco(const std::string& nombre) const
 TableDef BaseAccess::Tabla(const std::string& nombre)
 {
     const std::size_t i = Busco(nombre);
-    const DefinicionTabla def = LeoDefinicion(*archivo_, PaginaDeId(catalogadas_[i].Id));
+    const DefinicionTabla def = LeoDefinicion(*archivo_, PaginaDeId(catalogadas_[i].Id), entradas_[i].Name);
     TableDef t;
     t.Name = entradas_[i].Name;
     t.Attributes = entradas_[i].Attributes;
     const std::vector<ColumnaLeida> columnas = LeoColumnas(def);
-    const PropiedadesTabla propiedades = LeoPropiedades(catalogadas_[i].Propiedades);
+    const PropiedadesTabla propiedades = LeoPropiedades(catalogadas_[i].Propiedades, t.Name);
     t.Description = propiedades.Propias.Description.value_or("");
     t.ValidationRule = propiedades.Propias.ValidationRule.value_or("");
     t.ValidationText = propiedades.Propias.ValidationText.value_or("");
-    t.Fields = LeoCampos(columnas, propiedades, t.Name, PaginaDeId(catalogadas_[i].Id));
+    t.Fields = LeoCampos(def, columnas, propiedades, t.Name, PaginaDeId(catalogadas_[i].Id));
     t.Indexes = LeoIndices(def, columnas, t.Name);
     return t;
 }
@@ -209,15 +252,24 @@ std::vector<BaseAccess::ColumnaLeida> BaseAccess::LeoColumnas(const DefinicionTa
 // the table's catalog row; libmdb's readers for that long value and for the
 // property block trust every length and pointer in them: the value is read
 // and the block checked here before any of it is decoded.
-PropiedadesTabla BaseAccess::LeoPropiedades(const std::vector<std::uint8_t>& campo)
+PropiedadesTabla BaseAccess::LeoPropiedades(const std::vector<std::uint8_t>& campo, const std::string& tabla)
 {
     if (campo.empty()) return {};
-    const auto limpio = LimpioPropiedades(LeoValorLargo(*archivo_, campo));
-    if (!limpio) throw ErrorFormato(archivo_->Ruta());
+    const auto danio = [&](const std::string& que) {
+        return ErrorDanio(archivo_->Ruta(), "las propiedades de la tabla " + tabla + " " + que);
+    };
+    std::vector<std::uint8_t> valor;
+    try {
+        valor = LeoValorLargo(*archivo_, campo);
+    } catch (const ErrorJet&) {
+        throw danio("están en un valor largo dañado");
+    }
+    const auto limpio = LimpioPropiedades(valor);
+    if (!limpio) throw danio("no tienen la forma de un bloque de propiedades");
     return PropiedadesDeTabla(mdb_.get(), *limpio, archivo_->Ruta());
 }
 
-std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& columnas,
+std::vector<Field> BaseAccess::LeoCampos(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas,
                                          const PropiedadesTabla& propiedades, const std::string& nombreTabla,
                                          std::uint32_t paginaTabla)
 {
@@ -259,11 +311,21 @@ std::vector<Field> BaseAccess::LeoCampos(const std::vector<ColumnaLeida>& column
             if (f.Type == tipo::Decimal) {
                 // Access keeps 1 to 28 digits, the decimals among them.
                 if (col.Digitos < 1 || col.Digitos > MaxDigitosDecimal || col.Decimales > col.Digitos)
-                    throw ErrorFormato(archivo_->Ruta());
+                    throw DanioEnColumna(archivo_->Ruta(), "la columna " + f.Name, nombreTabla,
+                                         "tiene " + std::to_string(col.Digitos) + " dígitos con " +
+                                             std::to_string(col.Decimales) + " decimales");
                 f.Precision = col.Digitos;
                 f.Scale = col.Decimales;
             }
         }
+        // The columns come in the order of their numbers: a damaged number
+        // would move a column, or give two columns one value.
+        if (const auto falta = FaltaEnLugar(def, col, archivo_->TamPagina()))
+            throw DanioEnColumna(archivo_->Ruta(), "la columna " + f.Name, nombreTabla, *falta);
+        if (c > 0 && columnas[c - 1].Def->Numero == col.Numero)
+            throw DanioEnColumna(archivo_->Ruta(), "la columna " + f.Name, nombreTabla,
+                                 "tiene el número " + std::to_string(col.Numero) + ", el mismo que la columna " +
+                                     columnas[c - 1].Nombre);
         campos.push_back(std::move(f));
     }
     return campos;
@@ -327,8 +389,8 @@ void BaseAccess::LeoComplejas()
 
 std::optional<DefinicionTabla> BaseAccess::DefinicionPorId(long id) const
 {
-    for (const Catalogada& c : catalogadas_)
-        if (c.Id == id) return LeoDefinicion(*archivo_, PaginaDeId(id));
+    for (std::size_t i = 0; i < catalogadas_.size(); ++i)
+        if (catalogadas_[i].Id == id) return LeoDefinicion(*archivo_, PaginaDeId(id), entradas_[i].Name);
     return std::nullopt;
 }
 
@@ -371,7 +433,8 @@ void BaseAccess::TipoComplejo(Field& f, const ColumnaDefinida& col, const std::s
         f.Size = valor->Tamano / 2;
     } else if (*valores == tipo::Decimal) {
         if (valor->Digitos < 1 || valor->Digitos > MaxDigitosDecimal || valor->Decimales > valor->Digitos)
-            throw ErrorFormato(archivo_->Ruta());
+            throw danio("tiene valores de " + std::to_string(valor->Digitos) + " dígitos con " +
+                        std::to_string(valor->Decimales) + " decimales");
         f.Size = *TamanoFijo(tipo::Decimal);
         f.Precision = valor->Digitos;
         f.Scale = valor->Decimales;
@@ -384,11 +447,24 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, const std:
                                           const std::string& nombreTabla)
 {
     std::map<int, std::string> columnas;
-    for (const ColumnaLeida& c : leidas) columnas[c.Def->Numero] = c.Nombre;
+    std::set<int> complejas;
+    for (const ColumnaLeida& c : leidas) {
+        columnas[c.Def->Numero] = c.Nombre;
+        if (c.Def->Tipo == jet::Complejo) complejas.insert(c.Def->Numero);
+    }
+    // Access keeps a unique index of its own on the key that a complex
+    // column's rows hold into its hidden table, named after the column: no
+    // index of the user's, and over no value the table shows. It is left out
+    // as Access's index list leaves it out.
+    const auto deComplejas = [&](const IndiceReal& real) {
+        return std::any_of(real.Claves.begin(), real.Claves.end(),
+                           [&](const ClaveIndice& k) { return complejas.contains(k.Columna); });
+    };
 
     std::vector<Index> indices;
     for (const IndiceLogico& logico : def.Indices) {
         const IndiceReal& real = def.IndicesReales[logico.Real];
+        if (logico.Tipo != TipoIndiceRelacion && deComplejas(real)) continue;
         Index x;
         x.Name = Texto(logico.NombreCrudo);
         CompruebaNombre(x.Name, [&] {
@@ -402,10 +478,13 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, const std:
             x.Fields = ColumnasRelacion(x.Name, nombreTabla);
             if (x.Fields.empty()) continue;
         } else {
-            if (real.Claves.empty()) throw ErrorFormato(archivo_->Ruta());
+            if (real.Claves.empty())
+                throw ErrorDanio(archivo_->Ruta(), "el índice " + x.Name + " de la tabla " + nombreTabla + " no tiene columnas");
             for (const ClaveIndice& clave : real.Claves) {
                 const auto it = columnas.find(clave.Columna);
-                if (it == columnas.end()) throw ErrorFormato(archivo_->Ruta());
+                if (it == columnas.end())
+                    throw ErrorDanio(archivo_->Ruta(), "el índice " + x.Name + " de la tabla " + nombreTabla +
+                                                           " es sobre una columna que la tabla no tiene");
                 if (!x.Fields.empty()) x.Fields += ';';
                 x.Fields += (clave.Descendente ? "-" : "+") + it->second;
             }
@@ -419,7 +498,12 @@ void BaseAccess::LeoRelaciones()
 {
     if (relaciones_) return;
     std::vector<FilaRelacion> filas;
-    if (const auto it = porNombre_.find("MSYSRELATIONSHIPS"); it != porNombre_.end()) {
+    // Jet makes MSysRelationships with every database: without it, damage
+    // took it from the catalog, and every relationship with it.
+    const auto it = porNombre_.find("MSYSRELATIONSHIPS");
+    if (it == porNombre_.end())
+        throw ErrorDanio(archivo_->Ruta(), "el catálogo no tiene la tabla de sistema MSysRelationships");
+    {
         SilencioLibmdb silencio;
         MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
         LectorFilas lector(*archivo_, entrada,
@@ -480,7 +564,7 @@ std::unique_ptr<FilasTabla> BaseAccess::Filas(const std::string& nombre)
     PlanFilas plan;
     plan.Tabla.Nombre = t.Name;
     plan.Tabla.Pagina = PaginaDeId(catalogadas_[i].Id);
-    plan.Tabla.Def = LeoDefinicion(*archivo_, plan.Tabla.Pagina);
+    plan.Tabla.Def = LeoDefinicion(*archivo_, plan.Tabla.Pagina, t.Name);
     const std::vector<ColumnaLeida> columnas = LeoColumnas(plan.Tabla.Def);
     for (std::size_t c = 0; c < columnas.size(); ++c) {
         const ColumnaDefinida& col = *columnas[c].Def;
@@ -510,7 +594,7 @@ ValoresComplejos BaseAccess::ValoresDe(const ColumnaDefinida& col, const Field& 
     valores.Tabla.Nombre = entradas_[static_cast<std::size_t>(plana - catalogadas_.begin())].Name +
                            " (los valores de la columna " + f.Name + " de la tabla " + tabla + ")";
     valores.Tabla.Pagina = PaginaDeId(fila.TablaPlana);
-    valores.Tabla.Def = LeoDefinicion(*archivo_, valores.Tabla.Pagina);
+    valores.Tabla.Def = LeoDefinicion(*archivo_, valores.Tabla.Pagina, valores.Tabla.Nombre);
     std::set<std::string> deClase;
     for (const ColumnaLeida& c : LeoColumnas(*DefinicionPorId(fila.TablaTipo))) deClase.insert(Mayusculas(c.Nombre));
 

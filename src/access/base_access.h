@@ -57,9 +57,9 @@ private:
     void CompruebaNombre(const std::string& nombre, De de) const;
     void CompruebaAviso(SilencioLibmdb& silencio) const;
     std::vector<ColumnaLeida> LeoColumnas(const DefinicionTabla& def) const;
-    PropiedadesTabla LeoPropiedades(const std::vector<std::uint8_t>& campo);
+    PropiedadesTabla LeoPropiedades(const std::vector<std::uint8_t>& campo, const std::string& tabla);
     // `paginaTabla`: where the table's definition starts, as MSysComplexColumns names the table.
-    std::vector<Field> LeoCampos(const std::vector<ColumnaLeida>& columnas, const PropiedadesTabla& propiedades,
+    std::vector<Field> LeoCampos(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas, const PropiedadesTabla& propiedades,
                                  const std::string& nombreTabla, std::uint32_t paginaTabla);
     // Type, size and digits of a calculated column: its result's.
     void TipoCalculado(Field& f, const ColumnaDefinida& col, const PropiedadesCampo& propiedades,

@@ -20,6 +20,7 @@ struct ClaveIndice {
 // A physical index: its key and its flags (0x01 unique).
 struct IndiceReal {
     std::vector<ClaveIndice> Claves;
+    std::uint32_t Raiz = 0;  // the first page of its tree
     std::uint8_t Flags = 0;
 };
 
@@ -75,13 +76,21 @@ inline constexpr std::uint8_t TipoIndicePrimario = 1;
 inline constexpr std::uint8_t TipoIndiceRelacion = 2;
 
 // The usage map whose row is `paginaFila` (page << 8 | row); its pages only
-// when `marcadas`. ErrorJet 3343 when it or a page it names is out of the file.
-MapaUso LeoMapa(const ArchivoJet& archivo, std::uint32_t paginaFila, bool marcadas);
+// when `marcadas`. ErrorJet 3343 naming `mapa` ("el mapa de uso de la tabla
+// X") when it or a page it names is out of the file.
+MapaUso LeoMapa(const ArchivoJet& archivo, std::uint32_t paginaFila, bool marcadas, const std::string& mapa);
 
-// Reads the definition that starts on `pagina` and checks everything libmdb
-// will read of it: the page chain, the counts, that every entry lies inside
-// the pages, and the usage maps libmdb copies. ErrorJet 3343 when damaged.
-DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina);
+// Reads the definition of table `tabla` that starts on `pagina` and checks
+// everything libmdb will read of it: the page chain, the counts, that every
+// entry lies inside the pages, the usage maps libmdb copies, and that its
+// first data page and first index page are this table's.
+// ErrorJet 3343 naming the table when damaged.
+DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina, const std::string& tabla);
+
+// What keeps a column from lying where a row of its table can hold it: a
+// number beyond the columns a row of the table may have, a place beyond its
+// variable-length values, or fixed-size bytes beyond a page. None when it fits.
+std::optional<std::string> FaltaEnLugar(const DefinicionTabla& def, const ColumnaDefinida& col, std::size_t tamPagina);
 
 // Where row `fila` of a data page lies, checked as libmdb checks it before
 // copying: none when the row is missing or its bounds are impossible.

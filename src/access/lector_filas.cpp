@@ -39,13 +39,15 @@ LectorFilas::LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada,
                          const std::vector<const char*>& columnas)
     : archivo_(archivo), nombre_(entrada.object_name), paginaDefinicion_(static_cast<std::uint32_t>(entrada.table_pg))
 {
-    const DefinicionTabla def = LeoDefinicion(archivo, entrada.table_pg);
+    const DefinicionTabla def = LeoDefinicion(archivo, entrada.table_pg, nombre_);
+    filasDefinidas_ = def.Filas;
     // libmdb reads every page of the file in search of rows when the map is of an unknown kind.
     if (def.Uso.Tipo > 1)
         throw ErrorDanio(archivo.Ruta(), "el mapa de uso de la tabla " + nombre_ + " es de un tipo desconocido");
     LeoPaginas(def.Uso.Paginas, def.Columnas.size());
     tabla_.reset(mdb_read_table(&entrada));
-    if (!tabla_ || !mdb_read_columns(tabla_.get())) throw ErrorFormato(archivo.Ruta());
+    if (!tabla_ || !mdb_read_columns(tabla_.get()))
+        throw ErrorDanio(archivo.Ruta(), "libmdb no pudo leer la definición de la tabla " + nombre_);
     // libmdb writes each value whole into the bound buffer: give it its full bind size.
     const std::size_t tam = entrada.mdb->bind_size;
     valores_.assign(columnas.size(), std::vector<char>(tam + 1, '\0'));
@@ -53,7 +55,8 @@ LectorFilas::LectorFilas(const ArchivoJet& archivo, MdbCatalogEntry& entrada,
     for (std::size_t i = 0; i < columnas.size(); ++i) {
         const int n = mdb_bind_column_by_name(tabla_.get(), const_cast<gchar*>(columnas[i]), valores_[i].data(),
                                               &largos_[i]);
-        if (n < 1 || static_cast<unsigned>(n) > tabla_->columns->len) throw ErrorFormato(archivo.Ruta());
+        if (n < 1 || static_cast<unsigned>(n) > tabla_->columns->len)
+            throw ErrorDanio(archivo.Ruta(), "la tabla " + nombre_ + " no tiene la columna " + columnas[i]);
         columnas_.push_back(static_cast<MdbColumn*>(g_ptr_array_index(tabla_->columns, n - 1)));
     }
     mdb_rewind_table(tabla_.get());
@@ -97,9 +100,15 @@ std::string LectorFilas::Donde(const Fila& fila) const
 bool LectorFilas::Siguiente()
 {
     // No file holds more rows than it has bytes; more means libmdb is going round in circles.
-    if (++filas_ > (archivo_.Cabecera().Paginas + 1) * archivo_.TamPagina()) throw ErrorFormato(archivo_.Ruta());
+    if (++filas_ > (archivo_.Cabecera().Paginas + 1) * archivo_.TamPagina())
+        throw ErrorDanio(archivo_.Ruta(), "la tabla " + nombre_ + " da más filas de las que caben en el archivo");
     if (!mdb_fetch_row(tabla_.get())) {
         if (!pendientes_.empty()) throw ErrorDanio(archivo_.Ruta(), Donde(*pendientes_.begin()) + " no se puede leer");
+        // A usage map that lost pages loses their rows with them; the
+        // definition's count of rows still has them.
+        if (filas_ - 1 != filasDefinidas_)
+            throw ErrorDanio(archivo_.Ruta(), "la tabla " + nombre_ + " dice tener " + std::to_string(filasDefinidas_) +
+                                                  " filas y sus páginas guardan " + std::to_string(filas_ - 1));
         return false;
     }
     const Fila leida{tabla_->cur_phys_pg, tabla_->cur_row - 1};

@@ -53,6 +53,7 @@ private:
     std::set<Fila> pendientes_;
     Fila actual_;
     std::uint64_t filas_ = 0;
+    std::uint32_t filasDefinidas_ = 0;  // the rows the table's definition says it has
 };
 
 }  // namespace tarvilo

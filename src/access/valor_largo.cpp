@@ -24,15 +24,22 @@ std::uint32_t Lee32(std::span<const std::uint8_t> b, std::size_t o)
            (static_cast<std::uint32_t>(b[o + 2]) << 16) | (static_cast<std::uint32_t>(b[o + 3]) << 24);
 }
 
+ErrorJet Danio(const ArchivoJet& archivo, const std::string& que)
+{
+    return ErrorDanio(archivo.Ruta(), "un valor largo " + que);
+}
+
 // The bytes of the row a page-and-row pointer names, on a page of long
 // values: a data page whose owner is the word LVAL.
 std::vector<std::uint8_t> Fila(const ArchivoJet& archivo, std::uint32_t paginaFila)
 {
     const auto pagina = archivo.Pagina(paginaFila >> 8);
     if (pagina[0] != PaginaDatos || !std::equal(MarcaValores.begin(), MarcaValores.end(), pagina.begin() + 4))
-        throw ErrorFormato(archivo.Ruta());
+        throw Danio(archivo, "está en la página " + std::to_string(paginaFila >> 8) + ", que no es de valores largos");
     const auto fila = UbicoFila(pagina, archivo.EsJet3(), paginaFila & 0xFF);
-    if (!fila) throw ErrorFormato(archivo.Ruta());
+    if (!fila)
+        throw Danio(archivo, "está en la fila " + std::to_string(paginaFila & 0xFF) + " de la página " +
+                                 std::to_string(paginaFila >> 8) + ", que no existe");
     const auto inicio = pagina.begin() + static_cast<std::ptrdiff_t>(fila->Inicio);
     return std::vector<std::uint8_t>(inicio, inicio + static_cast<std::ptrdiff_t>(fila->Largo));
 }
@@ -41,11 +48,12 @@ std::vector<std::uint8_t> Fila(const ArchivoJet& archivo, std::uint32_t paginaFi
 
 std::vector<std::uint8_t> LeoValorLargo(const ArchivoJet& archivo, std::span<const std::uint8_t> campo)
 {
-    if (campo.size() < Cabecera) throw ErrorFormato(archivo.Ruta());
+    if (campo.size() < Cabecera) throw Danio(archivo, "no tiene su cabecera entera");
     const std::uint32_t marca = Lee32(campo, 0);
     const std::size_t largo = marca & MascaraLargo;
     // No value is longer than the file that holds it.
-    if (largo > archivo.Cabecera().Paginas * archivo.TamPagina()) throw ErrorFormato(archivo.Ruta());
+    if (largo > archivo.Cabecera().Paginas * archivo.TamPagina())
+        throw Danio(archivo, "dice medir " + std::to_string(largo) + " bytes, más que el archivo");
 
     std::vector<std::uint8_t> valor;
     if (marca & EnFila) {
@@ -56,14 +64,15 @@ std::vector<std::uint8_t> LeoValorLargo(const ArchivoJet& archivo, std::span<con
         // Each row of the chain starts with the pointer to the next one.
         std::set<std::uint32_t> vistas;
         for (std::uint32_t siguiente = Lee32(campo, 4); siguiente != 0 && valor.size() < largo;) {
-            if (!vistas.insert(siguiente).second) throw ErrorFormato(archivo.Ruta());
+            if (!vistas.insert(siguiente).second) throw Danio(archivo, "vuelve sobre sí mismo");
             const auto fila = Fila(archivo, siguiente);
-            if (fila.size() < 4) throw ErrorFormato(archivo.Ruta());
+            if (fila.size() < 4) throw Danio(archivo, "sigue en una fila sin lugar para el resto");
             siguiente = Lee32(fila, 0);
             valor.insert(valor.end(), fila.begin() + 4, fila.end());
         }
     }
-    if (valor.size() < largo) throw ErrorFormato(archivo.Ruta());
+    if (valor.size() < largo)
+        throw Danio(archivo, "dice medir " + std::to_string(largo) + " bytes y guarda " + std::to_string(valor.size()));
     valor.resize(largo);
     return valor;
 }

@@ -204,6 +204,27 @@ TEST(Columnas, DamageInAColumnsDefinitionNamesItsTableAndColumn)
          "la columna Unidades de la tabla Artículos mide 4 bytes, que no son los de su tipo"},
         {"compleja de 8 bytes", "complexDataTestV2010.accdb", "Table1", "attach-data", 23, {8, 0},
          "la columna compleja attach-data de la tabla Table1 mide 8 bytes, que no son los de su tipo"},
+        {"tipo 244", "propiedadesV2016.accdb", "Artículos", "Costo", 0, {244},
+         "la columna Costo de la tabla Artículos es de un tipo que Access no tiene (244)"},
+        {"tipo 74", "propiedadesV2016.accdb", "Artículos", "Alta", 0, {74},
+         "la columna Alta de la tabla Artículos es de un tipo que Access no tiene (74)"},
+        {"tipo 32", "propiedadesV2016.accdb", "Artículos", "Unidades", 0, {32},
+         "la columna Unidades de la tabla Artículos es de un tipo que Access no tiene (32)"},
+        {"tipo 28", "propiedadesV2016.accdb", "Artículos", "Nombre", 0, {28},
+         "la columna Nombre de la tabla Artículos es de un tipo que Access no tiene (28)"},
+        {"decimal de 32785 bytes", "fixedNumericTestV2000.mdb", "test", "col2", 23, {0x11, 0x80},
+         "la columna col2 de la tabla test mide 32785 bytes, que no son los de su tipo"},
+        // Columns come in the order of their numbers: a damaged one reorders them.
+        {"número de columna 46081", "propiedadesV2016.accdb", "Artículos", "Costo", 5, {0x01, 0xB4},
+         "la columna Costo de la tabla Artículos tiene el número 46081, y las filas de su tabla tienen 10 columnas"},
+        {"número de otra columna", "propiedadesV2016.accdb", "Artículos", "Costo", 5, {4, 0},
+         "la columna Precio de la tabla Artículos tiene el número 4, el mismo que la columna Costo"},
+        {"lugar variable que las filas no tienen", "propiedadesV2016.accdb", "Artículos", "Nombre", 7, {0, 1},
+         "la columna Nombre de la tabla Artículos guarda su valor en el lugar 256 de los de largo variable, y las "
+         "filas de su tabla tienen 5"},
+        {"valor fijo fuera de la página", "propiedadesV2016.accdb", "Artículos", "Costo", 21, {0xFC, 0x0F},
+         "la columna Costo de la tabla Artículos guarda su valor a 4092 bytes del comienzo de la fila, fuera de la "
+         "página"},
     };
     prueba::CarpetaTemporal temporal;
     for (const Parche& c : casos) {
@@ -222,6 +243,48 @@ TEST(Columnas, DamageInAColumnsDefinitionNamesItsTableAndColumn)
                 << c.caso;
         }
     }
+}
+
+// A name is text Unicode assigns: one bit flipped in a UTF-16 name lands on
+// an unassigned code point more often than not.
+TEST(Columnas, ANameWithAnUnassignedCodePointIsDamage)
+{
+    RUTA_FIXTURE(ruta, "propiedadesV2016.accdb");
+    Bytes copia = prueba::LeoBytes(ruta);
+    // The name as the table's definition keeps it, after its length, on a definition page.
+    const Bytes costo{10, 0, 'C', 0, 'o', 0, 's', 0, 't', 0, 'o', 0};
+    auto it = copia.begin();
+    while ((it = std::search(it, copia.end(), costo.begin(), costo.end())) != copia.end() &&
+           copia[static_cast<std::size_t>(it - copia.begin()) / 4096 * 4096] != 0x02)
+        ++it;
+    ASSERT_NE(it, copia.end());
+    it += 2;
+    // U+0378, between Greek letters, has never been assigned.
+    it[0] = 0x78;
+    it[1] = 0x03;
+    prueba::CarpetaTemporal temporal;
+    const auto danada = temporal / "copia.accdb";
+    prueba::EscriboBytes(danada, copia);
+    try {
+        Abro(danada)->Tabla("Artículos");
+        ADD_FAILURE() << "se leyó";
+    } catch (const ErrorJet& e) {
+        EXPECT_EQ(e.Numero, error::FormatoNoReconocido);
+        EXPECT_NE(e.Descripcion.find("de la tabla Artículos tiene el carácter U+0378, que Unicode no asigna"),
+                  std::string::npos)
+            << e.Descripcion;
+    }
+}
+
+// Access indexes the key a complex column holds into its hidden table with
+// a unique index of its own; no engine can have it, and it is not listed.
+TEST(Columnas, TheIndexAccessKeepsOnAComplexColumnIsNotListed)
+{
+    RUTA_FIXTURE(ruta, "complexDataTestV2010.accdb");
+    const TableDef t = Abro(ruta)->Tabla("Table1");
+    ASSERT_EQ(t.Indexes.size(), 1u);
+    EXPECT_EQ(t.Indexes[0].Name, "PrimaryKey");
+    EXPECT_EQ(t.Indexes[0].Fields, "+id");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Damage that libmdb would pass over with a warning or in silence, losing
 // tables or rows: each is a failure that says what is damaged.
+#include "access/definicion_tabla.h"
 #include "access/origen_access.h"
 #include "copias.h"
 #include "fixtures.h"
@@ -116,6 +117,119 @@ void Pongo32(Bytes& b, std::size_t o, std::uint32_t v)
     Pongo16(b, o, static_cast<std::uint16_t>(v));
     Pongo16(b, o + 2, static_cast<std::uint16_t>(v >> 16));
 }
+// True when `descripcion` holds the parts of `esperado` in order; "…" in
+// `esperado` stands for any words between two parts.
+bool DiceEnOrden(const std::string& descripcion, const std::string& esperado)
+{
+    const std::string puntos = "…";
+    std::size_t desde = 0;
+    for (std::size_t parte = 0;;) {
+        const std::size_t fin = esperado.find(puntos, parte);
+        desde = descripcion.find(esperado.substr(parte, fin == std::string::npos ? fin : fin - parte), desde);
+        if (desde == std::string::npos) return false;
+        if (fin == std::string::npos) return true;
+        parte = fin + puntos.size();
+    }
+}
+
+// Where the catalog row of the table `nombre` keeps its column `columna`
+// (a fixed-size one: Id, Type) in a copy of nwind.mdb, as MSysObjects'
+// own definition places it.
+std::size_t EnCatalogo(const Bytes& b, const std::filesystem::path& ruta, const std::string& nombre,
+                       const std::string& columna)
+{
+    const ArchivoJet archivo(ruta.string());
+    const DefinicionTabla def = LeoDefinicion(archivo, 2, "MSysObjects");
+    std::size_t tipo = 0, buscada = 0;
+    for (const ColumnaDefinida& c : def.Columnas) {
+        if (c.NombreCrudo == "Type") tipo = c.OffsetFijo;
+        if (c.NombreCrudo == columna) buscada = c.OffsetFijo;
+    }
+    for (std::uint64_t pagina : def.Uso.Paginas) {
+        const std::vector<std::uint8_t> p(b.begin() + static_cast<std::ptrdiff_t>(pagina * Tam),
+                                          b.begin() + static_cast<std::ptrdiff_t>((pagina + 1) * Tam));
+        for (std::size_t fila = 0; fila < Lee16(p, CuentaFilas); ++fila) {
+            const auto u = UbicoFila(p, true, fila);
+            // Not the place of a row moved elsewhere; the row where it went carries the deleted bit.
+            if (!u || (Lee16(p, CuentaFilas + 2 + fila * 2) & 0x4000) != 0) continue;
+            const auto inicio = p.begin() + static_cast<std::ptrdiff_t>(u->Inicio);
+            const auto fin = inicio + static_cast<std::ptrdiff_t>(u->Largo);
+            // A table's row: type 1, its name among its values.
+            if (Lee16(p, u->Inicio + 1 + tipo) != 1 || std::search(inicio, fin, nombre.begin(), nombre.end()) == fin)
+                continue;
+            return pagina * Tam + u->Inicio + 1 + buscada;
+        }
+    }
+    throw std::runtime_error("MSysObjects no tiene la tabla " + nombre);
+}
+
+// Damage in the catalog that would lose a table, or every relationship,
+// without a word; and a table's definition that is another table's.
+TEST(Danio, DamageInTheCatalogNamesWhatItLoses)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const Bytes original = prueba::LeoBytes(ruta);
+    const ArchivoJet archivo(ruta.string());
+    const auto tipoDe = [&](const char* tabla) { return EnCatalogo(original, ruta, tabla, "Type"); };
+    const auto idDe = [&](const char* tabla) { return EnCatalogo(original, ruta, tabla, "Id"); };
+    // MSysObjects' usage map: page and row as its definition on page 2 points to them.
+    const std::uint32_t mapa = static_cast<std::uint32_t>(Lee16(original, 2 * Tam + 35)) |
+                               (static_cast<std::uint32_t>(Lee16(original, 2 * Tam + 37)) << 16);
+    const std::size_t paginaMapa = mapa >> 8;
+    const auto filaMapa = UbicoFila(archivo.Pagina(paginaMapa), true, mapa & 0xFF);
+    ASSERT_TRUE(filaMapa);
+    const struct {
+        const char* caso;
+        std::function<void(Bytes&)> danio;
+        std::function<void(BaseDatos&)> leo;  // after opening; none when opening must fail
+        std::string esperado;
+    } casos[] = {
+        {"tabla de un tipo de objeto que Access no tiene",
+         [&](Bytes& b) { Pongo16(b, tipoDe("Customers"), 8193); }, nullptr,
+         "el objeto Customers de la fila …de la tabla MSysObjects es de un tipo que Access no tiene (8193)"},
+        {"MSysRelationships hecha un contenedor",
+         [&](Bytes& b) { Pongo16(b, tipoDe("MSysRelationships"), 3); }, [](BaseDatos& d) { d.Relations(); },
+         "el catálogo no tiene la tabla de sistema MSysRelationships"},
+        {"MSysRelationships hecha un contenedor, vista desde un índice de relación",
+         [&](Bytes& b) { Pongo16(b, tipoDe("MSysRelationships"), 3); }, [](BaseDatos& d) { d.Tabla("Orders"); },
+         "el catálogo no tiene la tabla de sistema MSysRelationships"},
+        {"dos tablas en una definición",
+         [&](Bytes& b) { std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(idDe("Customers")), 4, b.begin() + static_cast<std::ptrdiff_t>(idDe("Orders"))); },
+         nullptr,
+         "tiene su definición en la página 77, la de otra tabla del catálogo"},
+        {"mapa de uso del catálogo vacío",
+         [&](Bytes& b) {
+             std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(paginaMapa * Tam + filaMapa->Inicio + 5),
+                         filaMapa->Largo - 5, 0);
+         },
+         nullptr, "la tabla MSysObjects dice tener "},
+        {"página del mapa de uso del catálogo cambiada por una de datos",
+         [&](Bytes& b) { std::copy_n(b.begin() + Clientes1 * Tam, Tam, b.begin() + static_cast<std::ptrdiff_t>(paginaMapa * Tam)); },
+         nullptr, "de la tabla MSysObjects"},
+        {"definición de una tabla cambiada por la del catálogo",
+         [](Bytes& b) { std::copy_n(b.begin() + 2 * Tam, Tam, b.begin() + DefinicionClientes * Tam); },
+         [](BaseDatos& d) { d.Tabla("Customers"); },
+         "la página 77, donde el catálogo pone la definición de la tabla Customers, tiene la de otra tabla: "},
+    };
+    prueba::CarpetaTemporal temporal;
+    for (const auto& c : casos) {
+        Bytes copia = original;
+        c.danio(copia);
+        const std::string danada = (temporal / "copia.mdb").string();
+        prueba::EscriboBytes(danada, copia);
+        try {
+            const auto base = OrigenAccess().Abrir(danada, "");
+            ASSERT_TRUE(c.leo) << c.caso << ": se abrió";
+            c.leo(*base);
+            ADD_FAILURE() << c.caso << ": se leyó";
+        } catch (const ErrorJet& e) {
+            EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
+            EXPECT_TRUE(DiceEnOrden(e.Descripcion, c.esperado)) << c.caso << ": " << e.Descripcion;
+            EXPECT_EQ(e.Descripcion.rfind("La base de datos '" + danada + "' está dañada: ", 0), 0u) << e.Descripcion;
+        }
+    }
+}
+
 // Makes row `fila` of `pagina` a row moved elsewhere: its place marked, its bytes where it went.
 void Muevo(Bytes& b, std::size_t pagina, std::size_t fila, std::uint32_t adonde)
 {

@@ -2,9 +2,10 @@
 // `tables` and `generate` as a user would run them, and through the row
 // reader, which reads every row of every table. A copy may fail, with one
 // number and a description; it must never crash, hang (the runner kills a
-// run after its time bound), or succeed with fewer tables or fewer rows than
-// the sound file. Tables are counted, not named: a table whose name was
-// damaged cannot be told from a renamed one; rows are counted over all tables.
+// run after its time bound), or succeed with fewer tables, rows or foreign
+// keys than the sound file. Tables are counted, not named: a table whose name
+// was damaged cannot be told from a renamed one; rows are counted over all
+// tables.
 #include "copias.h"
 #include "fixtures.h"
 #include "proceso.h"
@@ -40,9 +41,13 @@ std::vector<std::size_t> PaginasDe(const Bytes& b, bool catalogo)
     return paginas;
 }
 
-enum class Danio { Bits, BytesCatalogo, BytesDefinicion, PaginaACeros, PaginasCambiadas, Corte };
+// Besides damage at random, two kinds that read as sound structures of the
+// wrong thing: a table's definition page overwritten by another definition
+// page, and the page of the catalog's usage map overwritten by another page.
+enum class Danio { Bits, BytesCatalogo, BytesDefinicion, PaginaACeros, PaginasCambiadas, Corte, DefinicionCopiada, MapaCatalogo };
 constexpr Danio Danios[] = {Danio::Bits,         Danio::BytesCatalogo,    Danio::BytesDefinicion,
-                            Danio::PaginaACeros, Danio::PaginasCambiadas, Danio::Corte};
+                            Danio::PaginaACeros, Danio::PaginasCambiadas, Danio::Corte,
+                            Danio::DefinicionCopiada, Danio::MapaCatalogo};
 
 void BytesAlAzar(Bytes& b, const std::vector<std::size_t>& paginas, std::mt19937& azar)
 {
@@ -79,6 +84,21 @@ Bytes Daño(Bytes b, Danio tipo, std::mt19937& azar)
         break;
     }
     case Danio::Corte: b.resize(azar() % b.size()); break;
+    case Danio::DefinicionCopiada: {
+        const auto definiciones = PaginasDe(b, false);
+        const std::size_t p = definiciones[azar() % definiciones.size()], q = definiciones[azar() % definiciones.size()];
+        std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(p * tam), tam, b.begin() + static_cast<std::ptrdiff_t>(q * tam));
+        break;
+    }
+    case Danio::MapaCatalogo: {
+        // The catalog's definition, on page 2, names its usage map's page and row.
+        const std::size_t mapa = Lee32(b, 2 * tam + (tam == 2048 ? 35 : 55)) >> 8;
+        const std::size_t otra = 1 + azar() % (paginas - 1);
+        if (mapa > 0 && mapa < paginas)
+            std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(otra * tam), tam,
+                        b.begin() + static_cast<std::ptrdiff_t>(mapa * tam));
+        break;
+    }
     }
     return b;
 }
@@ -94,10 +114,10 @@ std::size_t Filas(const std::string& salida)
     return n;
 }
 
-std::size_t Creates(const std::string& script)
+std::size_t Veces(const std::string& script, const std::string& texto)
 {
     std::size_t n = 0;
-    for (std::size_t p = 0; (p = script.find("CREATE TABLE ", p)) != std::string::npos; ++p) ++n;
+    for (std::size_t p = 0; (p = script.find(texto, p)) != std::string::npos; ++p) ++n;
     return n;
 }
 
@@ -111,7 +131,8 @@ protected:
     prueba::Resultado LeoFilas(const std::string& ruta) { return prueba::EjecutoPrograma(TARVILO_LEO_FILAS, {ruta}, entorno_); }
     prueba::Resultado Genero(const std::string& ruta)
     {
-        return prueba::Ejecuto({"generate", ruta, "--engine", "8=" + (temporal_ / "s.sql").string(), "--overwrite"},
+        return prueba::Ejecuto({"generate", ruta, "--engine", "8=" + (temporal_ / "s.sql").string(), "--overwrite",
+                                "--foreign-keys"},
                                entorno_);
     }
 };
@@ -126,6 +147,10 @@ TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesOrRowsSilently)
     const auto sanas = LeoFilas(ruta.string());
     ASSERT_EQ(sanas.Salida, 0) << sanas.Err;
     const std::size_t filas = Filas(sanas.Out);
+    // The relationships reach the script as foreign keys.
+    const auto sanoScript = Genero(ruta.string());
+    ASSERT_EQ(sanoScript.Salida, 0) << sanoScript.Err;
+    const std::size_t foraneas = Veces(prueba::LeoTexto(temporal_ / "s.sql"), "REFERENCES");
 
     const char* copias = std::getenv("TARVILO_COPIAS");
     const int cuantas = copias ? std::atoi(copias) : 36;
@@ -154,7 +179,9 @@ TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesOrRowsSilently)
         ++generadas[g.Salida];
         EXPECT_TRUE(g.Salida == 0 || g.Salida == 1) << caso << " generate: " << g.Salida << " " << g.Err;
         if (g.Salida == 0) {
-            EXPECT_GE(Creates(prueba::LeoTexto(temporal_ / "s.sql")), tablas) << caso << ": generate perdió tablas";
+            const std::string script = prueba::LeoTexto(temporal_ / "s.sql");
+            EXPECT_GE(Veces(script, "CREATE TABLE "), tablas) << caso << ": generate perdió tablas";
+            EXPECT_GE(Veces(script, "REFERENCES"), foraneas) << caso << ": generate perdió relaciones";
         }
 
         const auto f = LeoFilas(copia);
