@@ -227,7 +227,8 @@ constexpr SintaxisExpresion InterBase6 = Con(
     Estandar,
     {{F::Len, ""}, {F::Left, ""}, {F::Right, ""}, {F::Mid2, ""}, {F::Mid3, ""}, {F::LCase, ""}, {F::Trim, ""},
      {F::LTrim, ""}, {F::RTrim, ""}, {F::InStr2, ""}, {F::Abs, ""}, {F::Int, ""}, {F::Round1, ""}, {F::Round2, ""},
-     {F::IIf, ""}, {F::Nz, ""}, {F::FormatoAnio, ""}, {F::StDev, ""}, {F::Var, ""}},
+     {F::IIf, ""}, {F::Nz, ""}, {F::FormatoAnio, ""}, {F::StDev, ""}, {F::Var, ""},
+     {F::CCur, "CAST(%1 AS DECIMAL(18, 4))"}},  // 18 digits at most
     [](SintaxisExpresion& s) {
         s.TopFinal = "";
         s.NoDeterministasEnCheck = true;
@@ -244,7 +245,7 @@ constexpr SintaxisExpresion Firebird = Con(
     Estandar,
     {{F::Left, "LEFT(%1, %2)"}, {F::Right, "RIGHT(%1, %2)"}, {F::LTrim, "TRIM(LEADING FROM %1)"},
      {F::RTrim, "TRIM(TRAILING FROM %1)"}, {F::InStr3, "POSITION(UPPER(%3), UPPER(%2), %1)"}, {F::StDev, ""},
-     {F::Var, ""}},
+     {F::Var, ""}, {F::CCur, "CAST(%1 AS DECIMAL(18, 4))"}},  // Firebird 3 takes 18 digits at most
     [](SintaxisExpresion& s) {
         s.TopInicio = "FIRST %1 ";
         s.TopFinal = "";

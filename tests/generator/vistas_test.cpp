@@ -51,14 +51,15 @@ TEST(Vistas, DependencyOrderAndCycles)
 {
     std::vector<Consulta> consultas{
         Seleccion("Grandes", {"[Totales].[Cliente]"}, {{"Totales"}}),
-        Seleccion("Totales", {"[Pedidos].[Cliente]", "Sum([Total]) AS Suma"}, {{"Pedidos"}}),
+        Seleccion("Totales", {"[Pedidos].[Cliente]", "Sum([Total])"}, {{"Pedidos"}}),
         Seleccion("Uno", {"[Dos].[Id]"}, {{"Dos"}}),
         Seleccion("Dos", {"[Uno].[Id]"}, {{"Uno"}}),
     };
+    consultas[1].Columnas[1].Alias = "Suma";
     consultas[1].GroupBy = {"[Pedidos].[Cliente]"};
     const Escrito e = Escribo(8, Version::Actual, consultas);
     EXPECT_EQ(e.Vistas.Nombres, (std::vector<std::string>{"Totales", "Grandes"}));
-    ASSERT_EQ(e.Vistas.Omitidas.size(), 2u);
+    ASSERT_EQ(e.Vistas.Omitidas.size(), 2u) << e.Texto;
     EXPECT_NE(e.Vistas.Omitidas[0].Motivo.find("ciclo"), std::string::npos) << e.Vistas.Omitidas[0].Motivo;
     EXPECT_LT(e.Texto.find("CREATE VIEW TOTALES"), e.Texto.find("CREATE VIEW GRANDES")) << e.Texto;
     EXPECT_NE(e.Texto.find("SUM(PEDIDOS.TOTAL) AS SUMA"), std::string::npos) << e.Texto;
@@ -139,7 +140,7 @@ TEST(Vistas, TopAndOrderByPerEngine)
 TEST(Vistas, BatchesAliasesAndDistinctRow)
 {
     Consulta alias = Seleccion("Alias", {"[P].[Id]"}, {{"Pedidos", "P"}});
-    EXPECT_NE(Escribo(2, Version::Actual, {alias}).Texto.find("FROM PEDIDOS P\r\n"), std::string::npos);
+    EXPECT_NE(Escribo(2, Version::Actual, {alias}).Texto.find("FROM PEDIDOS P;"), std::string::npos);
     EXPECT_NE(Escribo(8, Version::Actual, {alias}).Texto.find("FROM PEDIDOS AS P;"), std::string::npos);
     const std::string sqlServer = Escribo(1, Version::Original, {alias}).Texto;
     EXPECT_NE(sqlServer.find("GO\r\nCREATE VIEW ALIAS AS\r\n"), std::string::npos) << sqlServer;

@@ -28,7 +28,8 @@ TEST_F(Asistente, OpensOnTheFirstPageFixedInSizeAndCentred)
     EXPECT_EQ(Visible(form->Command2->text()), "Siguiente >");
     EXPECT_TRUE(form->Command3->isEnabled());
 
-    EXPECT_EQ(form->size(), QSize(567, 465));
+    // Two rows taller than the original window, for the data and view options.
+    EXPECT_EQ(form->size(), QSize(8505 / 15, 7695 / 15));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     const QRect pantalla = form->screen()->geometry();
