@@ -494,16 +494,34 @@ private:
             r.Avisos.insert(r.Avisos.end(), s.Avisos.begin(), s.Avisos.end());
         }
         if (!c.OrderBy.empty()) {
-            // The order of a union names the columns of its first part.
+            // The order of a union names the columns of its first part. A
+            // column is written by its place, the one form every engine
+            // takes after a UNION (Firebird refuses the names there).
             Ambito salida;
             Origen o;
             o.Columnas = &r.Columnas;
             salida.Origenes.push_back(std::move(o));
             std::string orden;
-            if (!Orden(c.OrderBy, salida, false, r, orden)) return r;
+            if (!Orden(PorPosicion(c.OrderBy, r.Columnas), salida, false, r, orden)) return r;
             r.Texto += orden;
         }
         return r;
+    }
+
+    static std::vector<OrdenConsulta> PorPosicion(std::vector<OrdenConsulta> orden,
+                                                  const std::vector<std::string>& columnas)
+    {
+        for (OrdenConsulta& o : orden) {
+            std::string_view nombre = o.Expression;
+            if (nombre.size() > 2 && nombre.front() == '[' && nombre.back() == ']')
+                nombre = nombre.substr(1, nombre.size() - 2);
+            for (std::size_t k = 0; k < columnas.size(); ++k)
+                if (Igual(nombre, columnas[k])) {
+                    o.Expression = std::to_string(k + 1);
+                    break;
+                }
+        }
+        return orden;
     }
 
     // ----- one SELECT

@@ -160,6 +160,23 @@ TEST(Vistas, BatchesAliasesAndDistinctRow)
     EXPECT_EQ(todo.find("DISTINCT"), std::string::npos) << todo;
 }
 
+// A union's order names the columns of its first part; it is written by
+// their places, as Firebird requires after a UNION, and an expression that
+// is no column stays an expression.
+TEST(Vistas, AUnionIsOrderedByThePlacesOfItsColumns)
+{
+    Consulta u;
+    u.Name = "Todos";
+    u.Type = consulta::Union;
+    u.PartesUnion = {"SELECT [Clientes].[Nombre] AS Quien, [Clientes].[Id] FROM Clientes",
+                     "SELECT [Pedidos].[Cliente], [Pedidos].[Id] FROM Pedidos"};
+    u.OrderBy = {{"[Quien]", true}, {"Id"}};
+    for (const int cual : {6, 8}) {
+        const std::string texto = Escribo(cual, Version::Actual, {u}).Texto;
+        EXPECT_NE(texto.find("ORDER BY 1 DESC, 2;"), std::string::npos) << texto;
+    }
+}
+
 // The parts of a union and the subqueries are Access SQL as typed.
 TEST(Vistas, ReadsASelectAsAccessWritesIt)
 {
