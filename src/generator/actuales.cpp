@@ -214,6 +214,15 @@ std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, 
             notas.push_back("Valor predeterminado omitido en " + n.Columnas[i] + ": " + campo.DefaultValue + " (" +
                             d.Motivo + ")");
     }
+    if (t.ConClave != nullptr && t.ConClave->Primaria < t.ConClave->Tdf.Indexes.size()) {
+        const TablaPreparada& con = *t.ConClave;
+        std::string columnas;
+        for (const ColumnaIndice& col : con.ColumnasIndices[con.Primaria])
+            if (col.Campo < n.Columnas.size()) columnas += (columnas.empty() ? "" : ", ") + n.Columnas[col.Campo];
+        notas.push_back("Clave primaria (" + columnas + ") omitida: ocuparía " +
+                        std::to_string(BytesClave(c, con, con.Primaria)) + " bytes, más de los " +
+                        std::to_string(r.LargoClave) + " que admite este motor en una clave");
+    }
     if (c.Opciones.Comentarios)
         for (std::string& nota : NotasDescripciones(c, t, n)) notas.push_back(std::move(nota));
     const std::vector<bool> aTexto = ColumnasATexto(c, t);

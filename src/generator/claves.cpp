@@ -93,6 +93,47 @@ void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const Nomb
     }
 }
 
+namespace {
+
+// The characters a written character type holds: the number in its
+// parentheses ("VARCHAR(255)", "CHAR(38)"); nothing for any other type.
+std::optional<std::size_t> LetrasDelTipo(std::string_view tipo)
+{
+    if (tipo.find("CHAR") == std::string_view::npos) return std::nullopt;
+    const std::size_t abre = tipo.find('(');
+    if (abre == std::string_view::npos) return std::nullopt;
+    std::size_t letras = 0;
+    bool hay = false;
+    for (std::size_t i = abre + 1; i < tipo.size() && tipo[i] >= '0' && tipo[i] <= '9'; ++i, hay = true)
+        letras = letras * 10 + static_cast<std::size_t>(tipo[i] - '0');
+    return hay ? std::optional(letras) : std::nullopt;
+}
+
+}  // namespace
+
+std::size_t BytesClave(const Contexto& c, const TablaPreparada& t, std::size_t k)
+{
+    const RasgosMotor& r = c.D.R;
+    const auto& columnas = t.ColumnasIndices.at(k);
+    const std::size_t grupo = columnas.size() > 1 ? r.GrupoClaveCompuesta : 0;
+    std::size_t total = 0;
+    TipoColumna tipo;
+    for (const ColumnaIndice& col : columnas) {
+        if (col.Campo == t.Tdf.Fields.size()) continue;
+        TipoDeColumna(c, t, col.Campo, false, tipo);
+        const auto letras = LetrasDelTipo(tipo.Nombre);
+        const std::size_t bytes = letras ? *letras * r.BytesPorLetra : 8;
+        total += grupo == 0 ? bytes : (bytes + grupo - 1) / grupo * (grupo + 1);
+    }
+    return total;
+}
+
+bool ClaveExcede(const Contexto& c, const TablaPreparada& t)
+{
+    return c.D.R.LargoClave != 0 && t.Primaria < t.Tdf.Indexes.size() &&
+           BytesClave(c, t, t.Primaria) > c.D.R.LargoClave;
+}
+
 std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaPreparada& t)
 {
     if (!c.D.R.AutonumericoEnIndice) return std::nullopt;

@@ -235,6 +235,10 @@ public:
     }
 
 private:
+    // A table of a complex column, with its key and without it.
+    struct HijaPreparada {
+        std::unique_ptr<TablaPreparada> Con, Sin;
+    };
     bool ConIndices(int cual) const { return ConArchivoIndices(cual, p_.Opciones); }
 
     // Every file of the run is opened first, so that a folder that is
@@ -371,7 +375,10 @@ private:
         preparadasHijas_.clear();
         hijas_ = TablasHijas(tabla, nombreLista);
         for (const TablaHija& h : hijas_) {
-            preparadasHijas_.push_back(std::make_unique<TablaPreparada>(h.Tabla, h.NombreLista));
+            HijaPreparada& p = preparadasHijas_.emplace_back();
+            p.Con = std::make_unique<TablaPreparada>(h.Tabla, h.NombreLista);
+            p.Sin = std::make_unique<TablaPreparada>(h.SinClave, h.NombreLista);
+            p.Sin->ConClave = p.Con.get();
             listaConHijas_.push_back({h.NombreLista, true});
             if (!p_.Opciones.ClavesForaneas) continue;
             relacionesHijas_.push_back(h.Relacion);
@@ -424,14 +431,17 @@ private:
 
     // The tables of its complex columns come before a table, so that a
     // second run of a script with DROP drops them before their parent.
-    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla,
-                                  const std::vector<std::unique_ptr<TablaPreparada>>& hijas)
+    // A child whose key is longer than the engine builds goes without it.
+    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla, const std::vector<HijaPreparada>& hijas)
     {
         m.TextoDatos.clear();
         m.TextoIndices.clear();
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
         if (m.D.R.ComplejasEnTablas)
-            for (const auto& hija : hijas) EscriboTabla(m.C, *hija, m.Nombres.Nombro(*hija), destino);
+            for (const HijaPreparada& hija : hijas) {
+                const TablaPreparada& t = ClaveExcede(m.C, *hija.Con) ? *hija.Sin : *hija.Con;
+                EscriboTabla(m.C, t, m.Nombres.Nombro(t), destino);
+            }
         const NombresTabla* nombres = &m.Nombres.Nombro(tabla);
         if (m.C.Opciones.Validaciones) nombres = &m.Nombres.NombroReglas(tabla);
         EscriboTabla(m.C, tabla, *nombres, destino);
@@ -505,7 +515,7 @@ private:
     std::vector<Relation> relaciones_;
     // The tables of the current table's complex columns.
     std::vector<TablaHija> hijas_;
-    std::vector<std::unique_ptr<TablaPreparada>> preparadasHijas_;
+    std::vector<HijaPreparada> preparadasHijas_;
     // The relationships of every such table to its parent, and the run's
     // list with those tables after it.
     std::vector<Relation> relacionesHijas_;

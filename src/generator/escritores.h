@@ -115,6 +115,12 @@ void EscriboDropTabla(const Contexto& c, std::string& datos, std::string_view ta
 void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,
                      std::string_view tabla);
 void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
+
+// The bytes index k's key takes as the engine counts them against
+// RasgosMotor::LargoClave, from the types the script writes.
+std::size_t BytesClave(const Contexto& c, const TablaPreparada& t, std::size_t k);
+// Whether the table's primary key is longer than the engine builds.
+bool ClaveExcede(const Contexto& c, const TablaPreparada& t);
 void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
 
 // Descriptions (OpcionesScript::Comentarios). A clause of the table's own

@@ -91,6 +91,7 @@ std::vector<TablaHija> TablasHijas(const TableDef& tdf, std::string_view nombreL
             h.Tabla.Fields.push_back(valor);
             claveHija += "+Value";
         }
+        h.SinClave = h.Tabla;
         h.Tabla.Indexes.push_back({h.NombreLista + "_PK", true, true, claveHija});
         hijas.push_back(std::move(h));
     }

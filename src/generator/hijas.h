@@ -17,6 +17,9 @@ struct TablaHija {
     std::size_t Columna;     // the complex column of the parent
     std::string NombreLista; // parent's list name + "_" + column name
     TableDef Tabla;
+    // The same table without its key, for the engines that cannot build
+    // it: nothing refers to a child's key, and its rows still follow the parent.
+    TableDef SinClave;
     // From the child to the parent, deleting and updating in cascade.
     Relation Relacion;
 };

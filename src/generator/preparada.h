@@ -56,6 +56,9 @@ struct TablaPreparada {
     std::vector<bool> Complejas;
     bool HayComplejas = false;
     std::size_t Primaria = 0;          // the first primary index, or Indexes.size()
+    // Written without its primary key: the same table with it, whose key
+    // the engine cannot build (ClaveExcede). Null for any other table.
+    const TablaPreparada* ConClave = nullptr;
     // The longest field name in upper case, in bytes and in characters.
     std::size_t MaxBytesCampos = 0;
     std::size_t MaxCaracteresCampos = 0;

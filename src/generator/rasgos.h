@@ -140,6 +140,17 @@ struct RasgosMotor {
     // A calculated column as one the engine computes: what follows its name
     // (%t its type, %X the expression); empty for none.
     std::string_view ColumnaGenerada;
+
+    // The longest index key the engine builds, in bytes; 0 where the script
+    // meets no limit (or the engine only warns of it). A column of a
+    // character type counts BytesPorLetra bytes for each character it may
+    // hold, any other column 8 bytes (a number or a date in the key).
+    std::uint16_t LargoClave;
+    std::uint8_t BytesPorLetra;
+    // In a key of several columns, each column takes whole groups of this
+    // many bytes and one byte more for each group (Firebird); 0: the
+    // columns add up as they are.
+    std::uint8_t GrupoClaveCompuesta;
 };
 
 const RasgosMotor& Rasgos(int cual, Version version);

@@ -168,5 +168,51 @@ TEST_F(ComplejasActuales, ATableWithoutAKeyKeepsItsComplexColumnsOut)
     EXPECT_TRUE(Tiene(s, "Columna COLORES omitida: la tabla no tiene clave primaria")) << s;
 }
 
+// A child's key is checked against the longest the engine builds, with the
+// types the script writes: over it, the table goes without its key and says why.
+TEST_F(ComplejasActuales, AChildsKeyLongerThanTheEngineBuildsIsLeftOutWithAComment)
+{
+    struct Caso {
+        const char* que;
+        int cual;
+        std::int32_t clave;  // the parent's key: a text of this size, or a Long when 0
+        std::int32_t valores;
+        const char* nota;    // empty: the key is written
+    };
+    const Caso casos[] = {
+        // Firebird pads each column of a compound key to groups of 4 bytes, plus one.
+        {"Firebird, two texts of 255", 6, 255, 255,
+         "/* Clave primaria (CLAVE, VALUE) omitida: ocuparía 2550 bytes, más de los 2039 que admite este motor en una clave */"},
+        {"Firebird, just over", 6, 255, 155, "ocuparía 2050 bytes, más de los 2039"},
+        {"Firebird, just under", 6, 255, 150, ""},
+        {"Firebird, a number and a text", 6, 0, 255, ""},
+        {"MySQL, two texts of 255", 5, 255, 255, ""},
+        {"PostgreSQL: no limit", 8, 255, 255, ""},
+        {"SQL Server: it only warns", 1, 255, 255, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const auto archivo = dir / (std::to_string(&c - casos) + ".sql");
+        TableDef t{"Tabla1",
+                   0,
+                   {{"Clave", static_cast<std::int16_t>(c.clave == 0 ? tipo::Long : tipo::Text), c.clave == 0 ? 4 : c.clave, 0, true, ""},
+                    {"Colores", tipo::ComplexText, c.valores, 0, false, ""}},
+                   {{"PrimaryKey", true, true, "+Clave"}}};
+        origen = OrigenMemoria({t}, {});
+        p.CHKScript = {};
+        p.CHKScript[c.cual] = true;
+        p.TXTArchivo[c.cual] = archivo.string();
+        ASSERT_TRUE(GenerarTodos(p, config, origen, ui));
+        const std::string s = prueba::LeoTexto(p.TXTArchivo[c.cual]);
+        const std::string hija = s.substr(0, s.find("CREATE TABLE TABLA1("));
+        ASSERT_TRUE(Tiene(hija, "TABLA1_COLORES")) << s;
+        const bool omitida = *c.nota != '\0';
+        EXPECT_EQ(Tiene(Sentencias(hija), "PRIMARY KEY"), !omitida) << s;
+        EXPECT_EQ(Tiene(hija, "omitida: ocuparía"), omitida) << s;
+        EXPECT_TRUE(Tiene(hija, c.nota)) << s;
+        EXPECT_TRUE(Tiene(Sentencias(s.substr(hija.size())), "PRIMARY KEY")) << "the parent keeps its own\n" << s;
+    }
+}
+
 }  // namespace
 }  // namespace tarvilo

@@ -95,8 +95,11 @@ TEST_P(HijasEnServidor, FollowTheirParentRow)
 
     r = c.Cambio("INSERT INTO " + valores + " VALUES ('b', 'rojo');\n");
     EXPECT_FALSE(r.Ok) << "un valor de una fila que no existe entró";
+    // Where the script says the engine cannot build the key, nothing keeps a value once per row.
+    const bool sinClave = ClaveOmitida(c.Comentarios, "Table1_multi-value-data");
     r = c.Cambio("INSERT INTO " + valores + " VALUES ('a', 'rojo');\n");
-    EXPECT_FALSE(r.Ok) << "el mismo valor entró dos veces en la misma fila";
+    EXPECT_EQ(r.Ok, sinClave) << (sinClave ? "el script omite la clave y el valor repetido no entró" : "el mismo valor entró dos veces en la misma fila");
+    EXPECT_EQ(cuantas(valores), sinClave ? "3" : "2");
 
     r = c.Cambio("DELETE FROM " + padre + ";\n");
     ASSERT_TRUE(r.Ok) << Describo(r, s->Nombre());

@@ -182,7 +182,8 @@ class Comparacion {
 public:
     Comparacion(const TableDef& access, const TablaServidor& servidor, const std::vector<std::string>& comentarios,
                 bool moderno, std::vector<std::string>& d)
-        : a_(access), s_(servidor), moderno_(moderno), d_(d), columnas_(NombresColumnas(servidor), comentarios)
+        : a_(access), s_(servidor), moderno_(moderno), sinClave_(ClaveOmitida(comentarios, access.Name)), d_(d),
+          columnas_(NombresColumnas(servidor), comentarios)
     {
     }
 
@@ -262,11 +263,16 @@ private:
         const auto primario = std::find_if(a_.Indexes.begin(), a_.Indexes.end(), [](const Index& i) { return i.Primary; });
         const auto propia = std::find_if(s_.Indices.begin(), s_.Indices.end(),
                                          [](const IndiceServidor& i) { return i.Primario; });
-        const std::vector<std::string> esperada = primario == a_.Indexes.end() ? std::vector<std::string>{}
-                                                                               : CamposDe(primario->Fields);
+        const std::vector<std::string> esperada = primario == a_.Indexes.end() || sinClave_
+                                                      ? std::vector<std::string>{}
+                                                      : CamposDe(primario->Fields);
         const std::vector<std::string> hallada = propia == s_.Indices.end() ? std::vector<std::string>{}
                                                                             : EnAccess(propia->Columnas);
         if (esperada == hallada) return;
+        if (sinClave_) {
+            Anoto("tiene clave primaria " + Lista(hallada) + " y el script dice que la omite");
+            return;
+        }
         if (hallada.empty())
             Anoto("no tiene clave primaria y en Access es " + Lista(esperada));
         else if (esperada.empty())
@@ -286,11 +292,25 @@ private:
     const TableDef& a_;
     const TablaServidor& s_;
     bool moderno_;
+    bool sinClave_;  // the script says the server cannot build its key
     std::vector<std::string>& d_;
     Pares columnas_;
 };
 
 }  // namespace
+
+bool ClaveOmitida(const std::vector<std::string>& comentarios, std::string_view tabla)
+{
+    const std::string propia = MayusculaUno("Tabla " + std::string(tabla));
+    bool enLaTabla = false;
+    for (const std::string& c : comentarios) {
+        const std::string m = MayusculaUno(c);
+        if (m.rfind("TABLA ", 0) == 0) enLaTabla = m == propia;
+        else if (enLaTabla && m.rfind("CLAVE PRIMARIA (", 0) == 0 && m.find(") OMITIDA: ") != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 std::string MayusculaUno(std::string_view texto)
 {

@@ -26,6 +26,14 @@ std::string MayusculaUno(std::string_view texto);
 // A server name matches an Access name when both upper-case alike, so that
 // case folding does not count. A name the script had to shorten matches
 // only when one of its comments names both the short and the Access name.
+// A table the script says it wrote without its key (ClaveOmitida) is
+// expected without one.
+// Whether the script says it wrote table `tabla` (its Access list name)
+// without its primary key, longer than the engine builds: a comment
+// "Clave primaria (...) omitida" after the table's own "Tabla" comment and
+// before the next table's.
+bool ClaveOmitida(const std::vector<std::string>& comentarios, std::string_view tabla);
+
 std::vector<std::string> Diferencias(const std::vector<TableDef>& access, const Catalogo& servidor,
                                      const std::vector<std::string>& comentarios, bool moderno);
 

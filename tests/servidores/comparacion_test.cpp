@@ -108,6 +108,24 @@ const Caso Casos[] = {
      "la clave primaria es (Id, Straße) y en Access (Straße, Id)"},
     {"sin_clave", [](Catalogo& c, auto&) { c[0].Indices.erase(c[0].Indices.begin()); }, false,
      "no tiene clave primaria y en Access es (Straße, Id)"},
+    {"sin_clave_que_el_script_omite",
+     [](Catalogo& c, auto& comentarios) {
+         c[0].Indices.erase(c[0].Indices.begin());
+         comentarios = {"Tabla Kunden", "Clave primaria (STRAßE, ID) omitida: ocuparía 2550 bytes, más de los 2039"};
+     },
+     false, nullptr},
+    {"clave_que_el_script_omite_en_otra_tabla",
+     [](Catalogo& c, auto& comentarios) {
+         c[0].Indices.erase(c[0].Indices.begin());
+         comentarios = {"Tabla Kunden_Farben", "Clave primaria (ID, VALUE) omitida: ocuparía 2550 bytes",
+                        "Tabla Kunden"};
+     },
+     false, "no tiene clave primaria y en Access es (Straße, Id)"},
+    {"clave_que_el_script_omite_y_el_servidor_tiene",
+     [](Catalogo&, auto& comentarios) {
+         comentarios = {"Tabla Kunden", "Clave primaria (STRAßE, ID) omitida: ocuparía 2550 bytes"};
+     },
+     false, "tiene clave primaria (Straße, Id) y el script dice que la omite"},
     {"indice_unico_perdido", [](Catalogo& c, auto&) { c[0].Indices.pop_back(); }, false,
      "falta el índice único «Eindeutig» (Betrag, Notiz)"},
     {"indice_unico_que_no_lo_es", [](Catalogo& c, auto&) { c[0].Indices.back().Unico = false; }, false,

@@ -14,8 +14,7 @@ constexpr Esperado Tabla[] = {
     {"cifradaV2007.accdb", "Test123", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"cifradaV2013.accdb", "1234", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"compIndexTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
-    // Firebird: the key of the multi-value column's table, two VARCHAR(255) in UTF8.
-    {"complexDataTestV2010.accdb", "", {Carga, Carga, Carga}, {Carga, Carga, ClaveLarga}},
+    {"complexDataTestV2010.accdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"delColTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"fixedNumericTestV2000.mdb", "", {MarcaDesconocido, MarcaDesconocido, MarcaDesconocido}, {Carga, Carga, Carga}},
     {"indexTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},

@@ -290,12 +290,13 @@ protected:
     {
         const std::string insercion = Insercion(c, t, valores);
         const Resultado r = c.Cambio(insercion + "DELETE FROM " + c.Cito(c.Tabla(t.Name)) + ";\n");
-        if (entra)
+        if (entra) {
             EXPECT_TRUE(r.Ok) << que << ": no entró\n" << Describo(r, c.S->Nombre());
-        else
+        } else {
             EXPECT_TRUE(!r.Ok && EsRestriccion(r.Error))
                 << que << ": " << (r.Ok ? "entró" : "se rechazó por otra causa") << "\n" << insercion
                 << (r.Ok ? "" : Describo(r, c.S->Nombre()));
+        }
     }
 };
 
@@ -379,10 +380,11 @@ TEST_P(CalculadaEnServidor, ComputesWhatAccessComputes)
         const Filas f = s->Consulto(c.Base, "SELECT " + c.Cito(c.Columna(t.Name, k.Columna)) + " FROM " + tabla);
         ASSERT_EQ(f.size(), 1u);
         ASSERT_EQ(f[0].size(), 1u);
-        if (k.Numero)
+        if (k.Numero) {
             EXPECT_DOUBLE_EQ(std::stod(f[0][0]), std::stod(std::string(k.Resultado)));
-        else
+        } else {
             EXPECT_EQ(f[0][0], k.Resultado);
+        }
         ASSERT_TRUE(c.Cambio("DELETE FROM " + tabla + ";\n").Ok);
     }
 }
