@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace tarvilo {
@@ -457,10 +458,81 @@ std::string BaseAccess::Texto(const std::string& crudo)
     return TextoJet(mdb_.get(), crudo.data(), crudo.size(), crudo.size() * 3 + 3);
 }
 
-// The rows of an Access table are not read yet: nothing asks for them.
+// The record says each field's type (a calculated column's result, a
+// complex column's kind); the definition where each row keeps it.
 std::unique_ptr<FilasTabla> BaseAccess::Filas(const std::string& nombre)
 {
-    throw ErrorJet(error::FormatoNoReconocido, "No se leen las filas de la tabla " + nombre + ".");
+    const std::size_t i = Busco(nombre);
+    const TableDef t = Tabla(nombre);
+    PlanFilas plan;
+    plan.Tabla.Nombre = t.Name;
+    plan.Tabla.Pagina = PaginaDeId(catalogadas_[i].Id);
+    plan.Tabla.Def = LeoDefinicion(*archivo_, plan.Tabla.Pagina);
+    const std::vector<ColumnaLeida> columnas = LeoColumnas(plan.Tabla.Def);
+    for (std::size_t c = 0; c < columnas.size(); ++c) {
+        const ColumnaDefinida& col = *columnas[c].Def;
+        const Field& f = t.Fields[c];
+        ColumnaFilas leida{f.Name, col, f.Type, (col.MarcasExtra & MarcasCalculada) != 0};
+        if (EsComplejo(f.Type) && f.Type != tipo::VersionHistory) {
+            leida.Compleja = plan.Complejas.size();
+            plan.Complejas.push_back(ValoresDe(col, f, t.Name));
+        }
+        plan.Tabla.Columnas.push_back(std::move(leida));
+    }
+    return LeoFilas(*archivo_, std::move(plan));
+}
+
+// The table of values has the columns of the kind's table, the key that the
+// column's rows keep (a Long) and the value's own number (an autonumber).
+ValoresComplejos BaseAccess::ValoresDe(const ColumnaDefinida& col, const Field& f, const std::string& tabla)
+{
+    const auto danio = [&](const std::string& que) {
+        return DanioEnColumna(archivo_->Ruta(), "la columna compleja " + f.Name, tabla, que);
+    };
+    const FilaCompleja& fila = complejas_->at(static_cast<long>(col.IdComplejo));
+    const auto plana = std::find_if(catalogadas_.begin(), catalogadas_.end(),
+                                    [&](const Catalogada& c) { return c.Id == fila.TablaPlana; });
+    if (plana == catalogadas_.end()) throw danio("tiene sus valores en una tabla que no está en el catálogo");
+    ValoresComplejos valores;
+    valores.Tabla.Nombre = entradas_[static_cast<std::size_t>(plana - catalogadas_.begin())].Name +
+                           " (los valores de la columna " + f.Name + " de la tabla " + tabla + ")";
+    valores.Tabla.Pagina = PaginaDeId(fila.TablaPlana);
+    valores.Tabla.Def = LeoDefinicion(*archivo_, valores.Tabla.Pagina);
+    std::set<std::string> deClase;
+    for (const ColumnaLeida& c : LeoColumnas(*DefinicionPorId(fila.TablaTipo))) deClase.insert(Mayusculas(c.Nombre));
+
+    const ColumnaLeida* clave = nullptr;
+    const ColumnaLeida* numero = nullptr;
+    std::map<std::string, const ColumnaLeida*> propias;  // by upper-case name
+    const std::vector<ColumnaLeida> columnas = LeoColumnas(valores.Tabla.Def);
+    for (const ColumnaLeida& c : columnas) {
+        if (deClase.count(Mayusculas(c.Nombre)) != 0)
+            propias[Mayusculas(c.Nombre)] = &c;
+        else if (c.Def->Tipo == jet::Long)
+            ((c.Def->Marcas & MarcaAutonumerico) != 0 ? numero : clave) = &c;
+    }
+    if (clave == nullptr || numero == nullptr) throw danio("no tiene en su tabla de valores la clave de sus filas");
+    const auto agrego = [&](const ColumnaLeida& c, std::uint8_t tipoJet, bool adjunto) {
+        if (c.Def->Tipo != tipoJet || (c.Def->MarcasExtra & MarcasCalculada) != 0)
+            throw danio("tiene la columna " + c.Nombre + " de su tabla de valores de otro tipo");
+        valores.Tabla.Columnas.push_back({c.Nombre, *c.Def, *TipoSimple(tipoJet), false, adjunto});
+    };
+    agrego(*clave, jet::Long, false);
+    agrego(*numero, jet::Long, false);
+    if (f.Type == tipo::Attachment) {
+        const std::pair<const char*, std::uint8_t> archivo[] = {
+            {"FILENAME", jet::Text}, {"FILETYPE", jet::Text}, {"FILEDATA", jet::LongBinary}, {"FILETIMESTAMP", jet::DateTime}};
+        for (const auto& [nombre, tipoJet] : archivo) {
+            const auto it = propias.find(nombre);
+            if (it == propias.end()) throw danio("no tiene la columna " + std::string(nombre) + " en su tabla de valores");
+            agrego(*it->second, tipoJet, tipoJet == jet::LongBinary);
+        }
+    } else {
+        if (propias.size() != 1 || !TipoSimple(propias.begin()->second->Def->Tipo))
+            throw danio("no tiene su valor en su tabla de valores");
+        agrego(*propias.begin()->second, propias.begin()->second->Def->Tipo, false);
+    }
+    return valores;
 }
 
 }  // namespace tarvilo

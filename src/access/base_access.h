@@ -4,6 +4,7 @@
 
 #include "access/archivo_jet.h"
 #include "access/definicion_tabla.h"
+#include "access/filas_access.h"
 #include "access/mdb.h"
 #include "access/propiedades.h"
 #include "access/relaciones.h"
@@ -75,6 +76,9 @@ private:
     void LeoRelaciones();
     std::string ColumnasRelacion(const std::string& nombre, const std::string& tabla);
     std::string Texto(const std::string& crudo);
+    // Where the values of complex column `col` (field `f` of `tabla`) lie: the
+    // hidden table MSysComplexColumns gives it, read by Tabla() before.
+    ValoresComplejos ValoresDe(const ColumnaDefinida& col, const Field& f, const std::string& tabla);
 
     std::unique_ptr<ArchivoJet> archivo_;
     std::unique_ptr<MdbHandle, CierraMdb> mdb_;

@@ -10,9 +10,10 @@ namespace {
 
 // Where each part of a definition lies, per format.
 struct Formato {
+    std::size_t Filas, MaxColumnas, NumVariables;  // the table's rows and the columns its rows may have
     std::size_t NumColumnas, NumIndices, NumReales, MapaUso, MapaLibre;
     std::size_t InicioReales, TamRealCorto;  // first block per physical index: its row count
-    std::size_t TamColumna, NumeroColumna;
+    std::size_t TamColumna, NumeroColumna, IndiceVariable, OffsetFijo;
     std::size_t MarcasColumna, TamanoColumna, DigitosColumna, DecimalesColumna;
     std::size_t MarcasExtraColumna;          // 0: the format has none
     std::size_t LargoNombre;                 // bytes of a name's length
@@ -21,15 +22,15 @@ struct Formato {
     std::size_t CuentaFilas;                 // row count on a data page
 };
 
-constexpr Formato Jet3{.NumColumnas = 25, .NumIndices = 27, .NumReales = 31, .MapaUso = 35, .MapaLibre = 39,
-                       .InicioReales = 43, .TamRealCorto = 8, .TamColumna = 18, .NumeroColumna = 1,
+constexpr Formato Jet3{.Filas = 12, .MaxColumnas = 21, .NumVariables = 23, .NumColumnas = 25, .NumIndices = 27, .NumReales = 31, .MapaUso = 35, .MapaLibre = 39,
+                       .InicioReales = 43, .TamRealCorto = 8, .TamColumna = 18, .NumeroColumna = 1, .IndiceVariable = 3, .OffsetFijo = 14,
                        .MarcasColumna = 13, .TamanoColumna = 16, .DigitosColumna = 9, .DecimalesColumna = 10,
                        .MarcasExtraColumna = 0, .LargoNombre = 1, .TamReal = 39, .InicioClaves = 0, .FlagsReal = 38,
                        .TamLogico = 20, .InicioLogico = 0, .CuentaFilas = 8};
 // HACKING.md puts a Jet 4 physical index's flags at 42; the files keep four
 // more unknown bytes before them, at 46.
-constexpr Formato Jet4{.NumColumnas = 45, .NumIndices = 47, .NumReales = 51, .MapaUso = 55, .MapaLibre = 59,
-                       .InicioReales = 63, .TamRealCorto = 12, .TamColumna = 25, .NumeroColumna = 5,
+constexpr Formato Jet4{.Filas = 16, .MaxColumnas = 41, .NumVariables = 43, .NumColumnas = 45, .NumIndices = 47, .NumReales = 51, .MapaUso = 55, .MapaLibre = 59,
+                       .InicioReales = 63, .TamRealCorto = 12, .TamColumna = 25, .NumeroColumna = 5, .IndiceVariable = 7, .OffsetFijo = 21,
                        .MarcasColumna = 15, .TamanoColumna = 23, .DigitosColumna = 11, .DecimalesColumna = 12,
                        .MarcasExtraColumna = 16, .LargoNombre = 2, .TamReal = 52, .InicioClaves = 4, .FlagsReal = 46,
                        .TamLogico = 28, .InicioLogico = 4, .CuentaFilas = 12};
@@ -180,6 +181,9 @@ DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina)
     const std::size_t reales = f.U32(fm.NumReales);
     if (columnas > MaxColumnas || indices > MaxIndices || reales > MaxIndices) throw ErrorFormato(archivo.Ruta());
     DefinicionTabla def;
+    def.Filas = f.U32(fm.Filas);
+    def.MaxColumnas = f.U16(fm.MaxColumnas);
+    def.ColumnasVariables = f.U16(fm.NumVariables);
     def.Uso = LeoMapa(archivo, f.U32(fm.MapaUso), true);
     LeoMapa(archivo, f.U32(fm.MapaLibre), false);
 
@@ -190,6 +194,8 @@ DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina)
         c.Tipo = f.U8(pos);
         c.Numero = f.U16(pos + fm.NumeroColumna);
         c.Marcas = f.U8(pos + fm.MarcasColumna);
+        c.IndiceVariable = f.U16(pos + fm.IndiceVariable);
+        c.OffsetFijo = f.U16(pos + fm.OffsetFijo);
         c.Tamano = f.U16(pos + fm.TamanoColumna);
         c.Digitos = f.U8(pos + fm.DigitosColumna);
         c.Decimales = f.U8(pos + fm.DecimalesColumna);

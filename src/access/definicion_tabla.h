@@ -41,10 +41,14 @@ struct MapaUso {
 struct ColumnaDefinida {
     std::uint8_t Tipo = 0;     // the file's type code
     std::uint16_t Numero = 0;  // its number: the columns' order, and how index keys name it
-    std::uint8_t Marcas = 0;   // 0x04: an autonumber Long
+    std::uint8_t Marcas = 0;   // 0x01: kept among the fixed-size values of a row; 0x04: an autonumber Long
     // Jet 4 and later: 0xC0 marks a calculated column (Access 2010 and later).
     std::uint8_t MarcasExtra = 0;
     std::uint16_t Tamano = 0;
+    // Where a row keeps its value: the place in the table of variable-length
+    // values, or the offset among the fixed-size ones.
+    std::uint16_t IndiceVariable = 0;
+    std::uint16_t OffsetFijo = 0;
     // Decimal: the digits in all and those after the point.
     std::uint8_t Digitos = 0;
     std::uint8_t Decimales = 0;
@@ -55,6 +59,12 @@ struct ColumnaDefinida {
 };
 
 struct DefinicionTabla {
+    std::uint32_t Filas = 0;                // the rows the table says it has
+    // The most columns a row may have (deleted ones count), and how many of
+    // the table's columns are of variable length: a row of a table without
+    // them has no table of their places.
+    std::uint16_t MaxColumnas = 0;
+    std::uint16_t ColumnasVariables = 0;
     MapaUso Uso;                            // the table's data pages
     std::vector<ColumnaDefinida> Columnas;  // in stored order
     std::vector<IndiceReal> IndicesReales;

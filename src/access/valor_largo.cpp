@@ -3,7 +3,9 @@
 #include "access/definicion_tabla.h"
 #include "access/errores_access.h"
 
+#include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace tarvilo {
 
@@ -13,6 +15,8 @@ constexpr std::size_t Cabecera = 12;
 constexpr std::uint32_t EnFila = 0x80000000u;
 constexpr std::uint32_t UnaFila = 0x40000000u;
 constexpr std::uint32_t MascaraLargo = 0x3FFFFFFFu;
+constexpr std::uint8_t PaginaDatos = 0x01;
+constexpr std::string_view MarcaValores = "LVAL";
 
 std::uint32_t Lee32(std::span<const std::uint8_t> b, std::size_t o)
 {
@@ -20,10 +24,13 @@ std::uint32_t Lee32(std::span<const std::uint8_t> b, std::size_t o)
            (static_cast<std::uint32_t>(b[o + 2]) << 16) | (static_cast<std::uint32_t>(b[o + 3]) << 24);
 }
 
-// The bytes of the row a page-and-row pointer names.
+// The bytes of the row a page-and-row pointer names, on a page of long
+// values: a data page whose owner is the word LVAL.
 std::vector<std::uint8_t> Fila(const ArchivoJet& archivo, std::uint32_t paginaFila)
 {
     const auto pagina = archivo.Pagina(paginaFila >> 8);
+    if (pagina[0] != PaginaDatos || !std::equal(MarcaValores.begin(), MarcaValores.end(), pagina.begin() + 4))
+        throw ErrorFormato(archivo.Ruta());
     const auto fila = UbicoFila(pagina, archivo.EsJet3(), paginaFila & 0xFF);
     if (!fila) throw ErrorFormato(archivo.Ruta());
     const auto inicio = pagina.begin() + static_cast<std::ptrdiff_t>(fila->Inicio);

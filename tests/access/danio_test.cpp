@@ -97,5 +97,143 @@ TEST(Danio, EachDamageFailsSayingWhere)
     }
 }
 
+// nwind.mdb's Customers: its definition on page 77, its 91 rows on pages 79
+// to 85; Employees' memos and OLE photos on long-value pages, the notes of
+// the first employee on page 107, part of her photo on page 100.
+constexpr std::size_t DefinicionClientes = 77, Clientes1 = 79, Clientes3 = 81, NotasDavolio = 107, Foto = 100;
+constexpr std::size_t FilasDefinicion = 12;  // where a Jet 3 definition keeps its row count
+
+std::size_t InicioFila(const Bytes& b, std::size_t pagina, std::size_t fila)
+{
+    return pagina * Tam + (Lee16(b, Offset(pagina, fila)) & 0x1FFF);
+}
+std::size_t FinFila(const Bytes& b, std::size_t pagina, std::size_t fila)
+{
+    return fila == 0 ? (pagina + 1) * Tam : pagina * Tam + (Lee16(b, Offset(pagina, fila - 1)) & 0x1FFF);
+}
+void Pongo32(Bytes& b, std::size_t o, std::uint32_t v)
+{
+    Pongo16(b, o, static_cast<std::uint16_t>(v));
+    Pongo16(b, o + 2, static_cast<std::uint16_t>(v >> 16));
+}
+// Makes row `fila` of `pagina` a row moved elsewhere: its place marked, its bytes where it went.
+void Muevo(Bytes& b, std::size_t pagina, std::size_t fila, std::uint32_t adonde)
+{
+    Pongo16(b, Offset(pagina, fila), Lee16(b, Offset(pagina, fila)) | 0x4000);
+    Pongo32(b, InicioFila(b, pagina, fila), adonde);
+}
+
+// Damage in the rows: a page, a row, the table of a row's values, a moved
+// row, a long value, the hidden table of a complex column. libmdb would
+// pass over most of them, leaving rows out or values cut.
+TEST(Danio, DamagedRowsFailNamingTheTable)
+{
+    const Caso casos[] = {
+        {"página de datos a ceros", [](Bytes& b) { std::fill_n(b.begin() + Clientes3 * Tam, Tam, 0); }, "Customers",
+         "la página 81 de la tabla Customers no es una de sus páginas de datos"},
+        {"página de datos de otra tabla", [](Bytes& b) { Pongo32(b, Clientes3 * Tam + 4, 2); }, "Customers",
+         "la página 81 de la tabla Customers no es una de sus páginas de datos"},
+        {"fila que sale de su página", [](Bytes& b) { Pongo16(b, Offset(Clientes1, 2), 0x0FFF); }, "Customers",
+         "la fila 2 de la página 79 de la tabla Customers sale de su página"},
+        {"fila con más columnas que su tabla", [](Bytes& b) { b[InicioFila(b, Clientes1, 2)] = 0xFF; }, "Customers",
+         "la fila 2 de la página 79 de la tabla Customers no tiene la forma de una fila de la tabla"},
+        {"cuenta de valores variables imposible",
+         [](Bytes& b) {
+             const std::size_t mascara = (b[InicioFila(b, Clientes1, 2)] + 7) / 8;
+             b[FinFila(b, Clientes1, 2) - mascara - 1] = 0xFE;
+         },
+         "Customers", "la fila 2 de la página 79 de la tabla Customers no tiene la forma de una fila de la tabla"},
+        {"fila borrada sin descontarla", [](Bytes& b) { Pongo16(b, Offset(Clientes1, 2), Lee16(b, Offset(Clientes1, 2)) | 0x8000); },
+         "Customers", "la tabla Customers dice tener 91 filas y sus páginas guardan 90"},
+        {"una fila de más en la cuenta", [](Bytes& b) { Pongo32(b, DefinicionClientes * Tam + FilasDefinicion, 92); },
+         "Customers", "la tabla Customers dice tener 92 filas y sus páginas guardan 91"},
+        {"fila movida a una fila que no existe", [](Bytes& b) { Muevo(b, Clientes1, 2, (Clientes1 << 8) | 200); },
+         "Customers", "la fila 2 de la página 79 de la tabla Customers fue movida a una fila que no existe"},
+        {"fila movida fuera del archivo", [](Bytes& b) { Muevo(b, Clientes1, 2, 0xFFFFFF00u); }, "Customers",
+         "la página 16777215 de la tabla Customers no existe"},
+        {"fila movida a la página de otra tabla", [](Bytes& b) { Muevo(b, Clientes1, 2, 2u << 8); }, "Customers",
+         "la página 2 de la tabla Customers no es una de sus páginas de datos"},
+        {"fila movida a sí misma", [](Bytes& b) { Muevo(b, Clientes1, 2, (Clientes1 << 8) | 2); }, "Customers",
+         "la fila 2 de la página 79 de la tabla Customers fue movida más veces de las que Access la mueve"},
+        {"memo en una página que no es de valores largos",
+         [](Bytes& b) { std::copy_n("XXXX", 4, b.begin() + NotasDavolio * Tam + 4); }, "Employees",
+         "de la tabla Employees tiene un valor largo dañado"},
+        {"foto con una página de su cadena a ceros", [](Bytes& b) { std::fill_n(b.begin() + Foto * Tam, Tam, 0); },
+         "Employees", "la columna Photo de la fila"},
+    };
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    prueba::CarpetaTemporal temporal;
+    const Bytes original = prueba::LeoBytes(ruta);
+    for (const Caso& c : casos) {
+        Bytes copia = original;
+        c.danio(copia);
+        const std::string danada = (temporal / "copia.mdb").string();
+        prueba::EscriboBytes(danada, copia);
+        try {
+            const auto base = OrigenAccess().Abrir(danada, "");
+            const auto filas = base->Filas(c.tabla);
+            std::vector<Valor> fila;
+            while (filas->Siguiente(fila)) {
+            }
+            ADD_FAILURE() << c.caso << ": se leyó";
+        } catch (const ErrorJet& e) {
+            EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
+            EXPECT_NE(e.Descripcion.find(c.esperado), std::string::npos) << c.caso << ": " << e.Descripcion;
+            EXPECT_EQ(e.Descripcion.rfind("La base de datos '" + danada + "' está dañada: ", 0), 0u) << e.Descripcion;
+        }
+    }
+}
+
+// The hidden table of an attachment column: its damage names it and the column.
+TEST(Danio, DamagedValuesOfAComplexColumnNameTheColumnsTable)
+{
+    RUTA_FIXTURE(ruta, "complexDataTestV2010.accdb");
+    constexpr std::size_t TamAce = 4096, PaginaAdjuntos = 49;
+    Bytes copia = prueba::LeoBytes(ruta);
+    std::fill_n(copia.begin() + PaginaAdjuntos * TamAce, TamAce, 0);
+    prueba::CarpetaTemporal temporal;
+    const std::string danada = (temporal / "copia.accdb").string();
+    prueba::EscriboBytes(danada, copia);
+    try {
+        OrigenAccess().Abrir(danada, "")->Filas("Table1");
+        ADD_FAILURE() << "se leyó";
+    } catch (const ErrorJet& e) {
+        EXPECT_EQ(e.Numero, error::FormatoNoReconocido);
+        EXPECT_NE(e.Descripcion.find("(los valores de la columna attach-data de la tabla Table1) no es una de sus "
+                                     "páginas de datos"),
+                  std::string::npos)
+            << e.Descripcion;
+    }
+}
+
+// A row that grew and no longer fit its page is moved: its place keeps where
+// it went, and the row there is marked deleted so that a scan meets it once.
+// libmdb passes over both.
+TEST(Danio, MovedRowIsReadWhereItWent)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const auto ids = [](const std::string& archivo) {
+        const auto base = OrigenAccess().Abrir(archivo, "");
+        const auto filas = base->Filas("Customers");
+        std::vector<std::string> r;
+        std::vector<Valor> fila;
+        while (filas->Siguiente(fila)) r.push_back(fila[0].Texto);
+        return r;
+    };
+    std::vector<std::string> esperados = ids(ruta.string());
+    Bytes copia = prueba::LeoBytes(ruta);
+    // Row 5 of the first page goes to the place of row 3, whose own row is gone.
+    Muevo(copia, Clientes1, 3, (Clientes1 << 8) | 5);
+    Pongo16(copia, Offset(Clientes1, 5), Lee16(copia, Offset(Clientes1, 5)) | 0x8000);
+    Pongo32(copia, DefinicionClientes * Tam + FilasDefinicion, 90);
+    esperados[3] = esperados[5];
+    esperados.erase(esperados.begin() + 5);
+
+    prueba::CarpetaTemporal temporal;
+    const std::string movida = (temporal / "movida.mdb").string();
+    prueba::EscriboBytes(movida, copia);
+    EXPECT_EQ(ids(movida), esperados);
+}
+
 }  // namespace
 }  // namespace tarvilo

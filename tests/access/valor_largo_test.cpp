@@ -103,6 +103,7 @@ TEST_F(ValorLargo, DamageIsAFormatError)
         {"fila que la página no tiene", Campo(0x40000005u, Puntero(7))},
         {"página fuera del archivo", Campo(0x40000005u, (500u << 8) | 0)},
         {"página cero", Campo(0x40000005u, 0)},
+        {"página que no es de valores largos (la definición del catálogo)", Campo(0x40000001u, (2u << 8) | 0)},
         {"valor más largo que el archivo", Campo(0x3FFFFFFFu, Puntero(0))},
         {"valor en la fila más largo que ella", Campo(0x80000009u, 0) + Texto("xyz")},
         {"cabecera cortada", Bytes{1, 2, 3}},

@@ -1,9 +1,10 @@
 // Damaged copies of every fixture, made here from a fixed seed, each through
-// `tables` and `generate` as a user would run them. A copy may fail, with
-// one number and a description; it must never crash, hang (the runner kills
-// a run after its time bound), or succeed with fewer tables than the sound
-// file. Tables are counted, not named: a table whose name was damaged cannot
-// be told from a renamed one.
+// `tables` and `generate` as a user would run them, and through the row
+// reader, which reads every row of every table. A copy may fail, with one
+// number and a description; it must never crash, hang (the runner kills a
+// run after its time bound), or succeed with fewer tables or fewer rows than
+// the sound file. Tables are counted, not named: a table whose name was
+// damaged cannot be told from a renamed one; rows are counted over all tables.
 #include "copias.h"
 #include "fixtures.h"
 #include "proceso.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <iostream>
 #include <random>
+#include <sstream>
 
 namespace tarvilo {
 namespace {
@@ -83,6 +85,15 @@ Bytes Daño(Bytes b, Danio tipo, std::mt19937& azar)
 
 std::size_t Lineas(const std::string& texto) { return static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n')); }
 
+// The rows the row reader printed, over all tables: one "count<TAB>name" line each.
+std::size_t Filas(const std::string& salida)
+{
+    std::istringstream lineas(salida);
+    std::size_t n = 0;
+    for (std::string linea; std::getline(lineas, linea);) n += std::strtoull(linea.c_str(), nullptr, 10);
+    return n;
+}
+
 std::size_t Creates(const std::string& script)
 {
     std::size_t n = 0;
@@ -97,6 +108,7 @@ protected:
     const std::map<std::string, std::string> entorno_{{"TARVILO_PASSWORD", "ucanaccess"}};
 
     prueba::Resultado Tablas(const std::string& ruta) { return prueba::Ejecuto({"tables", ruta}, entorno_); }
+    prueba::Resultado LeoFilas(const std::string& ruta) { return prueba::EjecutoPrograma(TARVILO_LEO_FILAS, {ruta}, entorno_); }
     prueba::Resultado Genero(const std::string& ruta)
     {
         return prueba::Ejecuto({"generate", ruta, "--engine", "8=" + (temporal_ / "s.sql").string(), "--overwrite"},
@@ -104,13 +116,16 @@ protected:
     }
 };
 
-TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesSilently)
+TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesOrRowsSilently)
 {
     RUTA_FIXTURE(ruta, GetParam());
     const Bytes original = prueba::LeoBytes(ruta);
     const auto sano = Tablas(ruta.string());
     ASSERT_EQ(sano.Salida, 0) << sano.Err;
     const std::size_t tablas = Lineas(sano.Out);
+    const auto sanas = LeoFilas(ruta.string());
+    ASSERT_EQ(sanas.Salida, 0) << sanas.Err;
+    const std::size_t filas = Filas(sanas.Out);
 
     const char* copias = std::getenv("TARVILO_COPIAS");
     const int cuantas = copias ? std::atoi(copias) : 36;
@@ -118,7 +133,7 @@ TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesSilently)
     std::seed_seq semilla(nombre.begin(), nombre.end());
     std::mt19937 azar(semilla);
     const std::string copia = (temporal_ / "copia.mdb").string();
-    std::map<int, int> salidas, generadas;  // exit status of `tables`, of `generate` → copies
+    std::map<int, int> salidas, generadas, leidas;  // exit status of `tables`, of `generate`, of the rows → copies
     for (int n = 0; n < cuantas; ++n) {
         const Danio tipo = Danios[static_cast<std::size_t>(n) % std::size(Danios)];
         prueba::EscriboBytes(copia, Daño(original, tipo, azar));
@@ -141,9 +156,20 @@ TEST_P(Mutacion, DamagedCopiesNeverCrashHangOrLoseTablesSilently)
         if (g.Salida == 0) {
             EXPECT_GE(Creates(prueba::LeoTexto(temporal_ / "s.sql")), tablas) << caso << ": generate perdió tablas";
         }
+
+        const auto f = LeoFilas(copia);
+        ++leidas[f.Salida];
+        EXPECT_TRUE(f.Salida == 0 || f.Salida == 1) << caso << " filas: " << f.Salida << " " << f.Err;
+        if (f.Salida == 0) {
+            EXPECT_GE(Filas(f.Out), filas) << caso << ": filas perdidas sin aviso";
+        }
+        if (f.Salida == 1) {
+            EXPECT_EQ(f.Err.rfind("Error Nro.: ", 0), 0u) << caso << ": " << f.Err;
+        }
     }
     std::cout << GetParam() << ": " << cuantas << " copias; tables salió con 0 en " << salidas[0] << ", con 1 en "
-              << salidas[1] << "; generate con 0 en " << generadas[0] << ", con 1 en " << generadas[1] << '\n';
+              << salidas[1] << "; generate con 0 en " << generadas[0] << ", con 1 en " << generadas[1]
+              << "; las filas se leyeron en " << leidas[0] << ", fallaron en " << leidas[1] << '\n';
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Mutacion,
