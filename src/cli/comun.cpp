@@ -100,7 +100,7 @@ CLI::App* AgregoSubcomando(CLI::App& app, const std::string& nombre, const std::
 
 void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones)
 {
-    sub.add_option("BASE", opciones.Base, "Base de datos de Access (.mdb), o esquema JSON de describe")
+    sub.add_option("BASE", opciones.Base, "Base de datos de Access (.mdb, .accdb), o esquema JSON de describe")
         ->required()
         ->type_name("");
     sub.add_option("--password-file", opciones.ArchivoPassword,

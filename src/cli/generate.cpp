@@ -23,7 +23,7 @@ struct OpcionesGenerate : OpcionesBase {
     std::vector<std::string> Tablas;
     std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
     bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false, Foraneas = false,
-         Comentarios = false;
+         Comentarios = false, Validaciones = false;
     std::string Esquema, TablespaceTablas, TablespaceIndices;
     std::string Usuario;
     bool Sobrescribir = false, Agregar = false;
@@ -231,6 +231,7 @@ int Genero(const OpcionesGenerate& o)
     p.Opciones.Modernas = o.Modernas;
     p.Opciones.ClavesForaneas = o.Foraneas;
     p.Opciones.Comentarios = o.Comentarios;
+    p.Opciones.Validaciones = o.Validaciones;
     p.Opciones.Permisos = !o.Usuario.empty();
     p.Opciones.UsrPermisos = o.Usuario;
     if (p.Opciones.Permisos && Recortar(o.Usuario).empty())
@@ -286,6 +287,8 @@ Subcomando RegistroGenerate(CLI::App& app)
                   "Relaciones: las que Access exige, como FOREIGN KEY tras la última tabla");
     sub->add_flag("--comments", o->Comentarios,
                   "Comentarios: las descripciones de tablas y columnas, como las guarda cada motor");
+    sub->add_flag("--checks", o->Validaciones,
+                  "Reglas de validación: como restricciones CHECK, y los textos que no admiten la cadena vacía");
     sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario")->type_name("USUARIO");
     sub->add_option("--schema", o->Esquema, "Esquema de Oracle")->type_name("ESQUEMA");
     sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas")

@@ -2,6 +2,7 @@
 // translation of Access default expressions, the MySQL columns that must
 // leave the row for InnoDB to take it, and the notes that say so.
 #include "generator/escritores.h"
+#include "generator/expresiones.h"
 #include "generator/hijas.h"
 #include "model/texto.h"
 
@@ -192,8 +193,15 @@ std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, 
             notas.push_back(NotaCompleja(c, t, n, i));
             continue;
         }
-        if (!campo.Expression.empty())
-            notas.push_back("Columna calculada " + n.Columnas[i] + ", en Access " + campo.Expression);
+        if (!campo.Expression.empty()) {
+            std::string nota = "Columna calculada " + n.Columnas[i] + ", en Access " + campo.Expression;
+            if (ConColumnaGenerada(c, campo)) {
+                const ExpresionTraducida x = ColumnaGenerada(c, t, n, i);
+                if (x.Texto.empty()) notas.push_back(nota + ": se escribe sin calcular (" + x.Motivo + ")");
+            } else {
+                notas.push_back(std::move(nota));
+            }
+        }
         if (campo.Type == tipo::Decimal && campo.Precision > c.D.PrecisionMaxima() &&
             c.D.Tipo(FilaDecimal).Origen == OrigenTipo::Completo)
             notas.push_back("Precisión de " + n.Columnas[i] + " reducida de " + std::to_string(campo.Precision) +

@@ -1,4 +1,5 @@
 #include "generator/escritores.h"
+#include "generator/expresiones.h"
 #include "model/texto.h"
 
 #include <algorithm>
@@ -150,6 +151,8 @@ void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, c
         s += tipo.Nombre;
     } else if (tipo.Autonumerico) {
         AgregoAutoIncremento(s, c, n, i, tipo);
+    } else if (ExpresionTraducida x; ConColumnaGenerada(c, campo) && !(x = ColumnaGenerada(c, t, n, i)).Texto.empty()) {
+        Relleno(s, c.D.R.ColumnaGenerada, {{'t', tipo.Nombre}, {'X', x.Texto}});
     } else {
         s += ' ';
         s += tipo.Nombre;

@@ -403,12 +403,14 @@ private:
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
         if (m.D.R.ComplejasEnTablas)
             for (const auto& hija : hijas) EscriboTabla(m.C, *hija, m.Nombres.Nombro(*hija), destino);
-        const NombresTabla& nombres = m.Nombres.Nombro(tabla);
+        const NombresTabla* nombres = &m.Nombres.Nombro(tabla);
+        if (m.C.Opciones.Validaciones) nombres = &m.Nombres.NombroReglas(tabla);
         if (conFilas)
-            for (std::size_t i = 0; i < nombres.Secuencias.size(); ++i)
-                if (!nombres.Secuencias[i].empty())
-                    m.Secuencias[Mayusculas(tabla.NombreLista)] = {nombres.Secuencias[i], nombres.SecuenciasEscritas[i]};
-        EscriboTabla(m.C, tabla, nombres, destino);
+            for (std::size_t i = 0; i < nombres->Secuencias.size(); ++i)
+                if (!nombres->Secuencias[i].empty())
+                    m.Secuencias[Mayusculas(tabla.NombreLista)] = {nombres->Secuencias[i],
+                                                                   nombres->SecuenciasEscritas[i]};
+        EscriboTabla(m.C, tabla, *nombres, destino);
         m.Datos.Escribir(m.TextoDatos);
         if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
     }

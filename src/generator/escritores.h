@@ -129,6 +129,18 @@ void EscriboDescripciones(const Contexto& c, const TablaPreparada& t, const Nomb
 // The comment lines that say which descriptions the engine's limits cut.
 std::vector<std::string> NotasDescripciones(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
 
+// Validation rules (OpcionesScript::Validaciones), with the names the naming
+// step gave their constraints (RegistroNombres::NombroReglas): after a
+// table's statements, a CHECK constraint for each rule the engine takes, a
+// comment line with the reason for each it does not.
+void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
+
+// Calculated columns: whether the engine computes field `campo`'s column
+// itself (RasgosMotor::ColumnaGenerada), and the expression it computes.
+bool ConColumnaGenerada(const Contexto& c, const Field& campo);
+struct ExpresionTraducida;
+ExpresionTraducida ColumnaGenerada(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i);
+
 // After the last table: the grants on every selected table.
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
 

@@ -1,5 +1,7 @@
 #include "generator/nombres.h"
 
+#include "model/texto.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -174,6 +176,30 @@ NombresTabla RegistroNombres::Columnas(const TablaPreparada& t) const
     NombresTabla n;
     NombroTabla(t, n);
     NombroColumnas(t, n);
+    return n;
+}
+
+const NombresTabla& RegistroNombres::NombroReglas(const TablaPreparada& t)
+{
+    NombresTabla& n = actual_;
+    n.Reglas.clear();
+    const auto nombro = [&](std::size_t campo, bool noVacio, std::string nombre) {
+        const FormaNombre f = FormaDe(nombre);
+        NombresTabla::Regla r{campo, noVacio, {}, Escritura::PorVer};
+        // Taken, the table's name in front adds nothing: the hash settles it.
+        r.Escrita = Unico(ClaseNombre::Restriccion, f, [&]() -> const FormaNombre& { return f; }, n, nombre, r.Nombre);
+        n.Reglas.push_back(std::move(r));
+    };
+    const TableDef& tdf = t.Tdf;
+    for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+        const Field& campo = tdf.Fields[i];
+        if (t.Complejas[i]) continue;
+        const std::string base = t.Tabla.Mayusculas + "_" + t.Campos[i].Mayusculas;
+        if (!Recortar(campo.ValidationRule).empty()) nombro(i, false, base + "_CK");
+        if (!campo.AllowZeroLength && (campo.Type == tipo::Text || campo.Type == tipo::Memo))
+            nombro(i, true, base + "_NV");
+    }
+    if (!Recortar(tdf.ValidationRule).empty()) nombro(tdf.Fields.size(), false, t.Tabla.Mayusculas + "_CK");
     return n;
 }
 

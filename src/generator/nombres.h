@@ -30,6 +30,16 @@ struct NombresTabla {
     std::vector<Escritura> ColumnasEscritas;
     std::vector<Escritura> IndicesEscritos;
     std::vector<Escritura> SecuenciasEscritas;
+
+    // The CHECK constraints of the table's validation rules, when the
+    // naming step is asked for them (RegistroNombres::NombroReglas).
+    struct Regla {
+        std::size_t Campo;  // the field, or Columnas.size() for the table's own rule
+        bool NoVacio;       // the field refuses the empty string
+        std::string Nombre;
+        Escritura Escrita = Escritura::PorVer;
+    };
+    std::vector<Regla> Reglas;
 };
 
 // A table's name alone, the same wherever it is written: its list name
@@ -64,6 +74,11 @@ public:
     // Settles every name one table's statements write and notes the schema-
     // wide ones as used. The names stay valid until the next call.
     const NombresTabla& Nombro(const TablaPreparada& t);
+
+    // Adds to the names Nombro just gave a table those of the CHECK
+    // constraints its validation rules become: table + "_" + column + "_CK"
+    // (or "_NV" for refusing the empty string), table + "_CK" for its own rule.
+    const NombresTabla& NombroReglas(const TablaPreparada& t);
 
     // The table's name and its columns' as Nombro gave them, at any later
     // time: column names belong to their table, so nothing else bears on them.

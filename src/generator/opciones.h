@@ -23,6 +23,9 @@ struct OpcionesScript {
     bool ClavesForaneas = false;
     // "Comentarios (descripciones)": the tables' and columns' descriptions.
     bool Comentarios = false;
+    // "Reglas de validación (CHECK)": validation rules, and the text fields
+    // that refuse the empty string, as CHECK constraints.
+    bool Validaciones = false;
     // "Datos (filas de las tablas)": every selected table's rows, after the
     // tables and before the foreign keys and grants.
     bool Datos = false;

@@ -133,6 +133,13 @@ struct RasgosMotor {
     // Before a literal of any text: "N" where it would otherwise lose the
     // characters outside the server's code page (SQL Server).
     std::string_view PrefijoTexto;
+
+    // A validation rule as a CHECK constraint after the table (%T the table,
+    // %N the constraint, %X the condition); empty where the engine has none.
+    std::string_view AgregaRegla;
+    // A calculated column as one the engine computes: what follows its name
+    // (%t its type, %X the expression); empty for none.
+    std::string_view ColumnaGenerada;
 };
 
 const RasgosMotor& Rasgos(int cual, Version version);

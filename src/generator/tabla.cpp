@@ -56,6 +56,7 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla
     EscriboColumnas(c, d.Datos, t, n, tabla);
     EscriboClavePrimaria(c, t, n, d.Datos);
     EscriboIndices(c, t, n, d);
+    if (c.Opciones.Validaciones) EscriboReglas(c, t, n, d.Datos);
     if (c.Opciones.Comentarios) EscriboDescripciones(c, t, n, d.Datos);
 }
 

@@ -372,6 +372,8 @@ ParametrosCorrida Form1::ParametrosDeLaCorrida() const
     p.Opciones.NotNull = CHKNotNull->isChecked();
     p.Opciones.Modernas = CHKVersionesActuales->isChecked();
     p.Opciones.ClavesForaneas = CHKRelaciones->isChecked();
+    p.Opciones.Comentarios = CHKComentarios->isChecked();
+    p.Opciones.Validaciones = CHKValidaciones->isChecked();
     p.Opciones.Permisos = CHKPermisos->isChecked();
     p.Opciones.UsrPermisos = TXTUsrPermisos->text().toStdString();
     p.TXTBaseAccess = TXTBaseAccess->text().toStdString();

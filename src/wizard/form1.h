@@ -126,6 +126,8 @@ public:
     QCheckBox* CHKNotNull = nullptr;
     QCheckBox* CHKVersionesActuales = nullptr;
     QCheckBox* CHKRelaciones = nullptr;
+    QCheckBox* CHKComentarios = nullptr;
+    QCheckBox* CHKValidaciones = nullptr;
 
     // Page 4.
     QLabel* Label14 = nullptr;

@@ -264,9 +264,10 @@ void Form1::CreoPagina3()
     QWidget* p = PANEL[PaginaOpciones];
     Label10 = CreoIndicacion(p, QStringLiteral("Seleccione las opciones para la creación de los Scripts"), 1200, 1080,
                              6015, 375);
-    // Taller than the design: one row for the current releases and one for
-    // the relationships.
-    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 2040, 5775, 3855);
+    // Taller than the design, and higher on the page: one row for the
+    // current releases, one for the relationships, one for the
+    // descriptions and one for the validation rules.
+    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1560, 5775, 4575);
     CHKDrop = CreoCasilla(Frame1, QStringLiteral("&Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
                           240, 360, 5055, 255);
     Frame2 = CreoMarco(Frame1, QStringLiteral(" "), 120, 720, 3015, 975);
@@ -284,6 +285,11 @@ void Form1::CreoPagina3()
     CHKVersionesActuales =
         CreoCasilla(Frame1, QStringLiteral("Adaptar a las &versiones actuales"), 240, 3000, 3615, 375);
     CHKRelaciones = CreoCasilla(Frame1, QStringLiteral("&Relaciones (claves foráneas)"), 240, 3360, 3615, 375);
+    CHKComentarios = CreoCasilla(Frame1, QStringLiteral("Co&mentarios (descripciones)"), 240, 3720, 3615, 375);
+    CHKComentarios->setToolTip(QStringLiteral("Las descripciones de tablas y columnas, como las guarda cada motor"));
+    CHKValidaciones = CreoCasilla(Frame1, QStringLiteral("R&eglas de validación (CHECK)"), 240, 4080, 3615, 375);
+    CHKValidaciones->setToolTip(
+        QStringLiteral("Las reglas de validación como restricciones CHECK, y los textos que no admiten la cadena vacía"));
 }
 
 void Form1::CreoPagina4()

@@ -68,7 +68,9 @@ struct TextoTabla {
 inline void EscriboEn(MotorPrueba& m, const TableDef& t, Destino& d)
 {
     const Preparada p(t);
-    EscriboTabla(m.C, p.T, m.Nombres.Nombro(p.T), d);
+    const NombresTabla* n = &m.Nombres.Nombro(p.T);
+    if (m.Opciones.Validaciones) n = &m.Nombres.NombroReglas(p.T);
+    EscriboTabla(m.C, p.T, *n, d);
 }
 
 inline TextoTabla EscriboUna(int cual, const TableDef& t, const OpcionesScript& op = {},

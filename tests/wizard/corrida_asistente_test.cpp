@@ -148,6 +148,8 @@ protected:
         form->CHKNotNull->setChecked(opciones.NotNull);
         form->CHKVersionesActuales->setChecked(opciones.Modernas);
         form->CHKRelaciones->setChecked(opciones.ClavesForaneas);
+        form->CHKComentarios->setChecked(opciones.Comentarios);
+        form->CHKValidaciones->setChecked(opciones.Validaciones);
         form->CHKPermisos->setChecked(opciones.Permisos);
         form->TXTUsrPermisos->setText(QString::fromStdString(opciones.UsrPermisos));
         Siguiente();
@@ -223,6 +225,24 @@ TEST_F(CorridaAsistente, TheRelationshipsOptionReachesTheRun)
     OpcionesScript foraneas = todas;
     foraneas.ClavesForaneas = true;
     CompruebaQueLlegaALaCorrida(foraneas);
+}
+
+TEST_F(CorridaAsistente, TheDescriptionsOptionReachesTheRun)
+{
+    ASSERT_FALSE(origen.tablas.empty());
+    origen.tablas.front().Description = "Descripción de la tabla";
+    OpcionesScript comentarios = todas;
+    comentarios.Comentarios = true;
+    CompruebaQueLlegaALaCorrida(comentarios);
+}
+
+TEST_F(CorridaAsistente, TheValidationRulesOptionReachesTheRun)
+{
+    ASSERT_FALSE(origen.tablas.empty() || origen.tablas.front().Fields.empty());
+    origen.tablas.front().Fields.front().ValidationRule = "Is Not Null";
+    OpcionesScript reglas = todas;
+    reglas.Validaciones = true;
+    CompruebaQueLlegaALaCorrida(reglas);
 }
 
 TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)

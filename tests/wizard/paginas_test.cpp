@@ -51,7 +51,8 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
         EXPECT_EQ(form->CMDEquivalencia[k]->toolTip(), "Equivalencias de tipos de datos");
     }
     for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull,
-                              form->CHKVersionesActuales, form->CHKRelaciones})
+                              form->CHKVersionesActuales, form->CHKRelaciones, form->CHKComentarios,
+                              form->CHKValidaciones})
         EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
     EXPECT_EQ(Visible(form->CHKVersionesActuales->text()), "Adaptar a las versiones actuales");
     EXPECT_EQ(form->CHKVersionesActuales->parentWidget(), form->Frame1);
@@ -63,6 +64,11 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
     EXPECT_EQ(form->CHKRelaciones->parentWidget(), form->Frame1);
     EXPECT_GE(form->CHKRelaciones->y(), form->CHKVersionesActuales->geometry().bottom());
     EXPECT_LE(form->CHKRelaciones->geometry().bottom(), form->Frame1->height());
+    EXPECT_EQ(Visible(form->CHKComentarios->text()), "Comentarios (descripciones)");
+    EXPECT_EQ(Visible(form->CHKValidaciones->text()), "Reglas de validación (CHECK)");
+    EXPECT_GE(form->CHKValidaciones->y(), form->CHKComentarios->geometry().bottom());
+    EXPECT_LE(form->CHKValidaciones->geometry().bottom(), form->Frame1->height());
+    EXPECT_LE(form->Frame1->geometry().bottom(), form->Frame1->parentWidget()->height());
     EXPECT_FALSE(form->Label11->isEnabled());
     EXPECT_FALSE(form->TXTUsrPermisos->isEnabled());
     EXPECT_TRUE(form->CMDMarcar->isEnabled());
