@@ -247,6 +247,9 @@ private:
         std::unique_ptr<BaseDatos> base;
         try {
             base = origen.Abrir(std::string(Recortar(p_.TXTBaseAccess)), std::string(Recortar(p_.TXTPassword)));
+            // A script that says it loads the rows must not come out without them.
+            if (p_.Opciones.Datos && !base->TieneFilas())
+                throw ErrorJet(error::FormatoNoReconocido, "El esquema no tiene filas que copiar a los scripts.");
         } catch (const ErrorJet& e) {
             FallanTodos(e);
             return;
@@ -439,9 +442,10 @@ private:
             }
             m.Datos.Escribir(m.TextoDatos);
         });
+        std::size_t indice = 0;
         for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
             if (!HayVivos() || Detengo()) return false;
-            if (!EscriboFilasTabla(base, *elegida)) return false;
+            if (!EscriboFilasTabla(base, *elegida, indice++)) return false;
         }
         return HayVivos();
     }
@@ -464,7 +468,7 @@ private:
 
     // One table's rows to every engine still running. Rows stream from the
     // database to the files; the text waits in memory only up to a bound.
-    bool EscriboFilasTabla(BaseDatos& base, const EntradaLista& entrada)
+    bool EscriboFilasTabla(BaseDatos& base, const EntradaLista& entrada, std::size_t indice)
     {
         constexpr std::uint64_t FilasPorAviso = 1000;
         constexpr std::size_t TextoMaximo = 1u << 20;
@@ -504,6 +508,8 @@ private:
             FallanTodos(e);
             return false;
         }
+        const std::uint64_t previstas = filas->Previstas();
+        ui_.AvanceFilas(indice, 0, previstas);
         std::vector<Valor> fila;
         std::uint64_t leidas = 0;
         for (;;) {
@@ -528,11 +534,13 @@ private:
             }
             if (++leidas % FilasPorAviso == 0) {
                 ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+                ui_.AvanceFilas(indice, leidas, previstas);
                 if (!HayVivos() || Detengo()) return false;
             }
         }
         if (leidas % FilasPorAviso != 0 && leidas > FilasPorAviso)
             ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+        ui_.AvanceFilas(indice, leidas, std::max(previstas, leidas));
         for (std::size_t k = 0; k < motores_.size(); ++k) {
             MotorEnCurso& m = *motores_[k];
             if (!m.Vivo) continue;

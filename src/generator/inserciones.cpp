@@ -1,5 +1,7 @@
 #include "generator/inserciones.h"
 
+#include "generator/expresiones.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -44,6 +46,12 @@ void AgregoCorto(std::string& s, std::size_t& inicio, std::string_view pieza, st
 
 }  // namespace
 
+// A column the engine computes itself takes no value of ours.
+bool CargaTabla::Calculada(const TablaPreparada& t, const NombresTabla& n, std::size_t i) const
+{
+    return ConColumnaGenerada(c_, t.Tdf.Fields[i]) && !ColumnaGenerada(c_, t, n, i).Texto.empty();
+}
+
 CargaTabla::CargaTabla(const Contexto& c, TablaDeFilas tabla, std::vector<TablaDeFilas> hijas,
                        SecuenciaEscrita secuencia, std::string& salida)
     : c_(c), f_(c.D.Literales), salida_(salida), secuencia_(std::move(secuencia))
@@ -60,7 +68,7 @@ CargaTabla::CargaTabla(const Contexto& c, TablaDeFilas tabla, std::vector<TablaD
         std::size_t inicio = 0;
         TipoColumna tipo;
         for (std::size_t i = 0; i < t.Tdf.Fields.size(); ++i) {
-            if (t.Complejas[i]) continue;
+            if (t.Complejas[i] || Calculada(t, n, i)) continue;
             TipoDeColumna(c_, t, i, !aTexto.empty() && aTexto[i], tipo);
             g.Campos.push_back(i);
             g.Tipos.push_back(CapacidadDe(f_, tipo.Nombre));

@@ -59,6 +59,7 @@ public:
 
 private:
     struct Grupo;
+    bool Calculada(const TablaPreparada& t, const NombresTabla& n, std::size_t i) const;
     void EscriboFila(Grupo& g, const std::vector<Valor>& valores);
     void CierroSentencia(Grupo& g);
     void AbroTransaccion();
