@@ -17,6 +17,7 @@ struct CargaTabla::Grupo {
     std::string Cabeza;               // the statement up to its rows
     std::string Sentencia;
     std::string Notas;                // the comment lines of its rows
+    std::string Despues;              // the statements that complete its long values
     std::size_t Filas = 0;            // rows in the statement
     std::size_t InicioLinea = 0;      // where the statement's last line starts
     std::uint64_t Ordinal = 0;        // rows of the table so far, for a table without a key
@@ -128,8 +129,10 @@ void CargaTabla::CierroSentencia(Grupo& g)
     AbroTransaccion();
     salida_ += g.Notas;
     salida_ += g.Sentencia;
+    salida_ += g.Despues;
     g.Notas.clear();
     g.Sentencia.clear();
+    g.Despues.clear();
     g.Filas = 0;
 }
 
@@ -147,6 +150,91 @@ std::string CargaTabla::Clave(const Grupo& g, const std::vector<Valor>& valores)
         s += Mostrado(valores[i]);
     }
     return s.empty() ? "la fila " + std::to_string(g.Ordinal) : s;
+}
+
+namespace {
+
+// The first piece of `resto` up to `largo` bytes, never inside a character.
+std::string_view Corte(std::string_view resto, std::size_t largo)
+{
+    if (resto.size() <= largo) return resto;
+    std::size_t n = largo;
+    while (n > 0 && (static_cast<unsigned char>(resto[n]) & 0xC0) == 0x80) --n;
+    return resto.substr(0, n == 0 ? largo : n);
+}
+
+std::size_t LargoListo(const ValorListo& v)
+{
+    if (v.F == ValorListo::Forma::Texto) return v.Texto.size();
+    if (v.F == ValorListo::Forma::Binario) return v.Bytes.size();
+    return 0;
+}
+
+}  // namespace
+
+// "A = 1 AND B = 'x'": the row's primary key as the statements that
+// complete its long values find it; empty when a key value is missing.
+std::string CargaTabla::CondicionClave(const Grupo& g, const std::vector<Valor>& valores)
+{
+    const TablaPreparada& t = g.Tabla.T;
+    const NombresTabla& n = g.Tabla.Nombres;
+    std::string s, literal;
+    ValorListo listo;
+    for (std::size_t k = 0; k < g.Campos.size(); ++k) {
+        const std::size_t i = g.Campos[k];
+        if (!t.EnClave[i]) continue;
+        if (i >= valores.size() || !Preparo(f_, g.Tipos[k], valores[i], listo).empty() ||
+            listo.F == ValorListo::Forma::Nulo || LargoListo(listo) > f_.LargoAnexo)
+            return {};
+        if (!s.empty()) s += " AND ";
+        c_.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
+        s += " = ";
+        literal.clear();
+        AgregoLiteral(literal, c_.D, g.Tipos[k], listo);
+        s += literal;
+    }
+    return s;
+}
+
+// A value past what one statement takes keeps its first piece in the row
+// (listo_), and each further piece goes after the row's statement; false
+// when the row has no key to find it by.
+bool CargaTabla::Anexo(Grupo& g, std::size_t k, const std::vector<Valor>& valores)
+{
+    if (f_.LargoAnexo == 0 || LargoListo(listo_) <= f_.LargoAnexo) return true;
+    const std::string clave = CondicionClave(g, valores);
+    if (clave.empty()) return false;
+    const std::size_t i = g.Campos[k];
+    std::string columna;
+    c_.D.AgregoIdentificador(columna, g.Tabla.Nombres.Columnas[i], g.Tabla.Nombres.ColumnasEscritas[i]);
+    ValorListo pieza = listo_;
+    const auto agrego = [&] {
+        valor_.clear();
+        AgregoLiteral(valor_, c_.D, g.Tipos[k], pieza);
+        Relleno(g.Despues, f_.Anexa,
+                {{'T', g.Nombre}, {'C', columna}, {'V', valor_}, {'K', clave}, {'E', c_.D.R.Terminador}}, true);
+        Fin(g.Despues);
+    };
+    if (listo_.F == ValorListo::Forma::Texto) {
+        std::string_view resto = listo_.Texto;
+        listo_.Texto = Corte(resto, f_.LargoAnexo);
+        resto.remove_prefix(listo_.Texto.size());
+        while (!resto.empty()) {
+            pieza.Texto = Corte(resto, f_.LargoAnexo);
+            resto.remove_prefix(pieza.Texto.size());
+            agrego();
+        }
+    } else {
+        std::span<const std::uint8_t> resto = listo_.Bytes;
+        listo_.Bytes = resto.first(f_.LargoAnexo);
+        resto = resto.subspan(f_.LargoAnexo);
+        while (!resto.empty()) {
+            pieza.Bytes = resto.first(std::min<std::size_t>(f_.LargoAnexo, resto.size()));
+            resto = resto.subspan(pieza.Bytes.size());
+            agrego();
+        }
+    }
+    return true;
 }
 
 void CargaTabla::EscriboFila(Grupo& g, const std::vector<Valor>& valores)
@@ -169,7 +257,9 @@ void CargaTabla::EscriboFila(Grupo& g, const std::vector<Valor>& valores)
     for (std::size_t k = 0; k < g.Campos.size(); ++k) {
         const std::size_t i = g.Campos[k];
         const Valor& v = i < valores.size() ? valores[i] : nulo;
-        const std::string porque = Preparo(f_, g.Tipos[k], v, listo_);
+        std::string porque = Preparo(f_, g.Tipos[k], v, listo_);
+        if (porque.empty() && !volcado && !Anexo(g, k, valores))
+            porque = "pasa de lo que toma una sentencia de este motor, y la fila no tiene clave con que completarlo";
         if (!porque.empty()) {
             listo_.F = ValorListo::Forma::Nulo;
             ++nulos_;

@@ -66,6 +66,8 @@ private:
     void CierroTransaccion();
     void Linea(std::string_view plantilla);
     std::string Clave(const Grupo& g, const std::vector<Valor>& valores) const;
+    std::string CondicionClave(const Grupo& g, const std::vector<Valor>& valores);
+    bool Anexo(Grupo& g, std::size_t k, const std::vector<Valor>& valores);
 
     const Contexto& c_;
     const FormatosLiteral& f_;

@@ -291,6 +291,8 @@ constexpr FormatosLiteral Estandar{
     .Volcado = "",
     .FinVolcado = "",
     .LineaMaxima = 0,
+    .LargoAnexo = 0,
+    .Anexa = "",
     .Verdadero = "TRUE",
     .Falso = "FALSE",
     .Fecha = "'%Y-%m-%d'",
@@ -433,10 +435,14 @@ constexpr FormatosLiteral InterBase6 = Derivado(Estandar, [](FormatosLiteral& f)
 });
 
 // Firebird 3 to 5: typed timestamps, line breaks from ASCII_CHAR, binary
-// strings; a value past a literal's 32 KB is joined from BLOB pieces. The
-// identity restarts one past the largest value: on Firebird 3 the next
-// value is one more again, a gap that never collides.
+// strings. Firebird 3 takes statements of 64 KB: a value of more than 16 KB
+// goes in as its first 16 KB and grows by UPDATEs of 16 KB each, BLOB ||
+// piece, on the row's key. The identity restarts one past the largest
+// value: on Firebird 3 the next value is one more again, a gap that never
+// collides.
 constexpr FormatosLiteral Firebird = Derivado(InterBase6, [](FormatosLiteral& f) {
+    f.LargoAnexo = 16000;
+    f.Anexa = "UPDATE %T SET %C = %C || %V WHERE %K%E";
     f.Continua = "ALTER TABLE %T ALTER COLUMN %C RESTART WITH %W%E";
     f.FechaHora = "TIMESTAMP '%Y-%m-%d %H:%M:%S%f'";
     f.Fecha = "DATE '%Y-%m-%d'";
@@ -476,10 +482,11 @@ constexpr FormatosLiteral PostgreSql71 = Derivado(Estandar, [](FormatosLiteral& 
 });
 
 // PostgreSQL 13 to 17: the rows through COPY, which psql reads from the
-// script itself, a transaction per table.
+// script itself, a transaction per table; a new COPY after each megabyte,
+// so that the run's memory does not grow with a table of long values.
 constexpr FormatosLiteral PostgreSql = Derivado(PostgreSql71, [](FormatosLiteral& f) {
     f.FilasPorSentencia = 10000;
-    f.BytesPorSentencia = 16u << 20;
+    f.BytesPorSentencia = 1u << 20;
     f.FilasPorTransaccion = 1000000;
     f.Continua = "ALTER TABLE %T ALTER COLUMN %C RESTART WITH %W%E";
     f.Volcado = "COPY %T (%C) FROM stdin;";

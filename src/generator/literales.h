@@ -92,6 +92,13 @@ struct FormatosLiteral {
     // The longest line the engine's client reads; values and pieces of a
     // literal go on lines of their own beyond it. 0: any.
     std::uint32_t LineaMaxima;
+    // Where the engine limits a whole statement (Firebird 3's 64 KB): a
+    // text or binary value longer than LargoAnexo bytes goes into its row's
+    // INSERT as its first piece, and each further piece through Anexa after
+    // it (%T, %C, %V the piece's literal, %K the row's key as a condition,
+    // %E); 0: values of any length in one statement.
+    std::uint32_t LargoAnexo;
+    std::string_view Anexa;
 
     // Values.
     std::string_view Verdadero, Falso;

@@ -128,6 +128,7 @@ public:
     QCheckBox* CHKRelaciones = nullptr;
     QCheckBox* CHKComentarios = nullptr;
     QCheckBox* CHKValidaciones = nullptr;
+    QCheckBox* CHKDatos = nullptr;
 
     // Page 4.
     QLabel* Label14 = nullptr;

@@ -166,7 +166,9 @@ void Form1::CreoPaginas()
         auto* panel = new QFrame(this);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Raised);
-        panel->setGeometry(Twips(120, 120, 8295, 6255));
+        // A little taller than the design, down to the buttons, for the
+        // options page's last row.
+        panel->setGeometry(Twips(120, 120, 8295, 6345));
         PANEL[i] = panel;
         CreoCabecera(i);
     }
@@ -266,8 +268,8 @@ void Form1::CreoPagina3()
                              6015, 375);
     // Taller than the design, and higher on the page: one row for the
     // current releases, one for the relationships, one for the
-    // descriptions and one for the validation rules.
-    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1560, 5775, 4575);
+    // descriptions, one for the validation rules and one for the rows.
+    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1500, 5775, 4740);
     CHKDrop = CreoCasilla(Frame1, QStringLiteral("&Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
                           240, 360, 5055, 255);
     Frame2 = CreoMarco(Frame1, QStringLiteral(" "), 120, 720, 3015, 975);
@@ -290,6 +292,9 @@ void Form1::CreoPagina3()
     CHKValidaciones = CreoCasilla(Frame1, QStringLiteral("R&eglas de validación (CHECK)"), 240, 4080, 3615, 375);
     CHKValidaciones->setToolTip(
         QStringLiteral("Las reglas de validación como restricciones CHECK, y los textos que no admiten la cadena vacía"));
+    CHKDatos = CreoCasilla(Frame1, QStringLiteral("Datos (&filas de las tablas)"), 240, 4440, 3615, 255);
+    CHKDatos->setToolTip(QStringLiteral(
+        "Las filas de cada tabla como sentencias INSERT, tras las tablas y antes de las claves foráneas y los permisos"));
 }
 
 void Form1::CreoPagina4()

@@ -100,5 +100,45 @@ TEST_P(ScriptConFilas, WholeScriptsWithTheRowsAsExpected)
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptConFilas, ::testing::Range(0, CantidadMotores),
                          [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
 
+// Firebird 3 takes statements of 64 KB: a longer value goes in piece by
+// piece after its row, found by its key; a row without a key cannot be
+// completed, and the value goes in as NULL with its note.
+TEST(DatosFirebird, AValuePastWhatAStatementTakesGrowsByItsKey)
+{
+    const std::string memo = prueba::MemoLargo().substr(0, 40000);
+    std::vector<std::uint8_t> foto(20000);
+    for (std::size_t i = 0; i < foto.size(); ++i) foto[i] = static_cast<std::uint8_t>(i * 7);
+    TableDef conClave{"ConClave", 0,
+                      {prueba::FCampo("Id", tipo::Long, 4), prueba::FCampo("Notas", tipo::Memo),
+                       prueba::FCampo("Foto", tipo::LongBinary)},
+                      {{"PrimaryKey", true, true, "+Id"}}};
+    TableDef sinClave{"SinClave", 0, {prueba::FCampo("Notas", tipo::Memo)}, {}};
+    OrigenMemoria origen({conClave, sinClave});
+    origen.filas["CONCLAVE"] = {{prueba::VEntero(7), prueba::VTexto(memo), prueba::VBytes(foto)}};
+    origen.filas["SINCLAVE"] = {{prueba::VTexto(memo)}};
+    const prueba::CarpetaTemporal carpeta;
+    ParametrosCorrida p;
+    p.List1 = {{"ConClave", true}, {"SinClave", true}};
+    p.CHKScript[6] = true;
+    p.TXTArchivo[6] = (carpeta / "fb.sql").string();
+    p.Opciones.Datos = true;
+    p.Opciones.Modernas = true;
+    prueba::InterfazGuion ui;
+    ASSERT_TRUE(GenerarScrip(6, p, Configuracion{}, origen, ui));
+    const std::string texto = LeoTexto(carpeta / "fb.sql");
+    // Every statement under 64 KB.
+    std::size_t desde = 0;
+    for (std::size_t fin = texto.find(";\r\n"); fin != std::string::npos; fin = texto.find(";\r\n", desde)) {
+        EXPECT_LT(fin - desde, 65000u) << texto.substr(desde, 200);
+        desde = fin + 3;
+    }
+    EXPECT_EQ(Cuenta(texto, "UPDATE CONCLAVE SET NOTAS = NOTAS || "), 2u);
+    EXPECT_EQ(Cuenta(texto, "UPDATE CONCLAVE SET FOTO = FOTO || "), 1u);
+    EXPECT_EQ(Cuenta(texto, " WHERE ID = 7;"), 3u);
+    EXPECT_NE(texto.find("Valor NULL en NOTAS de la fila 1 de SINCLAVE: pasa de lo que toma una sentencia"),
+              std::string::npos);
+    EXPECT_LT(texto.find("INSERT INTO CONCLAVE"), texto.find("UPDATE CONCLAVE"));
+}
+
 }  // namespace
 }  // namespace tarvilo
