@@ -154,13 +154,20 @@ std::string CargaTabla::Clave(const Grupo& g, const std::vector<Valor>& valores)
 
 namespace {
 
-// The first piece of `resto` up to `largo` bytes, never inside a character.
-std::string_view Corte(std::string_view resto, std::size_t largo)
+// The first piece of `resto` whose literal takes about `largo` bytes,
+// never inside a character: an apostrophe counts twice, and a line break
+// as the function call that writes it (`control` bytes).
+std::string_view Corte(std::string_view resto, std::size_t largo, std::size_t control)
 {
-    if (resto.size() <= largo) return resto;
-    std::size_t n = largo;
+    std::size_t peso = 0, n = 0;
+    for (; n < resto.size(); ++n) {
+        const char x = resto[n];
+        peso += x == '\'' ? 2 : (x == '\r' || x == '\n') ? control : 1;
+        if (peso > largo) break;
+    }
+    if (n >= resto.size()) return resto;
     while (n > 0 && (static_cast<unsigned char>(resto[n]) & 0xC0) == 0x80) --n;
-    return resto.substr(0, n == 0 ? largo : n);
+    return resto.substr(0, n == 0 ? 1 : n);
 }
 
 std::size_t LargoListo(const ValorListo& v)
@@ -216,11 +223,12 @@ bool CargaTabla::Anexo(Grupo& g, std::size_t k, const std::vector<Valor>& valore
         Fin(g.Despues);
     };
     if (listo_.F == ValorListo::Forma::Texto) {
+        const std::size_t control = f_.Control.empty() ? 1 : f_.Control.size() + f_.Une.size();
         std::string_view resto = listo_.Texto;
-        listo_.Texto = Corte(resto, f_.LargoAnexo);
+        listo_.Texto = Corte(resto, f_.LargoAnexo, control);
         resto.remove_prefix(listo_.Texto.size());
         while (!resto.empty()) {
-            pieza.Texto = Corte(resto, f_.LargoAnexo);
+            pieza.Texto = Corte(resto, f_.LargoAnexo, control);
             resto.remove_prefix(pieza.Texto.size());
             agrego();
         }

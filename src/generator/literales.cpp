@@ -426,8 +426,11 @@ constexpr FormatosLiteral MySql8 = Derivado(MySql, [](FormatosLiteral& f) {
 });
 
 // InterBase 6: its generator set to the largest value; no binary literal.
-// Doubles with an exponent, which the engine reads as DOUBLE PRECISION.
+// Doubles with an exponent, which the engine reads as DOUBLE PRECISION;
+// a subnormal one is "numeric value is out of range" to Firebird 3.
 constexpr FormatosLiteral InterBase6 = Derivado(Estandar, [](FormatosLiteral& f) {
+    f.MenorDoble = 2.2250738585072014e-308;
+    f.MenorSimple = 1.17549435e-38;
     f.Continua = "SET GENERATOR %S TO %V%E";
     f.RealCientifico = true;
     f.Binario = "";
@@ -435,7 +438,9 @@ constexpr FormatosLiteral InterBase6 = Derivado(Estandar, [](FormatosLiteral& f)
 });
 
 // Firebird 3 to 5: typed timestamps, line breaks from ASCII_CHAR, binary
-// strings. Firebird 3 takes statements of 64 KB: a value of more than 16 KB
+// strings. A UTF8 text counts four bytes a character against the 32 KB of
+// a VARCHAR, its line breaks' pieces included: past 4,000 bytes a text is
+// joined from BLOB pieces. Firebird 3 takes statements of 64 KB: a value of more than 16 KB
 // goes in as its first 16 KB and grows by UPDATEs of 16 KB each, BLOB ||
 // piece, on the row's key. The identity restarts one past the largest
 // value: on Firebird 3 the next value is one more again, a gap that never
@@ -447,8 +452,8 @@ constexpr FormatosLiteral Firebird = Derivado(InterBase6, [](FormatosLiteral& f)
     f.FechaHora = "TIMESTAMP '%Y-%m-%d %H:%M:%S%f'";
     f.Fecha = "DATE '%Y-%m-%d'";
     f.Control = "ASCII_CHAR(%R)";
-    f.Trozo = 16000;
-    f.LargoCorto = 32000;
+    f.Trozo = 8000;
+    f.LargoCorto = 4000;
     f.Largo = "CAST(%V AS BLOB SUB_TYPE TEXT)";
     f.Binario = "X'%X'";
     f.TrozoBinario = 16000;

@@ -817,14 +817,27 @@ void AgregoTexto(std::string& s, const Dialecto& d, const Capacidad& c, std::str
         return;
     }
     Juntura junta(s, f.Une, f.LineaMaxima);
-    std::string pieza;
+    std::string pieza, envuelta;
+    // The first piece alone makes the whole a large object: the rest joins
+    // it as it is.
+    bool envolver = esLargo && !largo.empty();
+    const auto agrego = [&] {
+        if (!envolver) {
+            junta.Agrego(pieza);
+            return;
+        }
+        envuelta.clear();
+        Relleno(envuelta, largo, {{'V', pieza}});
+        junta.Agrego(envuelta);
+        envolver = false;
+    };
     std::size_t i = 0;
     while (i < texto.size()) {
         if (conControl && EsControl(texto[i])) {
             const std::string codigo = std::to_string(static_cast<int>(texto[i]));
             pieza.clear();
             Relleno(pieza, f.Control, {{'R', codigo}});
-            junta.Agrego(pieza);
+            agrego();
             ++i;
             continue;
         }
@@ -839,13 +852,7 @@ void AgregoTexto(std::string& s, const Dialecto& d, const Capacidad& c, std::str
         }
         pieza.clear();
         d.AgregoLiteral(pieza, texto.substr(i, j - i));
-        if (esLargo && !largo.empty()) {
-            std::string envuelta;
-            Relleno(envuelta, largo, {{'V', pieza}});
-            junta.Agrego(envuelta);
-        } else {
-            junta.Agrego(pieza);
-        }
+        agrego();
         i = j;
     }
 }

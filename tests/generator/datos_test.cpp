@@ -132,9 +132,10 @@ TEST(DatosFirebird, AValuePastWhatAStatementTakesGrowsByItsKey)
         EXPECT_LT(fin - desde, 65000u) << texto.substr(desde, 200);
         desde = fin + 3;
     }
-    EXPECT_EQ(Cuenta(texto, "UPDATE CONCLAVE SET NOTAS = NOTAS || "), 2u);
+    const std::size_t notas = Cuenta(texto, "UPDATE CONCLAVE SET NOTAS = NOTAS || ");
+    EXPECT_GE(notas, 2u);
     EXPECT_EQ(Cuenta(texto, "UPDATE CONCLAVE SET FOTO = FOTO || "), 1u);
-    EXPECT_EQ(Cuenta(texto, " WHERE ID = 7;"), 3u);
+    EXPECT_EQ(Cuenta(texto, " WHERE ID = 7;"), notas + 1);
     EXPECT_NE(texto.find("Valor NULL en NOTAS de la fila 1 de SINCLAVE: pasa de lo que toma una sentencia"),
               std::string::npos);
     EXPECT_LT(texto.find("INSERT INTO CONCLAVE"), texto.find("UPDATE CONCLAVE"));

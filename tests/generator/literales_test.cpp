@@ -305,12 +305,15 @@ TEST(LiteralReal, ReadsBackAsTheSameBinaryValue)
     for (const auto& [cual, version] : {std::pair{8, Version::Actual}, std::pair{6, Version::Actual}}) {
         for (double d : dobles) {
             const std::string l = Literal(cual, version, Campo("C", tipo::Double), Doble(d));
+            // Firebird refuses subnormal numbers: they go in as NULL, with their note.
+            if (cual == 6 && std::fpclassify(d) == FP_SUBNORMAL && l.starts_with("NULL -- ")) continue;
             double vuelta = 0;
             std::from_chars(l.data(), l.data() + l.size(), vuelta);
             EXPECT_EQ(std::memcmp(&vuelta, &d, sizeof d), 0) << l;
         }
         for (float f : simples) {
             const std::string l = Literal(cual, version, Campo("C", tipo::Single), Simple(f));
+            if (cual == 6 && std::fpclassify(f) == FP_SUBNORMAL && l.starts_with("NULL -- ")) continue;
             float vuelta = 0;
             std::from_chars(l.data(), l.data() + l.size(), vuelta);
             EXPECT_EQ(std::memcmp(&vuelta, &f, sizeof f), 0) << l;
