@@ -313,7 +313,7 @@ Subcomando RegistroGenerate(CLI::App& app)
                   "Comentarios: las descripciones de tablas y columnas, como las guarda cada motor");
     sub->add_flag("--data", o->Datos,
                   "Datos: las filas de cada tabla como INSERT (COPY en PostgreSQL con --modern), tras las tablas y "
-                  "antes de las claves foráneas y los permisos; no con un esquema JSON");
+                  "antes de las relaciones y los permisos; no con un esquema JSON");
     sub->add_flag("--checks", o->Validaciones,
                   "Reglas de validación: como restricciones CHECK, y los textos que no admiten la cadena vacía");
     sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario")->type_name("USUARIO");
