@@ -357,6 +357,8 @@ public:
         }
     }
 
+    std::uint64_t Previstas() const override { return plan_.Tabla.Def.Filas; }
+
     bool Siguiente(std::vector<Valor>& fila) override
     {
         if (!principal_->Siguiente()) return false;

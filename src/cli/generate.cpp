@@ -23,7 +23,7 @@ struct OpcionesGenerate : OpcionesBase {
     std::vector<std::string> Tablas;
     std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
     bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false, Foraneas = false,
-         Comentarios = false, Validaciones = false, Vistas = false;
+         Comentarios = false, Validaciones = false, Datos = false, Vistas = false;
     std::string Esquema, TablespaceTablas, TablespaceIndices;
     std::string Usuario;
     bool Sobrescribir = false, Agregar = false;
@@ -228,6 +228,21 @@ void AvisosDe(const std::vector<ResultadoMotor>& resultados)
     std::cerr << std::flush;
 }
 
+// With --data, one line per script written: its rows, and the values that
+// went in as NULL because their column cannot hold them.
+void ResumoFilas(const std::vector<ResultadoMotor>& resultados)
+{
+    for (const ResultadoMotor& r : resultados) {
+        if (r.Estado != EstadoMotor::Escrito || !r.ConFilas) continue;
+        std::cout << r.Datos << ": " << Miles(r.Filas) << (r.Filas == 1 ? " fila" : " filas");
+        if (r.ValoresNulos > 0)
+            std::cout << ", " << Miles(r.ValoresNulos) << (r.ValoresNulos == 1 ? " valor va" : " valores van")
+                      << " como NULL (la columna no puede guardarlo; lo dice un comentario en el script)";
+        std::cout << '\n';
+    }
+    std::cout << std::flush;
+}
+
 int Genero(const OpcionesGenerate& o)
 {
     ParametrosCorrida p;
@@ -240,6 +255,7 @@ int Genero(const OpcionesGenerate& o)
     p.Opciones.ClavesForaneas = o.Foraneas;
     p.Opciones.Comentarios = o.Comentarios;
     p.Opciones.Validaciones = o.Validaciones;
+    p.Opciones.Datos = o.Datos;
     p.Opciones.Vistas = o.Vistas;
     p.Opciones.Permisos = !o.Usuario.empty();
     p.Opciones.UsrPermisos = o.Usuario;
@@ -260,12 +276,19 @@ int Genero(const OpcionesGenerate& o)
     const std::string ruta(Recortar(o.Base));
     p.TXTPassword = PasswordPara(ruta, o.ArchivoPassword);
     auto base = AbroOrigen(ruta)->Abrir(ruta, std::string(Recortar(p.TXTPassword)));
+    if (o.Datos && !base->TieneFilas())
+        throw ErrorUso{"--data necesita una base de datos de Access: el esquema JSON '" + ruta +
+                       "' no tiene filas que copiar"};
     p.List1 = LeoTablas(o, NombresListables(*base));
     OrigenAbierto origen(std::move(base));
     if (p.List1.empty()) AvisoSinTablas(ruta, "los scripts solo llevan la cabecera");
     InterfazTerminal interfaz(respuesta);
     const ProtejoSenales senales;
     const std::vector<ResultadoMotor> resultados = GenerarMotores(p, config, origen, interfaz);
+    if (o.Datos) {
+        interfaz.MostrarProgreso("");
+        ResumoFilas(resultados);
+    }
     AvisosDe(resultados);
     return TodosEscritos(resultados) ? 0 : SalidaFallo;
 }
@@ -298,6 +321,9 @@ Subcomando RegistroGenerate(CLI::App& app)
                   "Relaciones: las que Access exige, como FOREIGN KEY tras la última tabla");
     sub->add_flag("--comments", o->Comentarios,
                   "Comentarios: las descripciones de tablas y columnas, como las guarda cada motor");
+    sub->add_flag("--data", o->Datos,
+                  "Datos: las filas de cada tabla como INSERT (COPY en PostgreSQL con --modern), tras las tablas y "
+                  "antes de las relaciones y los permisos; no con un esquema JSON");
     sub->add_flag("--checks", o->Validaciones,
                   "Reglas de validación: como restricciones CHECK, y los textos que no admiten la cadena vacía");
     sub->add_flag("--views", o->Vistas,

@@ -2,6 +2,7 @@
 
 #include "generator/escritores.h"
 #include "generator/hijas.h"
+#include "generator/inserciones.h"
 #include "generator/salida.h"
 #include "generator/vistas.h"
 #include "model/texto.h"
@@ -23,6 +24,19 @@ namespace tarvilo {
 std::string TextoProgreso(const std::string& tabla, int cual)
 {
     return "Generando Tabla " + tabla + " para " + std::string(Motores[cual].Caption);
+}
+
+std::string Miles(std::uint64_t n)
+{
+    std::string cifras = std::to_string(n);
+    for (auto i = static_cast<std::ptrdiff_t>(cifras.size()) - 3; i > 0; i -= 3)
+        cifras.insert(static_cast<std::size_t>(i), 1, '.');
+    return cifras;
+}
+
+std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas)
+{
+    return "Generando filas de Tabla " + tabla + ": " + Miles(filas) + " filas";
 }
 
 namespace {
@@ -174,6 +188,9 @@ struct MotorEnCurso {
     // One table's text; kept between tables so that its memory is reused.
     std::string TextoDatos;
     std::string TextoIndices;
+    // With the rows: the sequence or generator each table's autonumber got,
+    // by upper-cased list name, for the statement that sets it after them.
+    std::unordered_map<std::string, SecuenciaEscrita> Secuencias;
 
     ArchivoScrip& Indices() { return Separado ? IndicesPropio : Datos; }
 
@@ -274,6 +291,9 @@ private:
         std::unique_ptr<BaseDatos> base;
         try {
             base = origen.Abrir(std::string(Recortar(p_.TXTBaseAccess)), std::string(Recortar(p_.TXTPassword)));
+            // A script that says it loads the rows must not come out without them.
+            if (p_.Opciones.Datos && !base->TieneFilas())
+                throw ErrorJet(error::FormatoNoReconocido, "El esquema no tiene filas que copiar a los scripts.");
         } catch (const ErrorJet& e) {
             FallanTodos(e);
             return;
@@ -282,7 +302,7 @@ private:
             EscriboCabecera(m.D, "Script para la creación de Bases de Datos ", m.Datos, ui_);
             if (m.Separado) EscriboCabecera(m.D, "Script para la creación de Indices ", m.IndicesPropio, ui_);
         });
-        if (p_.Opciones.ClavesForaneas) {
+        if (p_.Opciones.ClavesForaneas || p_.Opciones.Datos) {
             try {
                 LeoRelaciones(*base);
             } catch (const ErrorJet& e) {
@@ -299,6 +319,7 @@ private:
             }
         }
         if (!EscriboTablas(*base)) return;
+        if (p_.Opciones.Datos && !EscriboFilas(*base)) return;
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
@@ -345,6 +366,8 @@ private:
     void LeoRelaciones(BaseDatos& base)
     {
         relaciones_ = base.Relations();
+        if (p_.Opciones.Datos) AristasDeFilas();
+        if (!p_.Opciones.ClavesForaneas) return;
         for (const EntradaTabla& e : base.TableDefs())
             (EsTablaDeSistema(e.Attributes) ? relacionadas_.DeSistema : relacionadas_.Listadas)
                 .insert(Mayusculas(NombreLista(e.Name)));
@@ -357,6 +380,22 @@ private:
             necesarias_.insert(hija);
             necesarias_.insert(padre);
             if (p_.Opciones.Drop) aristas_.emplace_back(hija, padre);
+        }
+    }
+
+    // The rows of a parent go before its children's where Access enforces
+    // the relationship: as OrdenTablas takes them, each parent as the "child"
+    // of its children.
+    void AristasDeFilas()
+    {
+        std::unordered_set<std::string> elegidas;
+        for (const EntradaLista& e : p_.List1)
+            if (e.Seleccionada) elegidas.insert(Mayusculas(e.Nombre));
+        for (const Relation& r : relaciones_) {
+            if ((r.Attributes & relacion::NoExigida) != 0) continue;
+            std::string hija = Mayusculas(NombreLista(r.ForeignTable)), padre = Mayusculas(NombreLista(r.Table));
+            if (elegidas.count(hija) == 0 || elegidas.count(padre) == 0) continue;
+            aristasFilas_.emplace_back(std::move(padre), std::move(hija));
         }
     }
 
@@ -394,12 +433,7 @@ private:
     {
         for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristas_)) {
             const EntradaLista& entrada = *elegida;
-            if (!HayVivos()) return false;
-            if (ui_.Detener()) {
-                for (auto& m : motores_)
-                    if (m->Vivo) m->Termino(EstadoMotor::Detenido);
-                return false;
-            }
+            if (!HayVivos() || Detengo()) return false;
             std::optional<TableDef> tabla;
             // What every engine's writers need of the table, worked out once.
             std::optional<TablaPreparada> preparada;
@@ -420,7 +454,7 @@ private:
                     return false;
                 }
                 try {
-                    EscriboTablaMotor(*m, *preparada, preparadasHijas_);
+                    EscriboTablaMotor(*m, *preparada, preparadasHijas_, p_.Opciones.Datos);
                 } catch (const ErrorJet& e) {
                     Fallo(*m, e);
                 }
@@ -432,7 +466,8 @@ private:
     // The tables of its complex columns come before a table, so that a
     // second run of a script with DROP drops them before their parent.
     // A child whose key is longer than the engine builds goes without it.
-    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla, const std::vector<HijaPreparada>& hijas)
+    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla, const std::vector<HijaPreparada>& hijas,
+                                  bool conFilas)
     {
         m.TextoDatos.clear();
         m.TextoIndices.clear();
@@ -444,10 +479,154 @@ private:
             }
         const NombresTabla* nombres = &m.Nombres.Nombro(tabla);
         if (m.C.Opciones.Validaciones) nombres = &m.Nombres.NombroReglas(tabla);
+        if (conFilas)
+            for (std::size_t i = 0; i < nombres->Secuencias.size(); ++i)
+                if (!nombres->Secuencias[i].empty())
+                    m.Secuencias[Mayusculas(tabla.NombreLista)] = {nombres->Secuencias[i],
+                                                                   nombres->SecuenciasEscritas[i]};
         EscriboTabla(m.C, tabla, *nombres, destino);
         if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, *nombres));
         m.Datos.Escribir(m.TextoDatos);
         if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
+    }
+
+    // Asked before each table and every so many rows: a stop ends every
+    // engine still running.
+    bool Detengo()
+    {
+        if (!ui_.Detener()) return false;
+        for (auto& m : motores_)
+            if (m->Vivo) m->Termino(EstadoMotor::Detenido);
+        return true;
+    }
+
+    // The second pass, once every table stands: each selected table's rows,
+    // read once for every engine still running, parents before children.
+    bool EscriboFilas(BaseDatos& base)
+    {
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            m.Resultado.ConFilas = true;
+            m.TextoDatos.clear();
+            m.D.Comentario(m.TextoDatos, "Filas de las tablas");
+            if (!m.D.Literales.Preambulo.empty()) {
+                Relleno(m.TextoDatos, m.D.Literales.Preambulo, {{'E', m.D.R.Terminador}}, true);
+                m.TextoDatos += FinLinea;
+            }
+            m.Datos.Escribir(m.TextoDatos);
+        });
+        std::size_t indice = 0;
+        for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
+            if (!HayVivos() || Detengo()) return false;
+            if (!EscriboFilasTabla(base, *elegida, indice++)) return false;
+        }
+        return HayVivos();
+    }
+
+    // The fields of a table's primary key, in key order, which the tables of
+    // its complex columns repeat.
+    static std::vector<std::size_t> ClavePadre(const TableDef& tabla)
+    {
+        std::vector<std::size_t> campos;
+        for (const Index& idx : tabla.Indexes) {
+            if (!idx.Primary) continue;
+            for (const ColumnaClave& col : ColumnasDe(idx.Fields)) {
+                const std::size_t k = PosicionCampo(tabla, col.Nombre);
+                if (k < tabla.Fields.size()) campos.push_back(k);
+            }
+            break;
+        }
+        return campos;
+    }
+
+    // One table's rows to every engine still running. Rows stream from the
+    // database to the files; the text waits in memory only up to a bound.
+    bool EscriboFilasTabla(BaseDatos& base, const EntradaLista& entrada, std::size_t indice)
+    {
+        constexpr std::uint64_t FilasPorAviso = 1000;
+        constexpr std::size_t TextoMaximo = 1u << 20;
+        std::optional<TableDef> tabla;
+        std::unique_ptr<FilasTabla> filas;
+        try {
+            tabla = base.Tabla(entrada.Nombre);
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return false;
+        }
+        const TablaPreparada preparada(*tabla, entrada.Nombre);
+        std::vector<TablaHija> hijas;
+        std::vector<std::unique_ptr<TablaPreparada>> preparadas;
+        if (preparada.HayComplejas) hijas = TablasHijas(*tabla, entrada.Nombre);
+        for (const TablaHija& h : hijas) preparadas.push_back(std::make_unique<TablaPreparada>(h.Tabla, h.NombreLista));
+        const std::vector<std::size_t> clave = hijas.empty() ? std::vector<std::size_t>() : ClavePadre(*tabla);
+
+        std::vector<std::unique_ptr<CargaTabla>> cargas(motores_.size());
+        for (std::size_t k = 0; k < motores_.size(); ++k) {
+            MotorEnCurso& m = *motores_[k];
+            if (!m.Vivo) continue;
+            std::vector<TablaDeFilas> deHijas;
+            if (m.D.R.ComplejasEnTablas)
+                for (std::size_t j = 0; j < hijas.size(); ++j)
+                    deHijas.push_back({*preparadas[j], m.Nombres.Columnas(*preparadas[j]), clave, hijas[j].Columna});
+            const auto secuencia = m.Secuencias.find(Mayusculas(entrada.Nombre));
+            m.TextoDatos.clear();
+            cargas[k] = std::make_unique<CargaTabla>(
+                m.C, TablaDeFilas{preparada, m.Nombres.Columnas(preparada)}, std::move(deHijas),
+                secuencia == m.Secuencias.end() ? SecuenciaEscrita{} : secuencia->second, m.TextoDatos);
+        }
+        ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, 0));
+        try {
+            filas = base.Filas(entrada.Nombre);
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return false;
+        }
+        const std::uint64_t previstas = filas->Previstas();
+        ui_.AvanceFilas(indice, 0, previstas);
+        std::vector<Valor> fila;
+        std::uint64_t leidas = 0;
+        for (;;) {
+            try {
+                if (!filas->Siguiente(fila)) break;
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return false;
+            }
+            for (std::size_t k = 0; k < motores_.size(); ++k) {
+                MotorEnCurso& m = *motores_[k];
+                if (!m.Vivo) continue;
+                try {
+                    cargas[k]->Fila(fila);
+                    if (m.TextoDatos.size() >= TextoMaximo) {
+                        m.Datos.Escribir(m.TextoDatos);
+                        m.TextoDatos.clear();
+                    }
+                } catch (const ErrorJet& e) {
+                    Fallo(m, e);
+                }
+            }
+            if (++leidas % FilasPorAviso == 0) {
+                ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+                ui_.AvanceFilas(indice, leidas, previstas);
+                if (!HayVivos() || Detengo()) return false;
+            }
+        }
+        if (leidas % FilasPorAviso != 0 && leidas > FilasPorAviso)
+            ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+        ui_.AvanceFilas(indice, leidas, std::max(previstas, leidas));
+        for (std::size_t k = 0; k < motores_.size(); ++k) {
+            MotorEnCurso& m = *motores_[k];
+            if (!m.Vivo) continue;
+            try {
+                cargas[k]->Termino();
+                m.Datos.Escribir(m.TextoDatos);
+                m.TextoDatos.clear();
+                m.Resultado.Filas += cargas[k]->Filas();
+                m.Resultado.ValoresNulos += cargas[k]->Nulos();
+            } catch (const ErrorJet& e) {
+                Fallo(m, e);
+            }
+        }
+        return true;
     }
 
     // Runs `paso` for every engine still running; a failure ends that engine alone.
@@ -524,6 +703,9 @@ private:
     std::unordered_set<std::string> necesarias_;  // upper-cased list names
     // With DROP: child and parent of each foreign key the run may write.
     std::vector<std::pair<std::string, std::string>> aristas_;
+    // With the rows: parent and child of each enforced relationship between
+    // two selected tables.
+    std::vector<std::pair<std::string, std::string>> aristasFilas_;
 };
 
 std::vector<int> TodosLosMotores()

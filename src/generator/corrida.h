@@ -32,10 +32,23 @@ struct ResultadoMotor {
     // What the script leaves out and says so in a comment: each saved
     // query that is no view, with the reason.
     std::vector<std::string> Avisos;
+    // With the rows (OpcionesScript::Datos): how many the data file loads,
+    // the tables of complex columns included, and how many values go in as
+    // NULL because the column cannot hold them, each named in a comment line.
+    bool ConFilas = false;
+    std::uint64_t Filas = 0;
+    std::uint64_t ValoresNulos = 0;
 };
 
 // "Generando Tabla <name> para <caption>".
 std::string TextoProgreso(const std::string& tabla, int cual);
+
+// "Generando filas de Tabla <name>: <rows> filas", the rows grouped by
+// thousands with "." (the rows of one table, for every engine at once).
+std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas);
+
+// 1234567 as "1.234.567".
+std::string Miles(std::uint64_t n);
 
 // Whether engine Cual writes a separate index file with these options.
 bool ConArchivoIndices(int cual, const OpcionesScript& opciones);

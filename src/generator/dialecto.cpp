@@ -54,7 +54,7 @@ std::string Prefijo(std::string_view nombre, std::size_t limite, bool enBytes)
 
 Dialecto::Dialecto(int cual, Version version, const Configuracion& config)
     : Cual(cual), R(Rasgos(cual, version)), F(Foraneas(cual, version)), Reglas(tarvilo::Reglas(cual)),
-      Expresiones(Sintaxis(cual, version)),
+      Expresiones(Sintaxis(cual, version)), Literales(FormatosDe(cual, version)),
       config_(config), titulo_(tarvilo::Titulo(cual, version))
 {
     if (R.AdmiteEsquema && !config.Esquema.empty()) {

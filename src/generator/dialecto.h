@@ -6,6 +6,7 @@
 
 #include "equivalences/equivalencias.h"
 #include "generator/formas.h"
+#include "generator/literales.h"
 #include "generator/rasgos.h"
 
 #include <cstddef>
@@ -42,6 +43,8 @@ public:
     const ReglasNombres& Reglas;
     // How the engine writes a translated Access expression (sintaxis.h).
     const SintaxisExpresion& Expresiones;
+    // How the engine loads rows: statements and literals (literales.h).
+    const FormatosLiteral& Literales;
 
     // The engine as the script's header names it.
     std::string_view Titulo() const { return titulo_; }

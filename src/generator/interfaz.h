@@ -3,6 +3,8 @@
 // speaks to the user.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -17,6 +19,13 @@ public:
     virtual void MostrarError(long numero, const std::string& descripcion) = 0;
     // The progress text; the empty text clears it.
     virtual void MostrarProgreso(const std::string& texto) = 0;
+    // With the rows (OpcionesScript::Datos), after every table's statements:
+    // the rows read so far of the `tabla`-th table whose rows are written
+    // (from 0), and how many it says it has (0 when unknown).
+    virtual void AvanceFilas(std::size_t tabla, std::uint64_t filas, std::uint64_t previstas)
+    {
+        (void)tabla, (void)filas, (void)previstas;
+    }
     // The clock of the header lines.
     virtual std::time_t Ahora();
     // Start and end of the run's busy time (a busy cursor). A failure's

@@ -28,6 +28,9 @@ struct OpcionesScript {
     bool Validaciones = false;
     // "Consultas como vistas": the saved select and union queries as views.
     bool Vistas = false;
+    // "Datos (filas de las tablas)": every selected table's rows, after the
+    // tables and before the foreign keys and grants.
+    bool Datos = false;
 };
 
 struct EntradaLista {

@@ -45,6 +45,8 @@ public:
     // The next row, one value per field of the table's record in order;
     // false after the last. ErrorJet 3343 when the rows are damaged.
     virtual bool Siguiente(std::vector<Valor>& fila) = 0;
+    // The rows the table says it has, for progress only; 0 when unknown.
+    virtual std::uint64_t Previstas() const { return 0; }
 };
 
 }  // namespace tarvilo

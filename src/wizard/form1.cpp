@@ -374,6 +374,7 @@ ParametrosCorrida Form1::ParametrosDeLaCorrida() const
     p.Opciones.ClavesForaneas = CHKRelaciones->isChecked();
     p.Opciones.Comentarios = CHKComentarios->isChecked();
     p.Opciones.Validaciones = CHKValidaciones->isChecked();
+    p.Opciones.Datos = CHKDatos->isChecked();
     p.Opciones.Vistas = CHKVistas->isChecked();
     p.Opciones.Permisos = CHKPermisos->isChecked();
     p.Opciones.UsrPermisos = TXTUsrPermisos->text().toStdString();
@@ -393,7 +394,7 @@ void Form1::CorroScripts()
     const auto motores = std::count(p.CHKScript.begin(), p.CHKScript.end(), true);
     const auto tablas =
         std::count_if(p.List1.begin(), p.List1.end(), [](const EntradaLista& e) { return e.Seleccionada; });
-    interfaz_->EmpiezoCorrida(static_cast<int>(motores), static_cast<int>(tablas));
+    interfaz_->EmpiezoCorrida(static_cast<int>(motores), static_cast<int>(tablas), p.Opciones.Datos);
     corriendo_ = true;
     QMetaObject::invokeMethod(
         trabajo_, [trabajo = trabajo_, p = std::move(p)] { trabajo->Corro(p); }, Qt::QueuedConnection);
@@ -423,6 +424,7 @@ void Form1::TerminoCorrida(const std::vector<ResultadoMotor>& resultados)
     if (Ok) {
         ++Paso;
         HabilitoPaneles();
+        Label7->setText(TextoFin(resultados));
     }
     // The run disabled the focused button: the focus goes to the way out
     // after a success, to "< Atras" after a failure.

@@ -129,6 +129,7 @@ public:
     QCheckBox* CHKComentarios = nullptr;
     QCheckBox* CHKValidaciones = nullptr;
     QCheckBox* CHKVistas = nullptr;
+    QCheckBox* CHKDatos = nullptr;
 
     // Page 4.
     QLabel* Label14 = nullptr;

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <string_view>
 
 namespace tarvilo {
@@ -114,10 +115,23 @@ void InterfazAsistente::FinMotor() { emit Ocupado(false); }
 
 bool InterfazAsistente::Detener() { return detener_; }
 
-void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
+void InterfazAsistente::AvanceFilas(std::size_t tabla, std::uint64_t filas, std::uint64_t previstas)
 {
     {
         const std::lock_guard bloqueo(mutex_);
+        const long long parte = previstas == 0 ? 0 : static_cast<long long>(std::min(filas, previstas) * 1000 / previstas);
+        avanceFilas_ = static_cast<long long>(tabla) * 1000 + parte;
+    }
+    if (!avisoPendiente_.exchange(true)) emit HayAvance();
+}
+
+void InterfazAsistente::EmpiezoCorrida(int motores, int tablas, bool conFilas)
+{
+    {
+        const std::lock_guard bloqueo(mutex_);
+        escala_ = conFilas ? 1000 : 1;
+        tablas_ = tablas;
+        avanceFilas_ = -1;
         texto_.clear();
         tabla_.clear();
         ultimoMotor_ = -1;
@@ -127,7 +141,7 @@ void InterfazAsistente::EmpiezoCorrida(int motores, int tablas)
     }
     avisoPendiente_ = false;
     detener_ = false;
-    barra_.setRange(0, tablas);
+    barra_.setRange(0, conFilas ? 2 * tablas * 1000 : tablas);
     barra_.setValue(0);
 }
 
@@ -150,7 +164,7 @@ void InterfazAsistente::MuestroAvance()
     {
         const std::lock_guard bloqueo(mutex_);
         texto = QString::fromStdString(texto_);
-        hechas = hechas_;
+        hechas = avanceFilas_ < 0 ? hechas_ * escala_ : static_cast<int>(tablas_ * escala_ + avanceFilas_);
     }
     progreso_.setText(texto);
     barra_.setValue(hechas);

@@ -38,11 +38,14 @@ public:
     void FinMotor() override;
     bool Detener() override;
 
+    void AvanceFilas(std::size_t tabla, std::uint64_t filas, std::uint64_t previstas) override;
+
     // On the window's thread: a new run over `tablas` tables for each of
     // `motores` engines, before it starts. The bar counts tables; while
     // more than one engine is running, the text names the table and how
-    // many engines write it.
-    void EmpiezoCorrida(int motores, int tablas);
+    // many engines write it. With `conFilas` the bar's second half counts
+    // the rows of the tables, a long table moving it as its rows are read.
+    void EmpiezoCorrida(int motores, int tablas, bool conFilas = false);
     // The run has ended, whether or not every engine wrote all its tables.
     void TerminoCorrida();
     // From now on every engine stops before its next table; callable from any thread.
@@ -82,6 +85,11 @@ private:
     int ultimoMotor_ = -1;  // the engine that began writing it last
     int vivos_ = 0;       // engines still running
     int hechas_ = 0;      // tables written by every engine still running
+    // With the rows: the bar in thousandths of a table, and where the rows
+    // pass has got to (-1 before it starts).
+    int escala_ = 1;
+    int tablas_ = 0;
+    long long avanceFilas_ = -1;
     bool tablaEnCurso_ = false;
 };
 

@@ -267,8 +267,9 @@ void Form1::CreoPagina3()
                              6015, 375);
     // Taller than the design, and higher on the page: one row for the
     // current releases, one for the relationships, one for the
-    // descriptions and one for the validation rules.
-    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1560, 5775, 5295);
+    // descriptions, one for the validation rules, one for the rows and one
+    // for the views.
+    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1500, 5775, 5295);
     CHKDrop = CreoCasilla(Frame1, QStringLiteral("&Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
                           240, 360, 5055, 255);
     Frame2 = CreoMarco(Frame1, QStringLiteral(" "), 120, 720, 3015, 975);
@@ -291,7 +292,9 @@ void Form1::CreoPagina3()
     CHKValidaciones = CreoCasilla(Frame1, QStringLiteral("R&eglas de validación (CHECK)"), 240, 4080, 3615, 375);
     CHKValidaciones->setToolTip(
         QStringLiteral("Las reglas de validación como restricciones CHECK, y los textos que no admiten la cadena vacía"));
-    // The row at 4440 is the rows' (data) option.
+    CHKDatos = CreoCasilla(Frame1, QStringLiteral("Datos (&filas de las tablas)"), 240, 4440, 3615, 255);
+    CHKDatos->setToolTip(QStringLiteral(
+        "Las filas de cada tabla como sentencias INSERT, tras las tablas y antes de las claves foráneas y los permisos"));
     CHKVistas = CreoCasilla(Frame1, QStringLiteral("Consu&ltas como vistas"), 240, 4800, 3615, 375);
     CHKVistas->setToolTip(QStringLiteral(
         "Las consultas de selección y de unión que leen solo tablas elegidas, como vistas; las demás se nombran con "

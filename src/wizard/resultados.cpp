@@ -55,6 +55,10 @@ void AgregoArchivo(QTableWidget& lista, const QString& motor, const QString& rut
     lista.setItem(fila, 2, cuanto);
 }
 
+// By hand: Qt's Spanish locale leaves four digits ungrouped and writes a
+// million as "1234.567".
+QString MilesQ(std::uint64_t n) { return Texto(Miles(n)); }
+
 // A line under the engine's files, across the path and the size.
 QTableWidgetItem* AgregoNota(QTableWidget& lista, const QString& texto)
 {
@@ -74,10 +78,21 @@ void AgregoFallo(QTableWidget& lista, const QString& texto)
     AgregoNota(lista, texto)->setForeground(QColor(0xa0, 0x10, 0x10));
 }
 
+// The rows a data script loads, and the values it loads as NULL.
+QString TextoFilas(const ResultadoMotor& r)
+{
+    QString texto = MilesQ(r.Filas) + (r.Filas == 1 ? QStringLiteral(" fila") : QStringLiteral(" filas"));
+    if (r.ValoresNulos > 0)
+        texto += QStringLiteral(" (%1 %2 como NULL, cada uno con un comentario en el script)")
+                     .arg(MilesQ(r.ValoresNulos), r.ValoresNulos == 1 ? QStringLiteral("valor") : QStringLiteral("valores"));
+    return texto;
+}
+
 void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
 {
     const bool escrito = r.Estado == EstadoMotor::Escrito;
     AgregoArchivo(lista, Caption(r.Cual), Texto(r.Datos), escrito ? TextoTamano(r.TamanoDatos) : NoCreado);
+    if (escrito && r.ConFilas) AgregoNota(lista, TextoFilas(r));
     if (!r.Indices.empty())
         AgregoArchivo(lista, QString(), Texto(r.Indices), escrito ? TextoTamano(r.TamanoIndices) : NoCreado);
     if (r.Estado == EstadoMotor::Fallido) AgregoFallo(lista, TextoErrorEnLinea(r.NumeroError, r.DescripcionError));
@@ -123,11 +138,20 @@ void LlenoResultados(QTableWidget& lista, const std::vector<ResultadoMotor>& res
 
 QString TextoTamano(std::uintmax_t bytes)
 {
-    // By hand: Qt's Spanish locale leaves four digits ungrouped and writes a
-    // million as "1234.567".
-    QString cifras = QString::number(bytes);
-    for (qsizetype i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, u'.');
-    return cifras + QStringLiteral(" bytes");
+    return MilesQ(bytes) + QStringLiteral(" bytes");
+}
+
+QString TextoFin(const std::vector<ResultadoMotor>& resultados)
+{
+    std::uint64_t nulos = 0;
+    for (const ResultadoMotor& r : resultados) nulos += r.ValoresNulos;
+    QString texto = QStringLiteral("Proceso Terminado");
+    if (nulos > 0)
+        texto += QStringLiteral("\n\n%1 %2 que la columna del motor no puede guardar %3 como NULL; un comentario "
+                                "en el script nombra la tabla, la fila y la columna de cada uno.")
+                     .arg(MilesQ(nulos), nulos == 1 ? QStringLiteral("valor") : QStringLiteral("valores"),
+                          nulos == 1 ? QStringLiteral("va") : QStringLiteral("van"));
+    return texto;
 }
 
 QString TextoErrorEnLinea(long numero, const std::string& descripcion)

@@ -16,6 +16,10 @@ namespace tarvilo {
 // "12.345 bytes".
 QString TextoTamano(std::uintmax_t bytes);
 
+// The last page's message: "Proceso Terminado", and how many values went in
+// as NULL because their column cannot hold them.
+QString TextoFin(const std::vector<ResultadoMotor>& resultados);
+
 // "Error Nro.: " + number + " - " + description, on one line.
 QString TextoErrorEnLinea(long numero, const std::string& descripcion);
 

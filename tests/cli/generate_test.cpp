@@ -324,5 +324,47 @@ TEST_F(Generate, MalformedJsonNamesThePlace)
     }
 }
 
+// --data: each script's rows in the summary, the rows in the script between
+// the tables and the foreign keys; a JSON schema, which has none, refused
+// before anything is written.
+TEST_F(Generate, DataWritesTheRowsAndSaysHowManyEachScriptLoads)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    const fs::path pg = dir / "pg.sql", my = dir / "my.sql";
+    const auto r = Ejecuto({"generate", nwind.string(), "--engine", "postgresql=" + pg.string(), "--engine",
+                            "mysql=" + my.string(), "--data", "--foreign-keys", "--table", "Shippers", "--table",
+                            "Orders"},
+                           Reloj);
+    ASSERT_EQ(r.Salida, 0) << r.Err;
+    // Shippers 3 rows, Orders 830; in the engines' order. The original
+    // MySQL's DECIMAL, as the type table gives Currency, keeps no cents.
+    EXPECT_EQ(r.Out, my.string() +
+                         ": 833 filas, 824 valores van como NULL (la columna no puede guardarlo; lo dice un "
+                         "comentario en el script)\n" +
+                         pg.string() + ": 833 filas\n");
+    const std::string texto = LeoTexto(pg);
+    const auto tabla = texto.rfind("CREATE TABLE");
+    const auto filas = texto.find("INSERT INTO SHIPPERS");
+    const auto pedidos = texto.find("INSERT INTO ORDERS");
+    const auto foranea = texto.find("FOREIGN KEY");
+    ASSERT_NE(filas, std::string::npos);
+    ASSERT_NE(pedidos, std::string::npos);
+    ASSERT_NE(foranea, std::string::npos);
+    EXPECT_LT(tabla, filas);
+    EXPECT_LT(filas, pedidos) << "the parent's rows come first";
+    EXPECT_LT(pedidos, foranea);
+    EXPECT_NE(texto.find("SELECT SETVAL('ORDERS_ORDERID', "), std::string::npos);
+
+    const auto descrito = Ejecuto({"describe", nwind.string()});
+    ASSERT_EQ(descrito.Salida, 0) << descrito.Err;
+    const fs::path json = dir / "nwind.json";
+    std::ofstream(json, std::ios::binary) << descrito.Out;
+    const fs::path otro = dir / "json.sql";
+    const auto j = Ejecuto({"generate", json.string(), "--engine", "postgresql=" + otro.string(), "--data"}, Reloj);
+    EXPECT_EQ(j.Salida, 2);
+    EXPECT_NE(j.Err.find("--data necesita una base de datos de Access"), std::string::npos) << j.Err;
+    EXPECT_FALSE(fs::exists(otro));
+}
+
 }  // namespace
 }  // namespace tarvilo

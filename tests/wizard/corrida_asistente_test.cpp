@@ -3,7 +3,9 @@
 #include "access/cargo_tablas.h"
 #include "access/origen_access.h"
 #include "cli/proceso.h"
+#include "filas_prueba.h"
 #include "fixtures.h"
+#include "model/texto.h"
 #include "origen_pausado.h"
 #include "wizard/resultados.h"
 
@@ -151,6 +153,7 @@ protected:
         form->CHKComentarios->setChecked(opciones.Comentarios);
         form->CHKValidaciones->setChecked(opciones.Validaciones);
         form->CHKVistas->setChecked(opciones.Vistas);
+        form->CHKDatos->setChecked(opciones.Datos);
         form->CHKPermisos->setChecked(opciones.Permisos);
         form->TXTUsrPermisos->setText(QString::fromStdString(opciones.UsrPermisos));
         Siguiente();
@@ -257,6 +260,43 @@ TEST_F(CorridaAsistente, TheViewsOptionReachesTheRun)
     OpcionesScript vistas = todas;
     vistas.Vistas = true;
     CompruebaQueLlegaALaCorrida(vistas);
+}
+
+// The rows option writes what the core writes with it; the last page gives
+// each data script's rows, and says how many values went in as NULL.
+TEST_F(CorridaAsistente, TheRowsOptionReachesTheRunAndTheLastPageCountsTheRows)
+{
+    ASSERT_FALSE(origen.tablas.empty() || origen.tablas.front().Fields.empty());
+    const TableDef& tabla = origen.tablas.front();
+    std::vector<Valor> fila(tabla.Fields.size());
+    origen.filas[Mayusculas(tabla.Name)] = {fila, fila, fila};
+    OpcionesScript datos = todas;
+    datos.Datos = true;
+    CompruebaQueLlegaALaCorrida(datos);
+    std::vector<std::string> lineas;
+    for (int i = 0; i < form->LSTResultados->rowCount(); ++i)
+        if (const QTableWidgetItem* celda = form->LSTResultados->item(i, 1)) lineas.push_back(celda->text().toStdString());
+    EXPECT_EQ(std::count(lineas.begin(), lineas.end(), "3 filas"), 2) << testing::PrintToString(lineas);
+    EXPECT_EQ(form->Label7->text(), "Proceso Terminado");
+}
+
+TEST_F(CorridaAsistente, AValueTheColumnCannotHoldIsCountedOnTheLastPage)
+{
+    origen.tablas = {{"Fechas", 0, {prueba::FCampo("Cuando", tipo::DateTime, 8)}, {}}};
+    Valor antigua;
+    antigua.Tipo = Valor::Clase::Fecha;
+    antigua.Real = -657434;  // the year 100: before SQL Server's DATETIME
+    origen.filas["FECHAS"] = {{antigua}};
+    OpcionesScript datos;
+    datos.Datos = true;
+    fs::create_directories(dir / "asistente");
+    CorroComoUsuario(dir / "asistente" / "ventas.mdb", {1}, datos);
+    ASSERT_EQ(form->Paso, 5);
+    EXPECT_EQ(form->Label7->text().toStdString(),
+              "Proceso Terminado\n\n1 valor que la columna del motor no puede guardar va como NULL; un comentario "
+              "en el script nombra la tabla, la fila y la columna de cada uno.");
+    EXPECT_EQ(form->LSTResultados->item(1, 1)->text().toStdString(),
+              "1 fila (1 valor como NULL, cada uno con un comentario en el script)");
 }
 
 TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)

@@ -53,7 +53,7 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
     }
     for (QCheckBox* opcion : {form->CHKDrop, form->CHKPermisos, form->CHKIndices, form->CHKDefault, form->CHKNotNull,
                               form->CHKVersionesActuales, form->CHKRelaciones, form->CHKComentarios,
-                              form->CHKValidaciones, form->CHKVistas})
+                              form->CHKValidaciones, form->CHKDatos, form->CHKVistas})
         EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
     EXPECT_EQ(Visible(form->CHKVersionesActuales->text()), "Adaptar a las versiones actuales");
     EXPECT_EQ(form->CHKVersionesActuales->parentWidget(), form->Frame1);
@@ -69,10 +69,15 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
     EXPECT_EQ(Visible(form->CHKValidaciones->text()), "Reglas de validación (CHECK)");
     EXPECT_GE(form->CHKValidaciones->y(), form->CHKComentarios->geometry().bottom());
     EXPECT_LE(form->CHKValidaciones->geometry().bottom(), form->Frame1->height());
-    // The views come last, a row left free above them, inside the frame.
+    EXPECT_EQ(Visible(form->CHKDatos->text()), "Datos (filas de las tablas)");
+    EXPECT_EQ(form->CHKDatos->shortcut(), QKeySequence(QStringLiteral("Alt+F")));
+    EXPECT_EQ(form->CHKDatos->parentWidget(), form->Frame1);
+    EXPECT_GE(form->CHKDatos->y(), form->CHKValidaciones->geometry().bottom());
+    EXPECT_LE(form->CHKDatos->geometry().bottom(), form->Frame1->height());
+    // The views come last, inside the frame.
     EXPECT_EQ(Visible(form->CHKVistas->text()), "Consultas como vistas");
     EXPECT_EQ(form->CHKVistas->parentWidget(), form->Frame1);
-    EXPECT_GE(form->CHKVistas->y(), form->CHKValidaciones->geometry().bottom() + form->CHKValidaciones->height() / 2);
+    EXPECT_GE(form->CHKVistas->y(), form->CHKDatos->geometry().bottom());
     EXPECT_LE(form->CHKVistas->geometry().bottom(), form->Frame1->height());
     EXPECT_LE(form->Frame1->geometry().bottom(), form->Frame1->parentWidget()->height());
     EXPECT_FALSE(form->Label11->isEnabled());

@@ -1,0 +1,145 @@
+// The rows of the selected tables as each engine's script loads them: where
+// the run writes them, in what order, how it reads them, and what the
+// statements look like. Whole scripts of every engine are kept in
+// esperado/datos/; TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites them instead.
+#include "copias.h"
+#include "corrida_en_memoria.h"
+#include "filas_prueba.h"
+#include "generator/corrida.h"
+#include "texto_prueba.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace tarvilo {
+namespace {
+
+namespace fs = std::filesystem;
+using prueba::LeoTexto;
+
+std::size_t Cuenta(const std::string& texto, const std::string& buscado)
+{
+    std::size_t n = 0;
+    for (std::size_t p = texto.find(buscado); p != std::string::npos; p = texto.find(buscado, p + 1)) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- whole scripts
+
+struct EscenarioDatos {
+    const char* nombre;
+    bool modernas, indices;
+};
+
+constexpr EscenarioDatos EscenariosDatos[] = {
+    {"filas", false, false},
+    {"filas e indices", false, true},
+    {"filas y versiones actuales", true, false},
+};
+
+std::string GeneroDatos(int cual, const fs::path& dir)
+{
+    std::string todo;
+    for (const EscenarioDatos& e : EscenariosDatos) {
+        prueba::BaseConFilas base = prueba::FilasDificiles(e.modernas);
+        // Long enough for pieces, short enough to read; the literal tests
+        // take the longest values.
+        auto& filas = base.Filas["CLIENTES"];
+        filas[3][2].Texto.resize(filas[3][2].Texto.find("Línea 40:"));
+        if (e.modernas) filas[0][12].Bytes.resize(600);
+        OrigenMemoria origen = base.Origen();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ParametrosCorrida p;
+        p.List1 = base.Lista();
+        p.CHKScript[cual] = true;
+        p.TXTArchivo[cual] = (dir / "script.sql").string();
+        p.Opciones.Datos = true;
+        p.Opciones.ClavesForaneas = true;
+        p.Opciones.Modernas = e.modernas;
+        p.Opciones.Indices = e.indices;
+        p.Opciones.Permisos = true;
+        p.Opciones.UsrPermisos = "ventas";
+        prueba::InterfazGuion ui;
+        EXPECT_TRUE(GenerarScrip(cual, p, Configuracion{}, origen, ui)) << e.nombre;
+        const std::string datos = LeoTexto(dir / "script.sql");
+        todo += "=== " + std::string(e.nombre) + ": datos ===\n" + datos;
+        if (fs::exists(dir / "scriptidx.sql"))
+            todo += "=== " + std::string(e.nombre) + ": indices ===\n" + LeoTexto(dir / "scriptidx.sql");
+    }
+    fs::remove_all(dir);
+    return todo;
+}
+
+class ScriptConFilas : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScriptConFilas, WholeScriptsWithTheRowsAsExpected)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const prueba::CarpetaTemporal carpeta;
+    const std::string texto = GeneroDatos(GetParam(), carpeta / "corrida");
+    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "datos" /
+                              (std::string(Motores[GetParam()].NombreCorto) + ".txt");
+    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
+        fs::create_directories(esperado.parent_path());
+        std::ofstream(esperado, std::ios::binary) << texto;
+        GTEST_SKIP() << "reescrito " << esperado;
+    }
+    ASSERT_TRUE(fs::exists(esperado)) << esperado;
+    EXPECT_EQ(texto, LeoTexto(esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Todos, ScriptConFilas, ::testing::Range(0, CantidadMotores),
+                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
+
+// Firebird 3 takes statements of 64 KB: a longer value goes in piece by
+// piece after its row, found by its key; a row without a key cannot be
+// completed, and the value goes in as NULL with its note.
+TEST(DatosFirebird, AValuePastWhatAStatementTakesGrowsByItsKey)
+{
+    const std::string memo = prueba::MemoLargo().substr(0, 40000);
+    std::vector<std::uint8_t> foto(20000);
+    for (std::size_t i = 0; i < foto.size(); ++i) foto[i] = static_cast<std::uint8_t>(i * 7);
+    TableDef conClave{"ConClave", 0,
+                      {prueba::FCampo("Id", tipo::Long, 4), prueba::FCampo("Notas", tipo::Memo),
+                       prueba::FCampo("Foto", tipo::LongBinary)},
+                      {{"PrimaryKey", true, true, "+Id"}}};
+    TableDef sinClave{"SinClave", 0, {prueba::FCampo("Notas", tipo::Memo)}, {}};
+    OrigenMemoria origen({conClave, sinClave});
+    origen.filas["CONCLAVE"] = {{prueba::VEntero(7), prueba::VTexto(memo), prueba::VBytes(foto)}};
+    origen.filas["SINCLAVE"] = {{prueba::VTexto(memo)}};
+    const prueba::CarpetaTemporal carpeta;
+    ParametrosCorrida p;
+    p.List1 = {{"ConClave", true}, {"SinClave", true}};
+    p.CHKScript[6] = true;
+    p.TXTArchivo[6] = (carpeta / "fb.sql").string();
+    p.Opciones.Datos = true;
+    p.Opciones.Modernas = true;
+    prueba::InterfazGuion ui;
+    ASSERT_TRUE(GenerarScrip(6, p, Configuracion{}, origen, ui));
+    const std::string texto = LeoTexto(carpeta / "fb.sql");
+    // Every statement under 64 KB.
+    std::size_t desde = 0;
+    for (std::size_t fin = texto.find(";\r\n"); fin != std::string::npos; fin = texto.find(";\r\n", desde)) {
+        EXPECT_LT(fin - desde, 65000u) << texto.substr(desde, 200);
+        desde = fin + 3;
+    }
+    const std::size_t notas = Cuenta(texto, "UPDATE CONCLAVE SET NOTAS = NOTAS || ");
+    EXPECT_GE(notas, 2u);
+    EXPECT_EQ(Cuenta(texto, "UPDATE CONCLAVE SET FOTO = FOTO || "), 1u);
+    EXPECT_EQ(Cuenta(texto, " WHERE ID = 7;"), notas + 1);
+    EXPECT_NE(texto.find("Valor NULL en NOTAS de la fila 1 de SINCLAVE: pasa de lo que toma una sentencia"),
+              std::string::npos);
+    EXPECT_LT(texto.find("INSERT INTO CONCLAVE"), texto.find("UPDATE CONCLAVE"));
+}
+
+}  // namespace
+}  // namespace tarvilo
