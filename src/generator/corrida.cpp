@@ -124,26 +124,6 @@ std::vector<const EntradaLista*> OrdenTablas(const std::vector<EntradaLista>& li
     return orden;
 }
 
-ClaseValor ClaseDeCampo(int type)
-{
-    switch (type) {
-    case tipo::Text:
-    case tipo::Memo: return ClaseValor::Texto;
-    case tipo::DateTime:
-    case tipo::DateTimeExt: return ClaseValor::Fecha;
-    case tipo::Boolean: return ClaseValor::Logica;
-    case tipo::Byte:
-    case tipo::Integer:
-    case tipo::Long:
-    case tipo::Currency:
-    case tipo::Single:
-    case tipo::Double:
-    case tipo::BigInt:
-    case tipo::Decimal: return ClaseValor::Numero;
-    default: return ClaseValor::Desconocida;
-    }
-}
-
 // A written table as the views of the run read it.
 TablaDeVista ParaVistas(const Dialecto& d, const TablaPreparada& t, const NombresTabla& nombres)
 {

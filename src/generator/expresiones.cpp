@@ -546,21 +546,8 @@ private:
     // writer reads it; quotes and brackets may hold parentheses.
     Nodo Subconsulta()
     {
-        int abiertos = 1;
-        char cierre = 0;
-        std::size_t i = inicioActual_;
-        for (; i < texto_.size(); ++i) {
-            const char c = texto_[i];
-            if (cierre) {
-                if (c == cierre) cierre = 0;
-                continue;
-            }
-            if (c == '"' || c == '\'') cierre = c;
-            else if (c == '[') cierre = ']';
-            else if (c == '(') ++abiertos;
-            else if (c == ')' && --abiertos == 0) break;
-        }
-        if (i >= texto_.size()) {
+        const std::size_t i = CierreParentesis(texto_, inicioActual_, 1);
+        if (i == std::string_view::npos) {
             Fallo("falta el paréntesis que cierra una subconsulta");
             return {};
         }
@@ -1520,6 +1507,43 @@ private:
 ExpresionLeida LeoExpresion(std::string_view access, bool reglaDeColumna)
 {
     return Lector(access, reglaDeColumna).Leo();
+}
+
+ClaseValor ClaseDeCampo(int type)
+{
+    switch (type) {
+    case tipo::Text:
+    case tipo::Memo: return ClaseValor::Texto;
+    case tipo::DateTime:
+    case tipo::DateTimeExt: return ClaseValor::Fecha;
+    case tipo::Boolean: return ClaseValor::Logica;
+    case tipo::Byte:
+    case tipo::Integer:
+    case tipo::Long:
+    case tipo::Currency:
+    case tipo::Single:
+    case tipo::Double:
+    case tipo::BigInt:
+    case tipo::Decimal: return ClaseValor::Numero;
+    default: return ClaseValor::Desconocida;
+    }
+}
+
+std::size_t CierreParentesis(std::string_view texto, std::size_t desde, int abiertos)
+{
+    char cierre = 0;
+    for (std::size_t i = desde; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (cierre) {
+            if (c == cierre) cierre = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') cierre = c;
+        else if (c == '[') cierre = ']';
+        else if (c == '(') ++abiertos;
+        else if (c == ')' && --abiertos == 0) return i;
+    }
+    return std::string_view::npos;
 }
 
 ExpresionTraducida TraduzcoExpresion(const Dialecto& d, std::string_view access, UsoExpresion uso,

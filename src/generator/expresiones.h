@@ -28,6 +28,14 @@ struct ExpresionTraducida {
 // What a value is, as far as the expression shows it.
 enum class ClaseValor : std::uint8_t { Desconocida, Logica, Numero, Texto, Fecha };
 
+// What a field of an Access type holds.
+ClaseValor ClaseDeCampo(int type);
+
+// The place of the ")" that brings `abiertos` open parentheses, counted
+// from `desde`, to none; npos when there is none. Quotes and brackets may
+// hold parentheses.
+std::size_t CierreParentesis(std::string_view texto, std::size_t desde, int abiertos);
+
 // `columna`: the Access name of the column a column rule refers to
 // implicitly, written through `nombreCampo` as any other (empty for a table
 // rule or an expression). `nombreCampo`: an Access field name to its

@@ -13,26 +13,6 @@ namespace tarvilo {
 
 namespace {
 
-ClaseValor ClaseDeCampo(int type)
-{
-    switch (type) {
-    case tipo::Boolean: return ClaseValor::Logica;
-    case tipo::Byte:
-    case tipo::Integer:
-    case tipo::Long:
-    case tipo::Currency:
-    case tipo::Single:
-    case tipo::Double:
-    case tipo::Decimal:
-    case tipo::BigInt: return ClaseValor::Numero;
-    case tipo::Text:
-    case tipo::Memo: return ClaseValor::Texto;
-    case tipo::DateTime:
-    case tipo::DateTimeExt: return ClaseValor::Fecha;
-    default: return ClaseValor::Desconocida;
-    }
-}
-
 ExpresionTraducida Traduzco(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view access,
                             UsoExpresion uso, std::string_view columna)
 {

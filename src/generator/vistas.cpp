@@ -178,7 +178,7 @@ private:
     {
         if (texto.empty()) return Falla("un origen vacío en FROM");
         if (texto.front() == '(') {
-            const std::size_t cierre = Cierre(texto);
+            const std::size_t cierre = CierreParentesis(texto, 0, 0);
             if (cierre == std::string_view::npos) return Falla("un paréntesis sin cerrar en FROM");
             const std::string_view dentro = Recortar(texto.substr(1, cierre - 1));
             const std::string_view tras = Recortar(texto.substr(cierre + 1));
@@ -209,24 +209,6 @@ private:
     {
         if (Trozos(tras).EsPalabraEn(0, "AS")) tras = Recortar(tras.substr(2));
         return SinCorchetes(tras);
-    }
-
-    static std::size_t Cierre(std::string_view texto)
-    {
-        int abiertos = 0;
-        char cierre = 0;
-        for (std::size_t i = 0; i < texto.size(); ++i) {
-            const char c = texto[i];
-            if (cierre) {
-                if (c == cierre) cierre = 0;
-                continue;
-            }
-            if (c == '"' || c == '\'') cierre = c;
-            else if (c == '[') cierre = ']';
-            else if (c == '(') ++abiertos;
-            else if (c == ')' && --abiertos == 0) return i;
-        }
-        return std::string_view::npos;
     }
 
     std::string Falla(std::string motivo)

@@ -2,6 +2,7 @@
 // the run writes them, in what order, how it reads them, and what the
 // statements look like. Whole scripts of every engine are kept in
 // esperado/datos/; TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites them instead.
+#include "esperados.h"
 #include "copias.h"
 #include "corrida_en_memoria.h"
 #include "filas_prueba.h"
@@ -86,15 +87,7 @@ TEST_P(ScriptConFilas, WholeScriptsWithTheRowsAsExpected)
     tzset();
     const prueba::CarpetaTemporal carpeta;
     const std::string texto = GeneroDatos(GetParam(), carpeta / "corrida");
-    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "datos" /
-                              (std::string(Motores[GetParam()].NombreCorto) + ".txt");
-    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
-        fs::create_directories(esperado.parent_path());
-        std::ofstream(esperado, std::ios::binary) << texto;
-        GTEST_SKIP() << "reescrito " << esperado;
-    }
-    ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    EXPECT_EQ(texto, LeoTexto(esperado));
+    prueba::ComparoConEsperado(GetParam(), "datos", texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptConFilas, ::testing::Range(0, CantidadMotores),

@@ -2,6 +2,7 @@
 // calculated columns, and what each engine and release makes of them. The
 // whole table of constructs by engine is kept in esperado/expresiones.txt;
 // TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites it instead.
+#include "esperados.h"
 #include "generator/expresiones.h"
 #include "texto_prueba.h"
 
@@ -201,22 +202,7 @@ TEST(ExpresionesDeConsulta, OnlyAViewReadsThem)
 
 TEST(ExpresionesPorMotor, EveryConstructOnEveryEngineAndRelease)
 {
-    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "expresiones.txt";
-    const std::string tabla = Tabla();
-    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
-        std::ofstream(esperado, std::ios::binary) << tabla;
-        GTEST_SKIP() << "reescrito " << esperado;
-    }
-    ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    std::ifstream f(esperado, std::ios::binary);
-    std::istringstream hecha(tabla);
-    std::string linea, guardada, caso;
-    for (int n = 1; std::getline(hecha, linea); ++n) {
-        if (linea.starts_with("## ")) caso = linea;
-        ASSERT_TRUE(std::getline(f, guardada)) << "falta en " << esperado << ": " << linea;
-        EXPECT_EQ(linea, guardada) << esperado << ":" << n << " " << caso;
-    }
-    EXPECT_FALSE(std::getline(f, guardada)) << "sobra en " << esperado << ": " << guardada;
+    prueba::ComparoLineasConEsperado("expresiones.txt", Tabla());
 }
 
 // A template with a stray mark or an unbalanced parenthesis shows on no

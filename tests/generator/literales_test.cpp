@@ -2,6 +2,7 @@
 // for the very type the script gives its column; and what a column cannot
 // hold. The whole table by engine is kept in esperado/literales.txt;
 // TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites it instead.
+#include "esperados.h"
 #include "generator/valores.h"
 #include "filas_prueba.h"
 #include "texto_prueba.h"
@@ -168,22 +169,7 @@ std::string Tabla()
 
 TEST(LiteralesPorMotor, EveryKindOfValueOnEveryEngineAndRelease)
 {
-    const fs::path esperado = fs::path(TARVILO_TEST_DATA) / "esperado" / "literales.txt";
-    const std::string tabla = Tabla();
-    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
-        std::ofstream(esperado, std::ios::binary) << tabla;
-        GTEST_SKIP() << "reescrito " << esperado;
-    }
-    ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    std::ifstream f(esperado, std::ios::binary);
-    std::istringstream hecha(tabla);
-    std::string linea, guardada, caso;
-    for (int n = 1; std::getline(hecha, linea); ++n) {
-        if (linea.starts_with("## ")) caso = linea;
-        ASSERT_TRUE(std::getline(f, guardada)) << "falta la línea " << n;
-        EXPECT_EQ(linea, guardada) << caso << " (línea " << n << ")";
-    }
-    EXPECT_FALSE(std::getline(f, guardada)) << "sobran líneas en " << esperado;
+    prueba::ComparoLineasConEsperado("literales.txt", Tabla());
 }
 
 // ---------------------------------------------------------------- dates

@@ -1,5 +1,6 @@
 // Whole scripts of every engine compared with the expected text kept in
 // esperado/. TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites those files instead.
+#include "esperados.h"
 #include "esquemas.h"
 #include "generator/corrida.h"
 #include "copias.h"
@@ -116,21 +117,6 @@ std::string Genero(int cual, const fs::path& dir, std::vector<TableDef> tablas =
     return todo;
 }
 
-// The whole text against esperado/<carpeta>/<engine>.txt; with
-// TARVILO_ACTUALIZAR_ESPERADOS set, the file is written anew instead.
-void ComparoConEsperado(int cual, const fs::path& carpeta, const std::string& texto)
-{
-    const fs::path esperado =
-        fs::path(TARVILO_TEST_DATA) / "esperado" / carpeta / (std::string(Motores[cual].NombreCorto) + ".txt");
-    if (std::getenv("TARVILO_ACTUALIZAR_ESPERADOS") != nullptr) {
-        fs::create_directories(esperado.parent_path());
-        std::ofstream(esperado, std::ios::binary) << texto;
-        GTEST_SKIP() << "reescrito " << esperado;
-    }
-    ASSERT_TRUE(fs::exists(esperado)) << esperado;
-    EXPECT_EQ(texto, LeoTexto(esperado));
-}
-
 class ScriptCompleto : public ::testing::TestWithParam<int> {};
 
 TEST_P(ScriptCompleto, WholeScriptsAsExpected)
@@ -138,7 +124,7 @@ TEST_P(ScriptCompleto, WholeScriptsAsExpected)
     setenv("TZ", "UTC", 1);
     tzset();
     const prueba::CarpetaTemporal carpeta;
-    ComparoConEsperado(GetParam(), "", Genero(GetParam(), carpeta / "corrida"));
+    prueba::ComparoConEsperado(GetParam(), "", Genero(GetParam(), carpeta / "corrida"));
 }
 
 // The same with "Adaptar a las versiones actuales", kept in esperado/actuales/.
@@ -149,7 +135,7 @@ TEST_P(ScriptActual, WholeScriptsForTheCurrentReleasesAsExpected)
     setenv("TZ", "UTC", 1);
     tzset();
     const prueba::CarpetaTemporal carpeta;
-    ComparoConEsperado(GetParam(), "actuales", Genero(GetParam(), carpeta / "corrida", TablasActuales(), true));
+    prueba::ComparoConEsperado(GetParam(), "actuales", Genero(GetParam(), carpeta / "corrida", TablasActuales(), true));
 }
 
 // Three selected tables and one left out, with one relationship of each
@@ -226,7 +212,7 @@ TEST_P(ScriptConForaneas, WholeScriptsWithForeignKeysAsExpected)
     setenv("TZ", "UTC", 1);
     tzset();
     const prueba::CarpetaTemporal carpeta;
-    ComparoConEsperado(GetParam(), "foraneas", GeneroForaneas(GetParam(), carpeta / "corrida"));
+    prueba::ComparoConEsperado(GetParam(), "foraneas", GeneroForaneas(GetParam(), carpeta / "corrida"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptConForaneas, ::testing::Range(0, CantidadMotores),

@@ -232,7 +232,9 @@ std::string DelServidor(const std::string& s, int tipo)
 
 bool Comparable(const Field& f)
 {
-    return f.Type < 100 && f.Expression.empty();  // complex columns and calculated ones aside
+    // Complex columns go to tables of their own. A calculated column is
+    // computed by the server, and must come out as Access stored it.
+    return f.Type < 100;
 }
 
 // The SELECT list item that gives a column in that form.

@@ -3,20 +3,24 @@
 // in its tables decide, the same on every server, and the four that cannot
 // be views are named in the script with their reasons.
 //
-// The rows come from this test: the scripts carry no data yet. Once the
-// data writer is in, loading the fixture's own rows with --data is the
-// stronger check of the counts.
+// The rows come first from this test, which knows what each view must
+// show; then nwind's own rows, loaded with --data, give every server the
+// same counts, and the counts that the rows alone decide are checked
+// against what the reader gives.
 #include "comparacion.h"
 #include "copias.h"
 #include "fixtures.h"
 #include "servidor.h"
 #include "tarvilo.h"
 
+#include "access/origen_access.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace tarvilo::prueba {
@@ -165,6 +169,86 @@ TEST_P(VistasEnServidor, NwindQueriesAreViewsThatCountAsTheirRows)
     const Filas actuales = s->Consulto(base, "SELECT COUNT(*) FROM PRODUCTS WHERE DISCONTINUED = FALSE");
     const Filas lista = s->Consulto(base, "SELECT COUNT(*) FROM " + Tabla("CURRENT PRODUCT LIST"));
     EXPECT_EQ(actuales, lista);
+}
+
+// Each view's rows over nwind's own, the same on every server.
+constexpr VistaEsperada ConDatos[] = {
+    {"ALPHABETICAL LIST OF PRODUCTS", -1},
+    {"CATALOG", -1},
+    {"CATEGORY SALES FOR 1995", -1},
+    {"CURRENT PRODUCT LIST", -1},
+    {"CUSTOMERS AND SUPPLIERS BY CITY", -1},
+    {"INVOICES", -1},
+    {"ORDER DETAILS EXTENDED", -1},
+    {"ORDER SUBTOTALS", -1},
+    {"ORDERS QRY", -1},
+    {"PRODUCT SALES FOR 1995", -1},
+    {"PRODUCTS ABOVE AVERAGE PRICE", -1},
+    {"PRODUCTS BY CATEGORY", -1},
+    {"QUARTERLY ORDERS", -1},
+    {"SALES BY CATEGORY", -1},
+    {"SALES TOTALS BY AMOUNT", -1},
+    {"SUMMARY OF SALES BY QUARTER", -1},
+    {"SUMMARY OF SALES BY YEAR", -1},
+    {"TEN MOST EXPENSIVE PRODUCTS", -1},
+};
+
+// What nwind's rows alone say of three views, read by the reader: the
+// products not discontinued, the order lines, and the orders with lines.
+struct CuentasDelLector {
+    long Actuales = 0, Lineas = 0, PedidosConLineas = 0;
+};
+
+std::size_t Posicion(const TableDef& t, std::string_view campo)
+{
+    for (std::size_t i = 0; i < t.Fields.size(); ++i)
+        if (MayusculaUno(t.Fields[i].Name) == MayusculaUno(std::string(campo))) return i;
+    ADD_FAILURE() << t.Name << " no tiene el campo " << campo;
+    return 0;
+}
+
+CuentasDelLector CuentoEnElLector(const fs::path& ruta)
+{
+    OrigenAccess origen;
+    const auto access = origen.Abrir(ruta.string(), "");
+    CuentasDelLector c;
+    std::vector<Valor> fila;
+    const TableDef productos = access->Tabla("Products");
+    const std::size_t descatalogado = Posicion(productos, "Discontinued");
+    for (const auto filas = access->Filas("Products"); filas->Siguiente(fila);)
+        if (fila.at(descatalogado).Entero == 0) ++c.Actuales;
+    const TableDef lineas = access->Tabla("Order Details");
+    const std::size_t pedido = Posicion(lineas, "OrderID");
+    std::set<std::int64_t> pedidos;
+    for (const auto filas = access->Filas("Order Details"); filas->Siguiente(fila);) {
+        ++c.Lineas;
+        pedidos.insert(fila.at(pedido).Entero);
+    }
+    c.PedidosConLineas = static_cast<long>(pedidos.size());
+    return c;
+}
+
+TEST_P(VistasEnServidor, WithNwindsRowsEveryViewCountsAlikeOnEveryServer)
+{
+    const ServidorPrueba& servidor = GetParam();
+    SERVIDOR(s, servidor.Nombre);
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const Guiones g =
+        Genero(ruta, "", servidor.Motor, Arnes::Uno().CarpetaNueva("vistas_datos_" + std::string(servidor.Nombre)),
+               {"--views", "--data", "--modern", "--foreign-keys"});
+    const std::string base = s->CreoBase();
+    const Resultado r = s->CargoScript(base, g.Datos);
+    ASSERT_TRUE(r.Ok) << Describo(r, s->Nombre());
+
+    const auto cuenta = [&](std::string_view vista) {
+        const Filas f = s->Consulto(base, "SELECT COUNT(*) FROM " + Tabla(vista));
+        return f.empty() || f[0].empty() ? -1L : std::stol(f[0][0]);
+    };
+    for (const VistaEsperada& v : ConDatos) EXPECT_EQ(cuenta(v.Nombre), v.Filas) << v.Nombre;
+    const CuentasDelLector lector = CuentoEnElLector(ruta);
+    EXPECT_EQ(cuenta("CURRENT PRODUCT LIST"), lector.Actuales);
+    EXPECT_EQ(cuenta("ORDER DETAILS EXTENDED"), lector.Lineas);
+    EXPECT_EQ(cuenta("ORDER SUBTOTALS"), lector.PedidosConLineas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Consultas, VistasEnServidor, ::testing::ValuesIn(ServidoresPrueba),
