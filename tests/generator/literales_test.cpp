@@ -399,8 +399,12 @@ TEST(LiteralLargo, AMemoPastEveryLimitIsJoinedBackWhole)
         const std::string l = Literal(c.cual, c.version, Campo("C", tipo::Memo), Texto(memo));
         const Leido r = Leo(l);
         EXPECT_EQ(r.Texto, memo) << c.cual;
-        if (c.mayorPieza > 0) EXPECT_LE(r.MayorPieza, c.mayorPieza) << c.cual;
-        if (c.mayorLinea > 0) EXPECT_LE(r.MayorLinea, c.mayorLinea) << c.cual;
+        if (c.mayorPieza > 0) {
+            EXPECT_LE(r.MayorPieza, c.mayorPieza) << c.cual;
+        }
+        if (c.mayorLinea > 0) {
+            EXPECT_LE(r.MayorLinea, c.mayorLinea) << c.cual;
+        }
     }
     EXPECT_NE(Literal(2, Version::Actual, Campo("C", tipo::Memo), Texto(memo)).find("TO_NCLOB('"), std::string::npos);
     EXPECT_NE(Literal(0, Version::Actual, Campo("C", tipo::Memo), Texto(memo)).find("CAST(N'"), std::string::npos);
