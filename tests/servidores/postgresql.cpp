@@ -127,8 +127,10 @@ private:
 
     void Inicio()
     {
+        // Sorted as C, but with the letters of Unicode: UPPER() of "í" is
+        // "Í" there, as on any server of a real locale and as Access has it.
         Orden o{{(bin_ / "initdb").string(), "-D", Datos().string(), "-A", "trust", "-U", "postgres", "-N", "-E",
-                 "UTF8", "--locale=C"}};
+                 "UTF8", "--locale=C", "--lc-ctype=C.UTF-8"}};
         o.Como = cuenta_;
         CompruebaSalida(Arnes::Uno().Corro(o), "initdb");
     }
