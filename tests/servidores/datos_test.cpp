@@ -2,7 +2,8 @@
 // the scripts of `generate --data --modern --foreign-keys` (with and without
 // --indices) into PostgreSQL and MariaDB, and every value of every row
 // compared with what the Access reader gives; Firebird takes the same
-// scripts and holds the same number of rows. The tricky values of
+// scripts, and its values are compared the same way, in forms its built-in
+// functions can give. The tricky values of
 // bigdata.mdb are checked again on their own, and each autonumber table
 // takes a new row without its key.
 #include "comparacion.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -92,7 +94,10 @@ fs::path CarpetaBench()
 //
 // One form for both sides, free of tabs and line breaks: "~" for NULL,
 // digits as the server prints them reduced to one spelling, MD5 of the
-// bytes for texts and binary data.
+// bytes for texts and binary data. Firebird 3 has no MD5: its HASH (a
+// 64-bit PJW hash of the bytes) with the length in bytes; and it prints a
+// double to 16 digits, so a binary float is given as an integer mantissa
+// and a power of two, both exact.
 
 std::string Md5(const void* datos, std::size_t n)
 {
@@ -100,6 +105,28 @@ std::string Md5(const void* datos, std::size_t n)
     std::string r(h);
     g_free(h);
     return r;
+}
+
+// Firebird 3's HASH(): PJW over 64 signed bits (the shift of the top
+// nibble carries its sign).
+std::int64_t HashFirebird(const void* datos, std::size_t n)
+{
+    std::int64_t h = 0;
+    const auto* p = static_cast<const unsigned char*>(datos);
+    for (std::size_t k = 0; k < n; ++k) {
+        h = static_cast<std::int64_t>((static_cast<std::uint64_t>(h) << 4) + p[k]);
+        const std::int64_t alto = static_cast<std::int64_t>(static_cast<std::uint64_t>(h) & 0xF000000000000000ULL);
+        if (alto != 0) h ^= alto >> 56;
+        h &= ~alto;
+    }
+    return h;
+}
+
+// The fingerprint of a text's or a binary's bytes on that server.
+std::string Huella(bool firebird, const void* datos, std::size_t n)
+{
+    if (!firebird) return Md5(datos, n);
+    return std::to_string(n) + ":" + std::to_string(HashFirebird(datos, n));
 }
 
 // "-12.3400" and "-12.34" alike; "-0" as "0".
@@ -124,6 +151,10 @@ std::string Real(T x)
 template <typename T>
 std::string RealDeTexto(const std::string& s)
 {
+    // Firebird's "<mantissa>p<exponent>": mantissa * 2^(exponent - 60).
+    if (const auto p = s.find('p'); p != std::string::npos)
+        return Real(static_cast<T>(std::ldexp(static_cast<double>(std::stoll(s.substr(0, p))),
+                                              std::stoi(s.substr(p + 1)) - 60)));
     if (s == "Infinity" || s == "inf") return Real(std::numeric_limits<T>::infinity());
     if (s == "-Infinity" || s == "-inf") return Real(-std::numeric_limits<T>::infinity());
     T x{};
@@ -181,7 +212,7 @@ std::string Hex(const std::vector<std::uint8_t>& b)
 }
 
 // What the reader gives, in that form, for a column of Access type `tipo`.
-std::string DelLector(const Valor& v, int tipo)
+std::string DelLector(const Valor& v, int tipo, bool firebird)
 {
     switch (v.Tipo) {
     case Valor::Clase::Nulo: return "~";
@@ -195,15 +226,19 @@ std::string DelLector(const Valor& v, int tipo)
                       static_cast<unsigned long long>(a % 10000));
         return Decimal(b);
     }
-    case Valor::Clase::Simple: return Real(static_cast<float>(v.Real));
-    case Valor::Clase::Doble: return Real(v.Real);
+    // Firebird takes no subnormal value: it goes in as NULL, with its note.
+    case Valor::Clase::Simple: {
+        const auto x = static_cast<float>(v.Real);
+        return firebird && std::fpclassify(x) == FP_SUBNORMAL ? "~" : Real(x);
+    }
+    case Valor::Clase::Doble: return firebird && std::fpclassify(v.Real) == FP_SUBNORMAL ? "~" : Real(v.Real);
     case Valor::Clase::Fecha: return FechaDeDia(v.Real);
     case Valor::Clase::FechaExtendida:
         // The servers keep microseconds: a value with 100 ns goes in as NULL, with its note.
         return v.Texto.size() == 27 && v.Texto[26] != '0' ? "~" : Momento(v.Texto);
     case Valor::Clase::Decimal: return Decimal(v.Texto);
-    case Valor::Clase::Texto: return Md5(v.Texto.data(), v.Texto.size());
-    case Valor::Clase::Binario: return Md5(v.Bytes.data(), v.Bytes.size());
+    case Valor::Clase::Texto: return Huella(firebird, v.Texto.data(), v.Texto.size());
+    case Valor::Clase::Binario: return Huella(firebird, v.Bytes.data(), v.Bytes.size());
     case Valor::Clase::Guid: return Hex(v.Bytes);
     case Valor::Clase::Compleja: break;
     }
@@ -237,9 +272,41 @@ bool Comparable(const Field& f)
     return f.Type < 100;
 }
 
+// Firebird's forms: a date and time to the nearest second, as Access's day
+// number is rounded; other TIMESTAMPs and NUMERICs as their text; a double as
+// "<mantissa>p<exponent>", its binary exponent from a logarithm that may
+// be one off, which leaves the mantissa between 2^59 and 2^62, exact.
+std::string ExpresionFirebird(const Field& f, const std::string& c)
+{
+    std::string e;
+    switch (f.Type) {
+    case tipo::Boolean: e = "CASE WHEN CAST(" + c + " AS VARCHAR(5)) IN ('TRUE', '1') THEN '1' ELSE '0' END"; break;
+    case tipo::DateTime:
+        e = "SUBSTRING(CAST(DATEADD(500 MILLISECOND TO " + c + ") AS VARCHAR(30)) FROM 1 FOR 19)";
+        break;
+    case tipo::Text:
+    case tipo::Memo:
+    case tipo::Binary:
+    case tipo::LongBinary:
+        e = "CAST(OCTET_LENGTH(" + c + ") AS VARCHAR(12)) || ':' || CAST(HASH(" + c + ") AS VARCHAR(21))";
+        break;
+    case tipo::Single:
+    case tipo::Double: {
+        const std::string x = "CAST(" + c + " AS DOUBLE PRECISION)";
+        const std::string exponente = "CAST(FLOOR(LN(ABS(" + x + ")) / LN(2)) AS INTEGER)";
+        e = "IIF(" + x + " = 0, '0', CAST(CAST(" + x + " * POWER(2, -" + exponente +
+            ") * POWER(2, 60) AS BIGINT) AS VARCHAR(21)) || 'p' || CAST(" + exponente + " AS VARCHAR(8)))";
+        break;
+    }
+    default: e = "CAST(" + c + " AS VARCHAR(64))"; break;
+    }
+    return "COALESCE(" + e + ", '~')";
+}
+
 // The SELECT list item that gives a column in that form.
 std::string Expresion(std::string_view servidor, const Field& f, const std::string& columna)
 {
+    if (servidor == "firebird") return ExpresionFirebird(f, "\"" + columna + "\"");
     const bool pg = servidor == "postgresql";
     const std::string c = pg ? "\"" + columna + "\"" : "`" + columna + "`";
     std::string e;
@@ -301,6 +368,141 @@ void NuevaFila(Servidor& servidor, const std::string& bd, std::string_view nombr
     ASSERT_TRUE(fuera.Ok) << Describo(fuera, servidor.Nombre());
 }
 
+// The client's copy of Firebird 3's HASH against values the server gave.
+TEST(HashFirebird, GivesWhatFirebirdGives)
+{
+    const struct {
+        const char* Texto;
+        std::int64_t Hash;
+    } casos[] = {
+        {"", 0},
+        {"abc", 26499},
+        {"abcdefghijklmn", 466292697418769214},
+        {"abcdefghijklmno", 543154131059225647},
+        {"abcdefghijklmnopq", 8526495038514646769},
+        {"abcdefghijklmnopqr", 379183072626405346},
+        {"abcdefghijklmnopqrstuvwxyz0123456789", 152892002171325865},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(HashFirebird(c.Texto, std::strlen(c.Texto)), c.Hash) << c.Texto;
+}
+
+std::vector<std::string> Partes(const std::string& linea)
+{
+    std::vector<std::string> r;
+    std::size_t desde = 0;
+    for (std::size_t hasta; (hasta = linea.find('|', desde)) != std::string::npos; desde = hasta + 1)
+        r.push_back(linea.substr(desde, hasta - desde));
+    return r;
+}
+
+// The reader's float or double, in that form, with the script's spelling:
+// its shortest digits with an exponent.
+std::string Cientifico(const std::string& forma, bool simple)
+{
+    char b[64];
+    if (simple) {
+        float x{};
+        std::from_chars(forma.data(), forma.data() + forma.size(), x);
+        return std::string(b, std::to_chars(b, b + sizeof b, x, std::chars_format::scientific).ptr);
+    }
+    double x{};
+    std::from_chars(forma.data(), forma.data() + forma.size(), x);
+    return std::string(b, std::to_chars(b, b + sizeof b, x, std::chars_format::scientific).ptr);
+}
+
+// Firebird 3 reads a decimal into a double to within one unit in the last
+// place, not always the nearest one: the shortest digits of some doubles
+// come back as a neighbour, in a script's literal as in a CAST. A row of
+// Access's and one of the server's that agree but for such values are the
+// same row when each of the server's values is what Firebird itself makes
+// of the reader's value as the script spells it; the rest stay where they
+// are. Gives how many values were taken so.
+std::size_t AceptoLecturasFirebird(Servidor& servidor, const std::string& bd, const std::vector<int>& tipos,
+                                   std::vector<std::string>& faltan, std::vector<std::string>& sobran)
+{
+    const auto real = [&](std::size_t k) { return tipos[k] == tipo::Single || tipos[k] == tipo::Double; };
+    const auto clave = [&](const std::vector<std::string>& p) {
+        std::string c;
+        for (std::size_t k = 0; k < p.size(); ++k) c += (real(k) ? std::string() : p[k]) + "|";
+        return c;
+    };
+    std::multimap<std::string, std::size_t> porClave;
+    std::vector<std::vector<std::string>> servidorPartes;
+    for (std::size_t j = 0; j < sobran.size(); ++j) {
+        servidorPartes.push_back(Partes(sobran[j]));
+        porClave.emplace(clave(servidorPartes.back()), j);
+    }
+    // The pairs, and the readings they need.
+    std::vector<std::pair<std::size_t, std::size_t>> pares;
+    std::map<std::string, std::string> lecturas;  // "F"/"D" + digits: Firebird's form
+    for (std::size_t i = 0; i < faltan.size(); ++i) {
+        const std::vector<std::string> a = Partes(faltan[i]);
+        if (a.size() != tipos.size()) continue;
+        const auto [desde, hasta] = porClave.equal_range(clave(a));
+        for (auto c = desde; c != hasta; ++c) {
+            const std::vector<std::string>& b = servidorPartes[c->second];
+            bool posible = b.size() == a.size();
+            for (std::size_t k = 0; posible && k < a.size(); ++k)
+                if (a[k] != b[k]) posible = real(k) && a[k] != "~" && b[k] != "~";
+            if (!posible) continue;
+            pares.emplace_back(i, c->second);
+            for (std::size_t k = 0; k < a.size(); ++k)
+                if (a[k] != b[k]) {
+                    const bool simple = tipos[k] == tipo::Single;
+                    lecturas[(simple ? "F" : "D") + Cientifico(a[k], simple)];
+                }
+        }
+    }
+    // A few hundred in each query, well inside a statement's 64 KB.
+    Field doble;
+    doble.Type = tipo::Double;
+    std::vector<std::string> pendientes;
+    for (const auto& [l, forma] : lecturas) pendientes.push_back(l);
+    for (std::size_t desde = 0; desde < pendientes.size(); desde += 200) {
+        std::string union_;
+        for (std::size_t k = desde; k < pendientes.size() && k < desde + 200; ++k) {
+            const std::string& l = pendientes[k];
+            const std::string texto = "'" + l.substr(1) + "'";
+            union_ += std::string(union_.empty() ? "" : " UNION ALL ") + "SELECT " + std::to_string(k) +
+                      " AS I, CAST(" + (l[0] == 'F' ? "CAST(" + texto + " AS FLOAT)" : texto) +
+                      " AS DOUBLE PRECISION) AS X FROM RDB$DATABASE";
+        }
+        for (const std::vector<std::string>& r :
+             servidor.Consulto(bd, "SELECT I, " + ExpresionFirebird(doble, "X") + " FROM (" + union_ + ")"))
+            if (r.size() == 2) lecturas[pendientes[std::stoull(r[0])]] = r[1];
+    }
+    std::set<std::size_t> fuera, dentro;
+    std::size_t aceptados = 0;
+    for (const auto& [i, j] : pares) {
+        if (fuera.count(i) != 0 || dentro.count(j) != 0) continue;
+        const std::vector<std::string> a = Partes(faltan[i]);
+        const std::vector<std::string>& b = servidorPartes[j];
+        bool igual = true;
+        std::size_t n = 0;
+        for (std::size_t k = 0; igual && k < a.size(); ++k) {
+            if (a[k] == b[k]) continue;
+            const bool simple = tipos[k] == tipo::Single;
+            const std::string& leido = lecturas[(simple ? "F" : "D") + Cientifico(a[k], simple)];
+            igual = !leido.empty() && (simple ? RealDeTexto<float>(leido) : RealDeTexto<double>(leido)) == b[k];
+            ++n;
+        }
+        if (!igual) continue;
+        fuera.insert(i);
+        dentro.insert(j);
+        aceptados += n;
+    }
+    const auto quito = [](std::vector<std::string>& v, const std::set<std::size_t>& quitar) {
+        std::vector<std::string> r;
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if (quitar.count(k) == 0) r.push_back(std::move(v[k]));
+        v = std::move(r);
+    };
+    quito(faltan, fuera);
+    quito(sobran, dentro);
+    return aceptados;
+}
+
 class Datos : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
@@ -342,7 +544,7 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
 
     OrigenAccess origen;
     const auto access = origen.Abrir(base.string(), caso.A->Password);
-    const bool valores = caso.Destino().Nombre != "firebird";
+    const bool firebird = caso.Destino().Nombre == std::string_view("firebird");
     // The names as the server keeps them (PostgreSQL folds plain ones to
     // lower case), by their upper-cased form.
     std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> nombres;
@@ -371,9 +573,8 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
         std::size_t cuantas = 0;
         while (filas->Siguiente(fila)) {
             ++cuantas;
-            if (!valores) continue;
             std::string linea;
-            for (std::size_t i : campos) linea += DelLector(fila[i], t.Fields[i].Type) + "|";
+            for (std::size_t i : campos) linea += DelLector(fila[i], t.Fields[i].Type, firebird) + "|";
             esperadas.insert(linea);
         }
         const std::string citada = Citado(caso.Destino().Nombre, nombres[tabla].first);
@@ -383,7 +584,6 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
         NuevaFila(*servidor, bd, caso.Destino().Nombre, t, citada, [&](const std::string& campo) {
             return columna(tabla, campo);
         });
-        if (!valores) continue;
         std::string select;
         for (std::size_t i : campos)
             select += (select.empty() ? "" : ", ") +
@@ -399,6 +599,14 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
                             std::back_inserter(faltan));
         std::set_difference(cargadas.begin(), cargadas.end(), esperadas.begin(), esperadas.end(),
                             std::back_inserter(sobran));
+        if (firebird && !faltan.empty() && !sobran.empty()) {
+            std::vector<int> tipos;
+            for (std::size_t i : campos) tipos.push_back(t.Fields[i].Type);
+            const std::size_t n = AceptoLecturasFirebird(*servidor, bd, tipos, faltan, sobran);
+            if (n != 0) RecordProperty("lecturas_firebird_" + tabla, std::to_string(n));
+        }
+        EXPECT_TRUE(faltan.empty() && sobran.empty())
+            << faltan.size() << " filas de Access sin su igual en el servidor, " << sobran.size() << " del servidor";
         for (std::size_t k = 0; k < faltan.size() && k < 3; ++k)
             ADD_FAILURE() << "Access: " << faltan[k] << "\nservidor: " << (k < sobran.size() ? sobran[k] : "-");
     }
