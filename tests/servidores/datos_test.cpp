@@ -503,6 +503,44 @@ std::size_t AceptoLecturasFirebird(Servidor& servidor, const std::string& bd, co
     return aceptados;
 }
 
+// bigdata.mdb's hard values, each looked for on the server by what it is
+// and not by what the reader says: the comparison above would miss a value
+// the reader and the writer both got wrong.
+struct ValorDelicado {
+    const char* Que;
+    const char* Postgresql;  // a condition on CLIENTES
+    const char* Mariadb;
+};
+constexpr ValorDelicado Delicados[] = {
+    {"Currency mayor", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807"},
+    {"Currency menor", "SALDO = -922337203685477.5808", "SALDO = -922337203685477.5808"},
+    {"Double subnormal", "TASA > 0 AND TASA < 1e-307", "TASA > 0 AND TASA < 1e-307"},
+    {"Double menor", "TASA = -1.7976931348623157e308", "TASA = -1.7976931348623157e308"},
+    {"Double 0.1", "TASA = 0.1e0", "TASA = 0.1e0"},
+    {"Double 1/3", "TASA = CAST(1 AS DOUBLE PRECISION) / 3", "TASA = 1e0 / 3e0"},
+    {"el año 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100"},
+    {"el último segundo", "ALTA = TIMESTAMP '9999-12-31 23:59:59'", "ALTA = TIMESTAMP '9999-12-31 23:59:59'"},
+    {"un día negativo de Access", "ALTA = TIMESTAMP '1899-12-29 18:00:00'", "ALTA = TIMESTAMP '1899-12-29 18:00:00'"},
+    {"CR LF", "STRPOS(COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, ''), CHR(13) || CHR(10)) > 0",
+     "LOCATE(CONCAT(CHAR(13), CHAR(10)), CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, ''))) > 0"},
+    {"un carácter fuera del plano básico",
+     "COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, '') ~ '[\\U00010000-\\U0010FFFF]'",
+     "CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, '')) REGEXP '[\\\\x{10000}-\\\\x{10FFFF}]'"},
+    {"un texto NULL", "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL",
+     "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL"},
+    {"un texto vacío", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''"},
+};
+
+void CompruebaDelicados(Servidor& servidor, const std::string& bd, std::string_view nombre)
+{
+    for (const ValorDelicado& v : Delicados) {
+        const std::string condicion = nombre == "postgresql" ? v.Postgresql : v.Mariadb;
+        const Filas f = servidor.Consulto(bd, "SELECT COUNT(*) FROM CLIENTES WHERE " + condicion);
+        ASSERT_FALSE(f.empty() || f[0].empty()) << v.Que;
+        EXPECT_NE(f[0][0], "0") << "ninguna fila de Clientes tiene " << v.Que << " (" << condicion << ")";
+    }
+}
+
 class Datos : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
@@ -545,6 +583,8 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
     OrigenAccess origen;
     const auto access = origen.Abrir(base.string(), caso.A->Password);
     const bool firebird = caso.Destino().Nombre == std::string_view("firebird");
+    if (!firebird && std::string_view(caso.A->Nombre) == "bigdata.mdb.gz")
+        CompruebaDelicados(*servidor, bd, caso.Destino().Nombre);
     // The names as the server keeps them (PostgreSQL folds plain ones to
     // lower case), by their upper-cased form.
     std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> nombres;
