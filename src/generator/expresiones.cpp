@@ -148,6 +148,16 @@ private:
         actual_ = Siguiente();
     }
 
+    // A name in brackets or a date between #: its text up to `cierre`.
+    Token Delimitado(Ficha tipo, char cierre, const char* falta)
+    {
+        const auto fin = texto_.find(cierre, pos_ + 1);
+        if (fin == std::string_view::npos) return Fallo(falta), Token{};
+        Token t{tipo, std::string(texto_.substr(pos_ + 1, fin - pos_ - 1))};
+        pos_ = fin + 1;
+        return t;
+    }
+
     Token Siguiente()
     {
         while (pos_ < texto_.size() && std::isspace(static_cast<unsigned char>(texto_[pos_]))) ++pos_;
@@ -155,20 +165,8 @@ private:
         if (pos_ >= texto_.size()) return {};
         const char c = texto_[pos_];
         if (c == '"' || c == '\'') return Cadena(c);
-        if (c == '[') {
-            const auto fin = texto_.find(']', pos_ + 1);
-            if (fin == std::string_view::npos) return Fallo("falta el corchete que cierra un nombre"), Token{};
-            Token t{Ficha::Corchete, std::string(texto_.substr(pos_ + 1, fin - pos_ - 1))};
-            pos_ = fin + 1;
-            return t;
-        }
-        if (c == '#') {
-            const auto fin = texto_.find('#', pos_ + 1);
-            if (fin == std::string_view::npos) return Fallo("falta el # que cierra una fecha"), Token{};
-            Token t{Ficha::Fecha, std::string(texto_.substr(pos_ + 1, fin - pos_ - 1))};
-            pos_ = fin + 1;
-            return t;
-        }
+        if (c == '[') return Delimitado(Ficha::Corchete, ']', "falta el corchete que cierra un nombre");
+        if (c == '#') return Delimitado(Ficha::Fecha, '#', "falta el # que cierra una fecha");
         const bool tras = actual_.Tipo == Ficha::Nombre || actual_.Tipo == Ficha::Corchete;
         if (EsDigito(c) || (c == '.' && !tras && pos_ + 1 < texto_.size() && EsDigito(texto_[pos_ + 1])))
             return Numero();

@@ -15,6 +15,17 @@ namespace {
 
 using prueba::Bytes;
 
+// `original` with `danio` done to it, written as copia.mdb in `carpeta`.
+template <typename Danio>
+std::string CopiaDanada(const Bytes& original, const Danio& danio, const prueba::CarpetaTemporal& carpeta)
+{
+    Bytes copia = original;
+    danio(copia);
+    const std::string ruta = (carpeta / "copia.mdb").string();
+    prueba::EscriboBytes(ruta, copia);
+    return ruta;
+}
+
 constexpr std::size_t Tam = 2048;  // nwind.mdb is a Jet 3 file
 constexpr std::size_t CuentaFilas = 8;
 // Data pages of nwind.mdb's catalog (MSysObjects), as its usage map lists them.
@@ -81,10 +92,7 @@ TEST(Danio, EachDamageFailsSayingWhere)
     prueba::CarpetaTemporal temporal;
     const Bytes original = prueba::LeoBytes(ruta);
     for (const Caso& c : casos) {
-        Bytes copia = original;
-        c.danio(copia);
-        const std::string danada = (temporal / "copia.mdb").string();
-        prueba::EscriboBytes(danada, copia);
+        const std::string danada = CopiaDanada(original, c.danio, temporal);
         try {
             const auto base = OrigenAccess().Abrir(danada, "");
             ASSERT_NE(c.tabla, nullptr) << c.caso << ": se abrió";
@@ -213,10 +221,7 @@ TEST(Danio, DamageInTheCatalogNamesWhatItLoses)
     };
     prueba::CarpetaTemporal temporal;
     for (const auto& c : casos) {
-        Bytes copia = original;
-        c.danio(copia);
-        const std::string danada = (temporal / "copia.mdb").string();
-        prueba::EscriboBytes(danada, copia);
+        const std::string danada = CopiaDanada(original, c.danio, temporal);
         try {
             const auto base = OrigenAccess().Abrir(danada, "");
             ASSERT_TRUE(c.leo) << c.caso << ": se abrió";
@@ -279,10 +284,7 @@ TEST(Danio, DamagedRowsFailNamingTheTable)
     prueba::CarpetaTemporal temporal;
     const Bytes original = prueba::LeoBytes(ruta);
     for (const Caso& c : casos) {
-        Bytes copia = original;
-        c.danio(copia);
-        const std::string danada = (temporal / "copia.mdb").string();
-        prueba::EscriboBytes(danada, copia);
+        const std::string danada = CopiaDanada(original, c.danio, temporal);
         try {
             const auto base = OrigenAccess().Abrir(danada, "");
             const auto filas = base->Filas(c.tabla);
