@@ -298,6 +298,7 @@ constexpr FormatosLiteral Estandar{
     .Fecha = "'%Y-%m-%d'",
     .FechaHora = "'%Y-%m-%d %H:%M:%S%f'",
     .RealCientifico = false,
+    .RealExacto = "",
     .Infinito = "",
     .MenosInfinito = "",
     .NoNumero = "",
@@ -438,7 +439,9 @@ constexpr FormatosLiteral InterBase6 = Derivado(Estandar, [](FormatosLiteral& f)
 });
 
 // Firebird 3 to 5: typed timestamps, line breaks from ASCII_CHAR, binary
-// strings. A UTF8 text counts four bytes a character against the 32 KB of
+// strings. Firebird 3 reads some decimals into the neighbouring double, and
+// those near the ends of the range past them ("numeric value is out of
+// range"): such doubles, subnormal ones included, are built exactly. A UTF8 text counts four bytes a character against the 32 KB of
 // a VARCHAR, its line breaks' pieces included: past 4,000 bytes a text is
 // joined from BLOB pieces. Firebird 3 takes statements of 64 KB: a value of more than 16 KB
 // goes in as its first 16 KB and grows by UPDATEs of 16 KB each, BLOB ||
@@ -460,6 +463,9 @@ constexpr FormatosLiteral Firebird = Derivado(InterBase6, [](FormatosLiteral& f)
     f.LargoBinarioCorto = 32000;
     f.BinarioLargo = "CAST(%V AS BLOB SUB_TYPE BINARY)";
     f.UneBinario = " || ";
+    f.RealExacto = "CAST(%M AS DOUBLE PRECISION) * POWER(2e0, %P)";
+    f.MenorDoble = 0;
+    f.MenorSimple = 0;
 });
 
 // Pervasive.SQL and Zen: ODBC's date escapes, binary as hex text, no

@@ -106,6 +106,12 @@ struct FormatosLiteral {
     // Doubles always with an exponent, so that the engine reads them as
     // approximate numbers and not as exact ones it converts.
     bool RealCientifico;
+    // Where the engine reads a decimal into a double only to within a unit
+    // of the last place: a Single or Double whose shortest digits a double
+    // does not hold as an integer, or whose power of ten passes 10^22, is
+    // written as its integer significand %M times two to the %P, each
+    // exact. Empty: always the digits.
+    std::string_view RealExacto;
     // What infinities and not-a-number become; empty: no literal.
     std::string_view Infinito, MenosInfinito, NoNumero;
     // The smallest magnitude but zero that the engine's doubles and floats

@@ -229,6 +229,49 @@ void AgregoReal(std::string& s, T x, bool cientifico)
     s.append(b, fin);
 }
 
+// Whether a decimal in scientific form ("d.ddde-XX") reads as the nearest
+// double however the engine goes about it: its digits an integer a double
+// holds and its power of ten one a double holds, so that the one product
+// or quotient of the two rounds once.
+bool LecturaSegura(std::string_view t)
+{
+    const std::size_t e = t.find('e');
+    std::uint64_t digitos = 0;
+    int cuantas = 0;
+    for (char c : t.substr(0, e))
+        if (c >= '0' && c <= '9') {
+            digitos = digitos * 10 + static_cast<unsigned>(c - '0');
+            if (++cuantas > 17) return false;
+        }
+    int exponente = 0;
+    std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exponente);
+    const int potencia = exponente - (cuantas - 1);
+    return digitos <= (std::uint64_t{1} << 53) && potencia >= -22 && potencia <= 22;
+}
+
+// A float or double as its literal for the engine: the shortest digits, or
+// the exact product of its significand and a power of two where the engine
+// could misread the digits.
+template <typename T>
+void AgregoRealLiteral(std::string& s, T x, const FormatosLiteral& f)
+{
+    const std::size_t desde = s.size();
+    AgregoReal(s, x, f.RealCientifico || !f.RealExacto.empty());
+    if (f.RealExacto.empty() || x == 0 || LecturaSegura(std::string_view(s).substr(desde))) return;
+    s.resize(desde);
+    int exponente = 0;
+    const double fraccion = std::frexp(static_cast<double>(x), &exponente);
+    auto significando = static_cast<std::int64_t>(std::ldexp(fraccion, 53));
+    exponente -= 53;
+    while (significando % 2 == 0) {
+        significando /= 2;
+        ++exponente;
+    }
+    char m[24], p[8];
+    Relleno(s, f.RealExacto, {{'M', std::string_view(m, std::to_chars(m, m + sizeof m, significando).ptr)},
+                              {'P', std::string_view(p, std::to_chars(p, p + sizeof p, exponente).ptr)}});
+}
+
 // The shortest digits of a float or double written out without an exponent.
 template <typename T>
 void DecimalDeReal(std::string& s, T x)
@@ -549,16 +592,16 @@ private:
             if (x != 0 && std::fabs(x) < menor) return NoCabe(v_, Corto(), c_);
             s.clear();
             if (deSimple) {
-                AgregoReal(s, static_cast<float>(x), f_.RealCientifico);
+                AgregoRealLiteral(s, static_cast<float>(x), f_);
             } else if (simple) {
                 const auto f = static_cast<float>(x);
                 if (!std::isfinite(f) || static_cast<double>(f) != x) {
                     AgregoReal(s, x, false);
                     return NoCabe(v_, s, c_);
                 }
-                AgregoReal(s, f, f_.RealCientifico);
+                AgregoRealLiteral(s, f, f_);
             } else {
-                AgregoReal(s, x, f_.RealCientifico);
+                AgregoRealLiteral(s, x, f_);
             }
             r_.F = ValorListo::Forma::Numero;
             return {};
@@ -575,13 +618,13 @@ private:
             std::from_chars(exacto.data(), exacto.data() + exacto.size(), f);
             DecimalDeReal(vuelta, f);
             s.clear();
-            AgregoReal(s, f, f_.RealCientifico);
+            AgregoRealLiteral(s, f, f_);
         } else {
             double x = 0;
             std::from_chars(exacto.data(), exacto.data() + exacto.size(), x);
             DecimalDeReal(vuelta, x);
             s.clear();
-            AgregoReal(s, x, f_.RealCientifico);
+            AgregoRealLiteral(s, x, f_);
         }
         std::string normal;
         if (!Normalizo(vuelta, normal, dv) || normal != exacto) return NoCabe(v_, exacto, c_, "no exacto");

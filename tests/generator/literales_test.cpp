@@ -266,13 +266,42 @@ TEST(CapacidadDe, ReadsTheFiguresAndUnitsOfTheWrittenType)
 
 // ---------------------------------------------------------------- numbers
 
+// A literal as Firebird 3 reads it at best: the integer of its digits times
+// or over a power of ten, each rounded to a double, then one rounding of
+// the product (its reading of digits a double does not hold as an integer,
+// or of powers past 10^22, can be one unit off); or the exact product of a
+// significand and a power of two.
+double LeoComoFirebird(const std::string& l)
+{
+    long long m = 0;
+    int p = 0;
+    if (std::sscanf(l.c_str(), "CAST(%lld AS DOUBLE PRECISION) * POWER(2e0, %d)", &m, &p) == 2)
+        return std::ldexp(static_cast<double>(m), p);
+    const std::size_t e = l.find('e');
+    std::string digitos;
+    int decimales = 0;
+    bool fraccion = false;
+    for (char c : l.substr(0, e)) {
+        if (c == '.') fraccion = true;
+        if (!std::isdigit(static_cast<unsigned char>(c))) continue;
+        digitos += c;
+        decimales += fraccion;
+    }
+    const int potencia = (e == std::string::npos ? 0 : std::atoi(l.c_str() + e + 1)) - decimales;
+    const double entero = std::strtod(digitos.c_str(), nullptr) * (l[0] == '-' ? -1 : 1);
+    const double diez = std::pow(10.0, std::abs(potencia));
+    return potencia < 0 ? entero / diez : entero * diez;
+}
+
 // Every double and float written comes back as the very same bits, in the
-// plain form and in the one with an exponent (Firebird).
+// plain form and in the one with an exponent; on Firebird, read as it reads
+// decimals.
 TEST(LiteralReal, ReadsBackAsTheSameBinaryValue)
 {
     std::vector<double> dobles{std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
                                std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::max(),
-                               0.1, 1.0 / 3, 123456789012345678.0, 5e-324, 1e23, 9007199254740993.0};
+                               0.1, 1.0 / 3, 123456789012345678.0, 5e-324, 1e23, 9007199254740993.0,
+                               -1.8924565392061935e-13, 9.641532750770685e+5, 1.9815130555069182e-296};
     std::vector<float> simples{std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
                                std::numeric_limits<float>::denorm_min(), 0.1f, 1.0f / 3, 16777217.0f, -3.5e-20f};
     std::uint64_t semilla = 88172645463325252ull;
@@ -291,17 +320,20 @@ TEST(LiteralReal, ReadsBackAsTheSameBinaryValue)
     for (const auto& [cual, version] : {std::pair{8, Version::Actual}, std::pair{6, Version::Actual}}) {
         for (double d : dobles) {
             const std::string l = Literal(cual, version, Campo("C", tipo::Double), Doble(d));
-            // Firebird refuses subnormal numbers: they go in as NULL, with their note.
-            if (cual == 6 && std::fpclassify(d) == FP_SUBNORMAL && l.starts_with("NULL -- ")) continue;
             double vuelta = 0;
-            std::from_chars(l.data(), l.data() + l.size(), vuelta);
+            if (cual == 6)
+                vuelta = LeoComoFirebird(l);
+            else
+                std::from_chars(l.data(), l.data() + l.size(), vuelta);
             EXPECT_EQ(std::memcmp(&vuelta, &d, sizeof d), 0) << l;
         }
         for (float f : simples) {
             const std::string l = Literal(cual, version, Campo("C", tipo::Single), Simple(f));
-            if (cual == 6 && std::fpclassify(f) == FP_SUBNORMAL && l.starts_with("NULL -- ")) continue;
             float vuelta = 0;
-            std::from_chars(l.data(), l.data() + l.size(), vuelta);
+            if (cual == 6)
+                vuelta = static_cast<float>(LeoComoFirebird(l));
+            else
+                std::from_chars(l.data(), l.data() + l.size(), vuelta);
             EXPECT_EQ(std::memcmp(&vuelta, &f, sizeof f), 0) << l;
         }
     }
