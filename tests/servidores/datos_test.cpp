@@ -226,12 +226,8 @@ std::string DelLector(const Valor& v, int tipo, bool firebird)
                       static_cast<unsigned long long>(a % 10000));
         return Decimal(b);
     }
-    // Firebird takes no subnormal value: it goes in as NULL, with its note.
-    case Valor::Clase::Simple: {
-        const auto x = static_cast<float>(v.Real);
-        return firebird && std::fpclassify(x) == FP_SUBNORMAL ? "~" : Real(x);
-    }
-    case Valor::Clase::Doble: return firebird && std::fpclassify(v.Real) == FP_SUBNORMAL ? "~" : Real(v.Real);
+    case Valor::Clase::Simple: return Real(static_cast<float>(v.Real));
+    case Valor::Clase::Doble: return Real(v.Real);
     case Valor::Clase::Fecha: return FechaDeDia(v.Real);
     case Valor::Clase::FechaExtendida:
         // The servers keep microseconds: a value with 100 ns goes in as NULL, with its note.
@@ -387,154 +383,53 @@ TEST(HashFirebird, GivesWhatFirebirdGives)
         EXPECT_EQ(HashFirebird(c.Texto, std::strlen(c.Texto)), c.Hash) << c.Texto;
 }
 
-std::vector<std::string> Partes(const std::string& linea)
-{
-    std::vector<std::string> r;
-    std::size_t desde = 0;
-    for (std::size_t hasta; (hasta = linea.find('|', desde)) != std::string::npos; desde = hasta + 1)
-        r.push_back(linea.substr(desde, hasta - desde));
-    return r;
-}
-
-// The reader's float or double, in that form, with the script's spelling:
-// its shortest digits with an exponent.
-std::string Cientifico(const std::string& forma, bool simple)
-{
-    char b[64];
-    if (simple) {
-        float x{};
-        std::from_chars(forma.data(), forma.data() + forma.size(), x);
-        return std::string(b, std::to_chars(b, b + sizeof b, x, std::chars_format::scientific).ptr);
-    }
-    double x{};
-    std::from_chars(forma.data(), forma.data() + forma.size(), x);
-    return std::string(b, std::to_chars(b, b + sizeof b, x, std::chars_format::scientific).ptr);
-}
-
-// Firebird 3 reads a decimal into a double to within one unit in the last
-// place, not always the nearest one: the shortest digits of some doubles
-// come back as a neighbour, in a script's literal as in a CAST. A row of
-// Access's and one of the server's that agree but for such values are the
-// same row when each of the server's values is what Firebird itself makes
-// of the reader's value as the script spells it; the rest stay where they
-// are. Gives how many values were taken so.
-std::size_t AceptoLecturasFirebird(Servidor& servidor, const std::string& bd, const std::vector<int>& tipos,
-                                   std::vector<std::string>& faltan, std::vector<std::string>& sobran)
-{
-    const auto real = [&](std::size_t k) { return tipos[k] == tipo::Single || tipos[k] == tipo::Double; };
-    const auto clave = [&](const std::vector<std::string>& p) {
-        std::string c;
-        for (std::size_t k = 0; k < p.size(); ++k) c += (real(k) ? std::string() : p[k]) + "|";
-        return c;
-    };
-    std::multimap<std::string, std::size_t> porClave;
-    std::vector<std::vector<std::string>> servidorPartes;
-    for (std::size_t j = 0; j < sobran.size(); ++j) {
-        servidorPartes.push_back(Partes(sobran[j]));
-        porClave.emplace(clave(servidorPartes.back()), j);
-    }
-    // The pairs, and the readings they need.
-    std::vector<std::pair<std::size_t, std::size_t>> pares;
-    std::map<std::string, std::string> lecturas;  // "F"/"D" + digits: Firebird's form
-    for (std::size_t i = 0; i < faltan.size(); ++i) {
-        const std::vector<std::string> a = Partes(faltan[i]);
-        if (a.size() != tipos.size()) continue;
-        const auto [desde, hasta] = porClave.equal_range(clave(a));
-        for (auto c = desde; c != hasta; ++c) {
-            const std::vector<std::string>& b = servidorPartes[c->second];
-            bool posible = b.size() == a.size();
-            for (std::size_t k = 0; posible && k < a.size(); ++k)
-                if (a[k] != b[k]) posible = real(k) && a[k] != "~" && b[k] != "~";
-            if (!posible) continue;
-            pares.emplace_back(i, c->second);
-            for (std::size_t k = 0; k < a.size(); ++k)
-                if (a[k] != b[k]) {
-                    const bool simple = tipos[k] == tipo::Single;
-                    lecturas[(simple ? "F" : "D") + Cientifico(a[k], simple)];
-                }
-        }
-    }
-    // A few hundred in each query, well inside a statement's 64 KB.
-    Field doble;
-    doble.Type = tipo::Double;
-    std::vector<std::string> pendientes;
-    for (const auto& [l, forma] : lecturas) pendientes.push_back(l);
-    for (std::size_t desde = 0; desde < pendientes.size(); desde += 200) {
-        std::string union_;
-        for (std::size_t k = desde; k < pendientes.size() && k < desde + 200; ++k) {
-            const std::string& l = pendientes[k];
-            const std::string texto = "'" + l.substr(1) + "'";
-            union_ += std::string(union_.empty() ? "" : " UNION ALL ") + "SELECT " + std::to_string(k) +
-                      " AS I, CAST(" + (l[0] == 'F' ? "CAST(" + texto + " AS FLOAT)" : texto) +
-                      " AS DOUBLE PRECISION) AS X FROM RDB$DATABASE";
-        }
-        for (const std::vector<std::string>& r :
-             servidor.Consulto(bd, "SELECT I, " + ExpresionFirebird(doble, "X") + " FROM (" + union_ + ")"))
-            if (r.size() == 2) lecturas[pendientes[std::stoull(r[0])]] = r[1];
-    }
-    std::set<std::size_t> fuera, dentro;
-    std::size_t aceptados = 0;
-    for (const auto& [i, j] : pares) {
-        if (fuera.count(i) != 0 || dentro.count(j) != 0) continue;
-        const std::vector<std::string> a = Partes(faltan[i]);
-        const std::vector<std::string>& b = servidorPartes[j];
-        bool igual = true;
-        std::size_t n = 0;
-        for (std::size_t k = 0; igual && k < a.size(); ++k) {
-            if (a[k] == b[k]) continue;
-            const bool simple = tipos[k] == tipo::Single;
-            const std::string& leido = lecturas[(simple ? "F" : "D") + Cientifico(a[k], simple)];
-            igual = !leido.empty() && (simple ? RealDeTexto<float>(leido) : RealDeTexto<double>(leido)) == b[k];
-            ++n;
-        }
-        if (!igual) continue;
-        fuera.insert(i);
-        dentro.insert(j);
-        aceptados += n;
-    }
-    const auto quito = [](std::vector<std::string>& v, const std::set<std::size_t>& quitar) {
-        std::vector<std::string> r;
-        for (std::size_t k = 0; k < v.size(); ++k)
-            if (quitar.count(k) == 0) r.push_back(std::move(v[k]));
-        v = std::move(r);
-    };
-    quito(faltan, fuera);
-    quito(sobran, dentro);
-    return aceptados;
-}
-
 // bigdata.mdb's hard values, each looked for on the server by what it is
 // and not by what the reader says: the comparison above would miss a value
-// the reader and the writer both got wrong.
+// the reader and the writer both got wrong. Firebird's doubles near the
+// ends of the range by their significand and power of two, which it reads
+// exactly.
 struct ValorDelicado {
     const char* Que;
     const char* Postgresql;  // a condition on CLIENTES
     const char* Mariadb;
+    const char* Firebird;
 };
 constexpr ValorDelicado Delicados[] = {
-    {"Currency mayor", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807"},
-    {"Currency menor", "SALDO = -922337203685477.5808", "SALDO = -922337203685477.5808"},
-    {"Double subnormal", "TASA > 0 AND TASA < 1e-307", "TASA > 0 AND TASA < 1e-307"},
-    {"Double menor", "TASA = -1.7976931348623157e308", "TASA = -1.7976931348623157e308"},
-    {"Double 0.1", "TASA = 0.1e0", "TASA = 0.1e0"},
-    {"Double 1/3", "TASA = CAST(1 AS DOUBLE PRECISION) / 3", "TASA = 1e0 / 3e0"},
-    {"el año 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100"},
-    {"el último segundo", "ALTA = TIMESTAMP '9999-12-31 23:59:59'", "ALTA = TIMESTAMP '9999-12-31 23:59:59'"},
-    {"un día negativo de Access", "ALTA = TIMESTAMP '1899-12-29 18:00:00'", "ALTA = TIMESTAMP '1899-12-29 18:00:00'"},
+    {"Currency mayor", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807"},
+    {"Currency menor", "SALDO = -922337203685477.5808", "SALDO = -922337203685477.5808",
+     "SALDO = -922337203685477.5808"},
+    {"Double subnormal", "TASA > 0 AND TASA < 1e-307", "TASA > 0 AND TASA < 1e-307",
+     "TASA > 0 AND TASA < POWER(2e0, -1022)"},
+    {"Double menor", "TASA = -1.7976931348623157e308", "TASA = -1.7976931348623157e308",
+     "TASA = -CAST(9007199254740991 AS DOUBLE PRECISION) * POWER(2e0, 971)"},
+    {"Double 0.1", "TASA = 0.1e0", "TASA = 0.1e0", "TASA = 0.1e0"},
+    {"Double 1/3", "TASA = CAST(1 AS DOUBLE PRECISION) / 3", "TASA = 1e0 / 3e0", "TASA = CAST(1 AS DOUBLE PRECISION) / 3"},
+    {"el año 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100"},
+    {"el último segundo", "ALTA = TIMESTAMP '9999-12-31 23:59:59'", "ALTA = TIMESTAMP '9999-12-31 23:59:59'",
+     "ALTA = TIMESTAMP '9999-12-31 23:59:59'"},
+    {"un día negativo de Access", "ALTA = TIMESTAMP '1899-12-29 18:00:00'", "ALTA = TIMESTAMP '1899-12-29 18:00:00'",
+     "ALTA = TIMESTAMP '1899-12-29 18:00:00'"},
     {"CR LF", "STRPOS(COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, ''), CHR(13) || CHR(10)) > 0",
-     "LOCATE(CONCAT(CHAR(13), CHAR(10)), CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, ''))) > 0"},
+     "LOCATE(CONCAT(CHAR(13), CHAR(10)), CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, ''))) > 0",
+     "POSITION(ASCII_CHAR(13) || ASCII_CHAR(10) IN COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || "
+     "COALESCE(NOTAS, '')) > 0"},
     {"un carácter fuera del plano básico",
      "COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, '') ~ '[\\U00010000-\\U0010FFFF]'",
-     "CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, '')) REGEXP '[\\\\x{10000}-\\\\x{10FFFF}]'"},
+     "CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, '')) REGEXP '[\\\\x{10000}-\\\\x{10FFFF}]'",
+     "COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, '') SIMILAR TO "
+     "'%[\xF0\x90\x80\x80-\xF4\x8F\xBF\xBF]%'"},
     {"un texto NULL", "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL",
-     "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL"},
-    {"un texto vacío", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''"},
+     "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL", "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL"},
+    {"un texto vacío", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''",
+     "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''"},
 };
 
 void CompruebaDelicados(Servidor& servidor, const std::string& bd, std::string_view nombre)
 {
     for (const ValorDelicado& v : Delicados) {
-        const std::string condicion = nombre == "postgresql" ? v.Postgresql : v.Mariadb;
+        const std::string condicion = nombre == "postgresql" ? v.Postgresql
+                                      : nombre == "firebird" ? v.Firebird
+                                                             : v.Mariadb;
         const Filas f = servidor.Consulto(bd, "SELECT COUNT(*) FROM CLIENTES WHERE " + condicion);
         ASSERT_FALSE(f.empty() || f[0].empty()) << v.Que;
         EXPECT_NE(f[0][0], "0") << "ninguna fila de Clientes tiene " << v.Que << " (" << condicion << ")";
@@ -583,7 +478,7 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
     OrigenAccess origen;
     const auto access = origen.Abrir(base.string(), caso.A->Password);
     const bool firebird = caso.Destino().Nombre == std::string_view("firebird");
-    if (!firebird && std::string_view(caso.A->Nombre) == "bigdata.mdb.gz")
+    if (std::string_view(caso.A->Nombre) == "bigdata.mdb.gz")
         CompruebaDelicados(*servidor, bd, caso.Destino().Nombre);
     // The names as the server keeps them (PostgreSQL folds plain ones to
     // lower case), by their upper-cased form.
@@ -639,12 +534,6 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
                             std::back_inserter(faltan));
         std::set_difference(cargadas.begin(), cargadas.end(), esperadas.begin(), esperadas.end(),
                             std::back_inserter(sobran));
-        if (firebird && !faltan.empty() && !sobran.empty()) {
-            std::vector<int> tipos;
-            for (std::size_t i : campos) tipos.push_back(t.Fields[i].Type);
-            const std::size_t n = AceptoLecturasFirebird(*servidor, bd, tipos, faltan, sobran);
-            if (n != 0) RecordProperty("lecturas_firebird_" + tabla, std::to_string(n));
-        }
         EXPECT_TRUE(faltan.empty() && sobran.empty())
             << faltan.size() << " filas de Access sin su igual en el servidor, " << sobran.size() << " del servidor";
         for (std::size_t k = 0; k < faltan.size() && k < 3; ++k)
