@@ -271,7 +271,9 @@ bool Comparable(const Field& f)
 // Firebird's forms: a date and time to the nearest second, as Access's day
 // number is rounded; other TIMESTAMPs and NUMERICs as their text; a double as
 // "<mantissa>p<exponent>", its binary exponent from a logarithm that may
-// be one off, which leaves the mantissa between 2^59 and 2^62, exact.
+// be one off, which leaves the mantissa between 2^59 and 2^62, exact; the
+// scaling in two halves, so that neither power of two of a subnormal
+// number or of the largest ones leaves the range of a double.
 std::string ExpresionFirebird(const Field& f, const std::string& c)
 {
     std::string e;
@@ -290,8 +292,9 @@ std::string ExpresionFirebird(const Field& f, const std::string& c)
     case tipo::Double: {
         const std::string x = "CAST(" + c + " AS DOUBLE PRECISION)";
         const std::string exponente = "CAST(FLOOR(LN(ABS(" + x + ")) / LN(2)) AS INTEGER)";
-        e = "IIF(" + x + " = 0, '0', CAST(CAST(" + x + " * POWER(2, -" + exponente +
-            ") * POWER(2, 60) AS BIGINT) AS VARCHAR(21)) || 'p' || CAST(" + exponente + " AS VARCHAR(8)))";
+        const std::string escala = "(60 - " + exponente + ")";
+        e = "IIF(" + x + " = 0, '0', CAST(CAST(" + x + " * POWER(2, " + escala + " / 2) * POWER(2, " + escala +
+            " - " + escala + " / 2) AS BIGINT) AS VARCHAR(21)) || 'p' || CAST(" + exponente + " AS VARCHAR(8)))";
         break;
     }
     default: e = "CAST(" + c + " AS VARCHAR(64))"; break;
