@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarvilo {
@@ -16,7 +17,8 @@ namespace {
 void AgregoDeComentario(std::string& s, const RasgosMotor& r, std::string_view texto)
 {
     const bool deBloque = !r.ComentarioCierra.empty();
-    if (texto.find_first_of(deBloque ? std::string_view("*/") : std::string_view("\r\n")) == std::string_view::npos) {
+    const auto marca = [deBloque](char x) { return deBloque ? x == '*' || x == '/' : x == '\r' || x == '\n'; };
+    if (std::none_of(texto.begin(), texto.end(), marca)) {
         s += texto;
         return;
     }

@@ -32,9 +32,14 @@ void Fin(std::string& s) { s += FinLinea; }
 void AgregoCorto(std::string& s, std::size_t& inicio, std::string_view pieza, std::uint32_t maxima,
                  bool blanco = false)
 {
+    if (maxima == 0) {
+        if (blanco) s += ' ';
+        s += pieza;
+        return;
+    }
     const auto salto = pieza.find('\n');
     const std::size_t primera = salto == std::string_view::npos ? pieza.size() : salto;
-    if (maxima > 0 && s.size() > inicio && s.size() - inicio + primera + 1 > maxima) {
+    if (s.size() > inicio && s.size() - inicio + primera + 1 > maxima) {
         Fin(s);
         inicio = s.size();
     } else if (blanco) {
@@ -138,18 +143,22 @@ void CargaTabla::CierroSentencia(Grupo& g)
 
 // The row's key as a note names it: its key columns and their values, or
 // its place in the table when it has no key.
-std::string CargaTabla::Clave(const Grupo& g, const std::vector<Valor>& valores) const
+void CargaTabla::AgregoClave(std::string& s, const Grupo& g, const std::vector<Valor>& valores) const
 {
     const TablaPreparada& t = g.Tabla.T;
-    std::string s;
+    bool primera = true;
     for (std::size_t i = 0; i < t.Tdf.Fields.size() && i < valores.size(); ++i) {
         if (!t.EnClave[i]) continue;
-        s += s.empty() ? "la fila con " : ", ";
+        s += primera ? "la fila con " : ", ";
+        primera = false;
         s += g.Tabla.Nombres.Columnas[i];
         s += " = ";
         s += Mostrado(valores[i]);
     }
-    return s.empty() ? "la fila " + std::to_string(g.Ordinal) : s;
+    if (primera) {
+        s += "la fila ";
+        s += std::to_string(g.Ordinal);
+    }
 }
 
 namespace {
@@ -271,8 +280,10 @@ void CargaTabla::EscriboFila(Grupo& g, const std::vector<Valor>& valores)
         if (!porque.empty()) {
             listo_.F = ValorListo::Forma::Nulo;
             ++nulos_;
-            c_.D.Comentario(g.Notas, "Valor NULL en " + g.Tabla.Nombres.Columnas[i] + " de " + Clave(g, valores) +
-                                         " de " + g.Tabla.Nombres.Tabla + ": " + porque);
+            nota_.assign("Valor NULL en ").append(g.Tabla.Nombres.Columnas[i]).append(" de ");
+            AgregoClave(nota_, g, valores);
+            nota_.append(" de ").append(g.Tabla.Nombres.Tabla).append(": ").append(porque);
+            c_.D.Comentario(g.Notas, nota_);
         }
         if (volcado) {
             if (k > 0) s += '\t';

@@ -65,7 +65,7 @@ private:
     void AbroTransaccion();
     void CierroTransaccion();
     void Linea(std::string_view plantilla);
-    std::string Clave(const Grupo& g, const std::vector<Valor>& valores) const;
+    void AgregoClave(std::string& s, const Grupo& g, const std::vector<Valor>& valores) const;
     std::string CondicionClave(const Grupo& g, const std::vector<Valor>& valores);
     bool Anexo(Grupo& g, std::size_t k, const std::vector<Valor>& valores);
 
@@ -78,7 +78,7 @@ private:
     std::optional<std::int64_t> maximo_;
     std::vector<Valor> hija_;  // a row of a complex column's table, reused
     ValorListo listo_;
-    std::string valor_;
+    std::string valor_, nota_;
     bool empezada_ = false, transaccion_ = false;
     std::uint64_t filasTransaccion_ = 0;
     std::uint64_t filas_ = 0, nulos_ = 0;

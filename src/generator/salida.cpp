@@ -46,14 +46,28 @@ std::size_t LargoAscii(std::string_view texto)
 
 bool EsAscii(std::string_view texto) { return LargoAscii(texto) == texto.size(); }
 
+// The same without a NUL byte: a word holds one where subtracting one from
+// each byte sets its high bit.
+std::size_t LargoLlano(std::string_view texto)
+{
+    constexpr std::uint64_t Unos = 0x0101010101010101ull, BitsAltos = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, texto.data() + i, 8);
+        if (((ocho - Unos) | ocho) & BitsAltos) break;
+    }
+    while (i < texto.size() && texto[i] != '\0' && static_cast<unsigned char>(texto[i]) < 0x80) ++i;
+    return i;
+}
+
 // ASCII is valid UTF-8 and no sequence spans it: only the runs of other
 // bytes between ASCII need checking. A NUL byte is not valid text.
 void AgregoValido(std::string& destino, std::string_view utf8)
 {
     const auto otro = [](char c) { return c == '\0' || static_cast<unsigned char>(c) >= 0x80; };
     while (!utf8.empty()) {
-        std::size_t ascii = LargoAscii(utf8);
-        ascii = std::min(ascii, utf8.substr(0, ascii).find('\0'));
+        const std::size_t ascii = LargoLlano(utf8);
         destino += utf8.substr(0, ascii);
         utf8.remove_prefix(ascii);
         std::size_t otros = 0;

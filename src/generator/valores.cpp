@@ -450,8 +450,8 @@ private:
         case Valor::Clase::Decimal: s = v_.Texto; break;
         default: return false;
         }
-        const std::string crudo = s;
-        return Normalizo(crudo, s, d);
+        r_.Crudo.swap(s);
+        return Normalizo(r_.Crudo, s, d);
     }
 
     // The number as the notes show it: a Single or Double in its shortest form.
@@ -534,6 +534,15 @@ private:
 
     std::string Entero()
     {
+        // Access's own whole numbers need no decimal reading.
+        if (v_.Tipo == Valor::Clase::Entero || v_.Tipo == Valor::Clase::Booleano) {
+            const std::int64_t n = v_.Tipo == Valor::Clase::Booleano ? v_.Entero != 0 : v_.Entero;
+            r_.Cifras.clear();
+            AgregoCifras(r_.Cifras, n, 1);
+            if (n < c_.Minimo || n > c_.Maximo) return NoCabe(v_, Corto(), c_);
+            r_.F = ValorListo::Forma::Numero;
+            return {};
+        }
         if (!EsNumero()) return NoCabe(v_, Mostrado(), c_);
         Decimal d;
         if (!Cifras(d)) return NoEsNumero();

@@ -55,6 +55,7 @@ struct ValorListo {
     bool DeReal = false;               // Numero from a Single or Double: the type's template applies
     std::string Cifras;                // Numero: the number; Especial: Infinity, -Infinity or NaN
     std::string Propio;                // Texto made from a value that is not a text
+    std::string Crudo;                 // the digits before they are normalized
     std::string_view Texto;            // Texto
     std::span<const std::uint8_t> Bytes;  // Binario, Guid
     Instante Momento;                  // Momento
