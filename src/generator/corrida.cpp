@@ -523,7 +523,8 @@ private:
     bool EscriboFilasTabla(BaseDatos& base, const EntradaLista& entrada, std::size_t indice)
     {
         constexpr std::uint64_t FilasPorAviso = 1000;
-        constexpr std::size_t TextoMaximo = 1u << 20;
+        // Small enough that the text is still in the cache when it is copied out.
+        constexpr std::size_t TextoMaximo = 64u << 10;
         std::optional<TableDef> tabla;
         std::unique_ptr<FilasTabla> filas;
         try {

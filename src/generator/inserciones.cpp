@@ -290,9 +290,14 @@ void CargaTabla::EscriboFila(Grupo& g, const std::vector<Valor>& valores)
             AgregoCampoVolcado(s, listo_);
             continue;
         }
+        if (k > 0) s += ',';
+        if (f_.LineaMaxima == 0) {
+            if (k > 0) s += ' ';
+            AgregoLiteral(s, c_.D, g.Tipos[k], listo_);
+            continue;
+        }
         valor_.clear();
         AgregoLiteral(valor_, c_.D, g.Tipos[k], listo_);
-        if (k > 0) s += ',';
         AgregoCorto(s, g.InicioLinea, valor_, f_.LineaMaxima, k > 0);
     }
     if (volcado) Fin(s);
