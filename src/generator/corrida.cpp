@@ -1,5 +1,6 @@
 #include "generator/corrida.h"
 
+#include "generator/equipo.h"
 #include "generator/escritores.h"
 #include "generator/hijas.h"
 #include "generator/inserciones.h"
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -563,29 +565,41 @@ private:
         }
         const std::uint64_t previstas = filas->Previstas();
         ui_.AvanceFilas(indice, 0, previstas);
-        std::vector<Valor> fila;
         std::uint64_t leidas = 0;
-        for (;;) {
+        std::vector<std::exception_ptr> fallos(motores_.size());
+        const auto escribo = [&](std::size_t k) {
+            MotorEnCurso& m = *motores_[k];
+            if (!m.Vivo) return;
             try {
-                if (!filas->Siguiente(fila)) break;
-            } catch (const ErrorJet& e) {
-                FallanTodos(e);
-                return false;
-            }
-            for (std::size_t k = 0; k < motores_.size(); ++k) {
-                MotorEnCurso& m = *motores_[k];
-                if (!m.Vivo) continue;
-                try {
-                    cargas[k]->Fila(fila);
+                for (std::size_t j = 0; j < enLote_; ++j) {
+                    cargas[k]->Fila(lote_[j]);
                     if (m.TextoDatos.size() >= TextoMaximo) {
                         m.Datos.Escribir(m.TextoDatos);
                         m.TextoDatos.clear();
                     }
+                }
+            } catch (...) {
+                fallos[k] = std::current_exception();
+            }
+        };
+        for (bool quedan = true; quedan;) {
+            try {
+                quedan = LeoLote(*filas, leidas, FilasPorAviso);
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return false;
+            }
+            EquipoDeFilas().Reparto(motores_.size(), escribo);
+            for (std::size_t k = 0; k < motores_.size(); ++k) {
+                if (!fallos[k]) continue;
+                const std::exception_ptr fallo = std::exchange(fallos[k], nullptr);
+                try {
+                    std::rethrow_exception(fallo);
                 } catch (const ErrorJet& e) {
-                    Fallo(m, e);
+                    Fallo(*motores_[k], e);
                 }
             }
-            if (++leidas % FilasPorAviso == 0) {
+            if (enLote_ > 0 && leidas % FilasPorAviso == 0) {
                 ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
                 ui_.AvanceFilas(indice, leidas, previstas);
                 if (!HayVivos() || Detengo()) return false;
@@ -608,6 +622,37 @@ private:
             }
         }
         return true;
+    }
+
+    // The next rows into lote_, up to the next multiple of `aviso` read and
+    // a bound on their texts and data; false when the table has no more.
+    bool LeoLote(FilasTabla& filas, std::uint64_t& leidas, std::uint64_t aviso)
+    {
+        constexpr std::size_t BytesMaximos = 4u << 20;
+        std::size_t bytes = 0;
+        enLote_ = 0;
+        do {
+            if (enLote_ == lote_.size()) lote_.emplace_back();
+            std::vector<Valor>& fila = lote_[enLote_];
+            if (!filas.Siguiente(fila)) return false;
+            ++enLote_;
+            ++leidas;
+            for (const Valor& v : fila) bytes += v.Texto.size() + v.Bytes.size() + v.Filas.size() * sizeof(Valor);
+        } while (leidas % aviso != 0 && bytes < BytesMaximos);
+        return true;
+    }
+
+    // Each engine writes a batch of rows on its own, so the engines are
+    // shared among the processor's cores; their scripts do not depend on
+    // the share.
+    Equipo& EquipoDeFilas()
+    {
+        if (!equipo_) {
+            const auto vivos = static_cast<unsigned>(
+                std::count_if(motores_.begin(), motores_.end(), [](const auto& m) { return m->Vivo; }));
+            equipo_.emplace(std::min(Equipo::AyudantesUtiles(), vivos > 0 ? vivos - 1 : 0));
+        }
+        return *equipo_;
     }
 
     // Runs `paso` for every engine still running; a failure ends that engine alone.
@@ -687,6 +732,10 @@ private:
     // With the rows: parent and child of each enforced relationship between
     // two selected tables.
     std::vector<std::pair<std::string, std::string>> aristasFilas_;
+    // The rows read and not yet written, their storage kept between batches.
+    std::vector<std::vector<Valor>> lote_;
+    std::size_t enLote_ = 0;
+    std::optional<Equipo> equipo_;
 };
 
 std::vector<int> TodosLosMotores()

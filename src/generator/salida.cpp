@@ -289,7 +289,8 @@ void Conversor::Agrego(std::string& destino, std::string_view utf8) const
 
 void AgregoCodificado(std::string& destino, std::string_view utf8)
 {
-    static const Conversor conversor(CharsetSalida());
+    // iconv keeps state between calls: one converter to each thread.
+    thread_local const Conversor conversor(CharsetSalida());
     conversor.Agrego(destino, utf8);
 }
 
