@@ -442,6 +442,18 @@ void ArchivoScrip::Vaciar()
     if (fd_ < 0 || buffer_.empty()) return;
     if (!EscriboTodo(fd_, buffer_.data(), buffer_.size())) throw ErrorDeArchivo(errno, ruta_);
     buffer_.clear();
+    AdelantoAlDisco();
+}
+
+// A temporary file is synced before it takes its place: its pages start
+// for the disk as they are written, so that the sync has little left to
+// wait for. Only a hint: a failure here is the sync's to report.
+void ArchivoScrip::AdelantoAlDisco()
+{
+    constexpr std::uintmax_t Tramo = 8u << 20;
+    if (temporal_.empty() || escritos_ - enviados_ < Tramo) return;
+    (void)sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    enviados_ = escritos_;
 }
 
 bool ArchivoScrip::PorDecidir() const { return modo_ == Colocacion::AlColocar && Largo() > 0; }

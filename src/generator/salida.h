@@ -104,6 +104,7 @@ private:
     void Agrego(int destino, bool regular);
     void Renombro();
     void Cierro();
+    void AdelantoAlDisco();
 
     int fd_ = -1;
     std::string ruta_;       // as given
@@ -114,6 +115,7 @@ private:
     int ranura_ = -1;        // its place among the files a signal removes
     std::string buffer_;
     std::uintmax_t escritos_ = 0;
+    std::uintmax_t enviados_ = 0;  // escritos_ when its pages were last sent to the disk
 };
 
 // A failure of the file layer as the run reports it.
