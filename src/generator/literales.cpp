@@ -440,10 +440,11 @@ constexpr FormatosLiteral InterBase6 = Derivado(Estandar, [](FormatosLiteral& f)
 
 // Firebird 3 to 5: typed timestamps, line breaks from ASCII_CHAR, binary
 // strings. Firebird 3 reads some decimals into the neighbouring double, and
-// those near the ends of the range past them ("numeric value is out of
-// range"): such doubles, subnormal ones included, are built exactly. A UTF8 text counts four bytes a character against the 32 KB of
-// a VARCHAR, its line breaks' pieces included: past 4,000 bytes a text is
-// joined from BLOB pieces. Firebird 3 takes statements of 64 KB: a value of more than 16 KB
+// some near the ends of the range not at all ("numeric value is out of
+// range"): such doubles, subnormal ones included, are built exactly. A UTF8
+// text counts four bytes a character against the 32 KB of a VARCHAR, its
+// line breaks' pieces included: past 4,000 bytes a text is joined from BLOB
+// pieces. Firebird 3 takes statements of 64 KB: a value of more than 16 KB
 // goes in as its first 16 KB and grows by UPDATEs of 16 KB each, BLOB ||
 // piece, on the row's key. The identity restarts one past the largest
 // value: on Firebird 3 the next value is one more again, a gap that never
