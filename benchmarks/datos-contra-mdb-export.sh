@@ -42,30 +42,13 @@ todos=""
 for e in 0 1 2 3 4 5 6 7 8 9 10; do todos="$todos --engine $e=$tmp/out/m$e.sql"; done
 comandos=(
     "mdb-export|$tmp/par.sh"
-    "generate-1|$cli generate $tmp/bigdata.mdb --engine 8=$tmp/out/pg.sql --data --overwrite"
-    "generate-1-modern|$cli generate $tmp/bigdata.mdb --engine 8=$tmp/out/pgm.sql --data --modern --overwrite"
-    "generate-11|$cli generate $tmp/bigdata.mdb$todos --data --overwrite"
-    "generate-11-modern|$cli generate $tmp/bigdata.mdb$todos --data --modern --overwrite"
+    "generate-1|$cli generate $tmp/bigdata.mdb --engine 8=$tmp/out/pg.sql --data --overwrite >/dev/null"
+    "generate-1-modern|$cli generate $tmp/bigdata.mdb --engine 8=$tmp/out/pgm.sql --data --modern --overwrite >/dev/null"
+    "generate-11|$cli generate $tmp/bigdata.mdb$todos --data --overwrite >/dev/null"
+    "generate-11-modern|$cli generate $tmp/bigdata.mdb$todos --data --modern --overwrite >/dev/null"
 )
 
-mediana() {
-    local cmd=$1
-    if command -v hyperfine >/dev/null; then
-        hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$tmp/h.csv" "$cmd >/dev/null" >/dev/null ||
-            { echo "Falló: $cmd" >&2; exit 1; }
-        awk -F, 'NR == 2 { print $4 }' "$tmp/h.csv"
-    else
-        local i
-        bash -c "$cmd" >/dev/null || { echo "Falló: $cmd" >&2; exit 1; }
-        for ((i = 0; i < runs; i++)); do
-            { /usr/bin/time -f %e bash -c "$cmd" 2>&1 >/dev/null; } | tail -n 1
-        done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-    fi
-}
-
-memoria() {
-    { /usr/bin/time -f %M bash -c "exec $1" 2>&1 >/dev/null; } | tail -n 1
-}
+. "$raiz/benchmarks/medidas.sh"
 
 declare -A t m
 for c in "${comandos[@]}"; do
