@@ -24,31 +24,13 @@ namespace tarvilo {
 namespace {
 
 namespace fs = std::filesystem;
+using prueba::VBytes, prueba::VDecimal, prueba::VDoble, prueba::VEntero, prueba::VFecha, prueba::VFechaExtendida,
+    prueba::VGuid, prueba::VMoneda, prueba::VNulo, prueba::VSi, prueba::VSimple, prueba::VTexto;
 
-Valor Nulo() { return {}; }
-
-Valor Con(Valor::Clase clase, auto&& pongo)
+// A Replication ID as Access keeps it.
+Valor GuidDePrueba()
 {
-    Valor v;
-    v.Tipo = clase;
-    pongo(v);
-    return v;
-}
-Valor Si(bool si) { return Con(Valor::Clase::Booleano, [&](Valor& v) { v.Entero = si ? 1 : 0; }); }
-Valor Entero(std::int64_t n) { return Con(Valor::Clase::Entero, [&](Valor& v) { v.Entero = n; }); }
-Valor Moneda(std::int64_t diezmilesimas) { return Con(Valor::Clase::Moneda, [&](Valor& v) { v.Entero = diezmilesimas; }); }
-Valor Simple(float x) { return Con(Valor::Clase::Simple, [&](Valor& v) { v.Real = x; }); }
-Valor Doble(double x) { return Con(Valor::Clase::Doble, [&](Valor& v) { v.Real = x; }); }
-Valor Fecha(double dia) { return Con(Valor::Clase::Fecha, [&](Valor& v) { v.Real = dia; }); }
-Valor FechaExtendida(std::string t) { return Con(Valor::Clase::FechaExtendida, [&](Valor& v) { v.Texto = t; }); }
-Valor Decimal(std::string t) { return Con(Valor::Clase::Decimal, [&](Valor& v) { v.Texto = t; }); }
-Valor Texto(std::string t) { return Con(Valor::Clase::Texto, [&](Valor& v) { v.Texto = t; }); }
-Valor Bytes(std::vector<std::uint8_t> b) { return Con(Valor::Clase::Binario, [&](Valor& v) { v.Bytes = b; }); }
-Valor Guid()
-{
-    return Con(Valor::Clase::Guid, [](Valor& v) {
-        v.Bytes = {0x6F, 0x96, 0x19, 0xFF, 0x8B, 0x86, 0xD0, 0x11, 0xB4, 0x2D, 0x00, 0xC0, 0x4F, 0xC9, 0x64, 0xFF};
-    });
+    return VGuid({0x6F, 0x96, 0x19, 0xFF, 0x8B, 0x86, 0xD0, 0x11, 0xB4, 0x2D, 0x00, 0xC0, 0x4F, 0xC9, 0x64, 0xFF});
 }
 
 Field Campo(std::string nombre, int tipo, std::int32_t size = 0, std::uint8_t precision = 0, std::uint8_t escala = 0)
@@ -107,40 +89,40 @@ std::vector<Caso> Casos()
 {
     const std::string largo(5000, 'x');
     return {
-        {"Sí/No: Sí", Campo("C", tipo::Boolean), Si(true)},
-        {"Sí/No: No", Campo("C", tipo::Boolean), Si(false)},
-        {"Byte: 255", Campo("C", tipo::Byte), Entero(255)},
-        {"Entero: -32768", Campo("C", tipo::Integer), Entero(-32768)},
-        {"Entero largo: -2147483648", Campo("C", tipo::Long), Entero(-2147483648LL)},
-        {"Número grande: 9223372036854775807", Campo("C", tipo::BigInt), Entero(9223372036854775807LL)},
-        {"Moneda: -922337203685477.5808", Campo("C", tipo::Currency), Moneda(std::numeric_limits<std::int64_t>::min())},
-        {"Moneda: 12.34", Campo("C", tipo::Currency), Moneda(123400)},
-        {"Simple: 0.1", Campo("C", tipo::Single), Simple(0.1f)},
-        {"Simple: el mayor", Campo("C", tipo::Single), Simple(std::numeric_limits<float>::max())},
-        {"Doble: 0.1", Campo("C", tipo::Double), Doble(0.1)},
-        {"Doble: el mayor", Campo("C", tipo::Double), Doble(std::numeric_limits<double>::max())},
-        {"Doble: el menor subnormal", Campo("C", tipo::Double), Doble(std::numeric_limits<double>::denorm_min())},
-        {"Doble: infinito", Campo("C", tipo::Double), Doble(std::numeric_limits<double>::infinity())},
-        {"Fecha: 2004-03-05 14:07:09", Campo("C", tipo::DateTime), Fecha(38051.588298611111)},
-        {"Fecha: -1.75, 1899-12-29 18:00", Campo("C", tipo::DateTime), Fecha(-1.75)},
-        {"Fecha: 0100-01-01", Campo("C", tipo::DateTime), Fecha(-657434)},
-        {"Fecha: 9999-12-31 23:59:59", Campo("C", tipo::DateTime), Fecha(2958465.999988426)},
+        {"Sí/No: Sí", Campo("C", tipo::Boolean), VSi(true)},
+        {"Sí/No: No", Campo("C", tipo::Boolean), VSi(false)},
+        {"Byte: 255", Campo("C", tipo::Byte), VEntero(255)},
+        {"Entero: -32768", Campo("C", tipo::Integer), VEntero(-32768)},
+        {"Entero largo: -2147483648", Campo("C", tipo::Long), VEntero(-2147483648LL)},
+        {"Número grande: 9223372036854775807", Campo("C", tipo::BigInt), VEntero(9223372036854775807LL)},
+        {"Moneda: -922337203685477.5808", Campo("C", tipo::Currency), VMoneda(std::numeric_limits<std::int64_t>::min())},
+        {"Moneda: 12.34", Campo("C", tipo::Currency), VMoneda(123400)},
+        {"Simple: 0.1", Campo("C", tipo::Single), VSimple(0.1f)},
+        {"Simple: el mayor", Campo("C", tipo::Single), VSimple(std::numeric_limits<float>::max())},
+        {"Doble: 0.1", Campo("C", tipo::Double), VDoble(0.1)},
+        {"Doble: el mayor", Campo("C", tipo::Double), VDoble(std::numeric_limits<double>::max())},
+        {"Doble: el menor subnormal", Campo("C", tipo::Double), VDoble(std::numeric_limits<double>::denorm_min())},
+        {"Doble: infinito", Campo("C", tipo::Double), VDoble(std::numeric_limits<double>::infinity())},
+        {"Fecha: 2004-03-05 14:07:09", Campo("C", tipo::DateTime), VFecha(38051.588298611111)},
+        {"Fecha: -1.75, 1899-12-29 18:00", Campo("C", tipo::DateTime), VFecha(-1.75)},
+        {"Fecha: 0100-01-01", Campo("C", tipo::DateTime), VFecha(-657434)},
+        {"Fecha: 9999-12-31 23:59:59", Campo("C", tipo::DateTime), VFecha(2958465.999988426)},
         {"Fecha y hora extendida: 0001-01-01 00:00:00.0000001", Campo("C", tipo::DateTimeExt),
-         FechaExtendida("0001-01-01 00:00:00.0000001")},
+         VFechaExtendida("0001-01-01 00:00:00.0000001")},
         {"Fecha y hora extendida: 2004-03-05 14:07:09.5", Campo("C", tipo::DateTimeExt),
-         FechaExtendida("2004-03-05 14:07:09.5000000")},
-        {"Decimal(28,6): -12.3400", Campo("C", tipo::Decimal, 0, 28, 6), Decimal("-12.340000")},
-        {"Decimal(28,0): 28 nueves", Campo("C", tipo::Decimal, 0, 28, 0), Decimal(std::string(28, '9'))},
-        {"Texto(50): comillas y barra", Campo("C", tipo::Text, 50), Texto("O'Brien \\ C:\\tmp")},
-        {"Texto(50): CR LF y tabulador", Campo("C", tipo::Text, 50), Texto("uno\r\ndos\tres")},
-        {"Texto(50): fuera del plano básico", Campo("C", tipo::Text, 50), Texto("Año 😀 ñ")},
-        {"Texto(50): vacío", Campo("C", tipo::Text, 50), Texto("")},
-        {"Texto(5): seis caracteres", Campo("C", tipo::Text, 5), Texto("abcdef")},
-        {"Memo: 5000 bytes", Campo("C", tipo::Memo), Texto(largo)},
-        {"Binario(16): 00 FF 10", Campo("C", tipo::Binary, 16), Bytes({0x00, 0xFF, 0x10})},
-        {"Objeto OLE: 00 FF 10", Campo("C", tipo::LongBinary), Bytes({0x00, 0xFF, 0x10})},
-        {"Id. de réplica", Campo("C", tipo::Guid), Guid()},
-        {"Nulo en un texto", Campo("C", tipo::Text, 50), Nulo()},
+         VFechaExtendida("2004-03-05 14:07:09.5000000")},
+        {"Decimal(28,6): -12.3400", Campo("C", tipo::Decimal, 0, 28, 6), VDecimal("-12.340000")},
+        {"Decimal(28,0): 28 nueves", Campo("C", tipo::Decimal, 0, 28, 0), VDecimal(std::string(28, '9'))},
+        {"Texto(50): comillas y barra", Campo("C", tipo::Text, 50), VTexto("O'Brien \\ C:\\tmp")},
+        {"Texto(50): CR LF y tabulador", Campo("C", tipo::Text, 50), VTexto("uno\r\ndos\tres")},
+        {"Texto(50): fuera del plano básico", Campo("C", tipo::Text, 50), VTexto("Año 😀 ñ")},
+        {"Texto(50): vacío", Campo("C", tipo::Text, 50), VTexto("")},
+        {"Texto(5): seis caracteres", Campo("C", tipo::Text, 5), VTexto("abcdef")},
+        {"Memo: 5000 bytes", Campo("C", tipo::Memo), VTexto(largo)},
+        {"Binario(16): 00 FF 10", Campo("C", tipo::Binary, 16), VBytes({0x00, 0xFF, 0x10})},
+        {"Objeto OLE: 00 FF 10", Campo("C", tipo::LongBinary), VBytes({0x00, 0xFF, 0x10})},
+        {"Id. de réplica", Campo("C", tipo::Guid), GuidDePrueba()},
+        {"Nulo en un texto", Campo("C", tipo::Text, 50), VNulo()},
     };
 }
 
@@ -319,7 +301,7 @@ TEST(LiteralReal, ReadsBackAsTheSameBinaryValue)
     }
     for (const auto& [cual, version] : {std::pair{8, Version::Actual}, std::pair{6, Version::Actual}}) {
         for (double d : dobles) {
-            const std::string l = Literal(cual, version, Campo("C", tipo::Double), Doble(d));
+            const std::string l = Literal(cual, version, Campo("C", tipo::Double), VDoble(d));
             double vuelta = 0;
             if (cual == 6)
                 vuelta = LeoComoFirebird(l);
@@ -328,7 +310,7 @@ TEST(LiteralReal, ReadsBackAsTheSameBinaryValue)
             EXPECT_EQ(std::memcmp(&vuelta, &d, sizeof d), 0) << l;
         }
         for (float f : simples) {
-            const std::string l = Literal(cual, version, Campo("C", tipo::Single), Simple(f));
+            const std::string l = Literal(cual, version, Campo("C", tipo::Single), VSimple(f));
             float vuelta = 0;
             if (cual == 6)
                 vuelta = static_cast<float>(LeoComoFirebird(l));
@@ -353,12 +335,12 @@ TEST(LiteralReal, GoesOnlyWhereTheColumnHoldsItExactly)
     const prueba::Preparada p(t);
     const Capacidad c = CapacidadDe(pg.D.Literales, TipoDeColumna(pg.C, p.T, 0, false).Nombre);
     ValorListo listo;
-    EXPECT_EQ(Preparo(pg.D.Literales, c, Doble(0.5), listo), "");
-    EXPECT_EQ(Preparo(pg.D.Literales, c, Doble(0.1), listo), "el número 0.1 no cabe en REAL");
-    EXPECT_EQ(Literal(8, Version::Actual, Campo("C", tipo::Double), Moneda(1)), "1e-04");
-    EXPECT_EQ(Literal(0, Version::Actual, Campo("C", tipo::Double), Doble(5e-324)),
+    EXPECT_EQ(Preparo(pg.D.Literales, c, VDoble(0.5), listo), "");
+    EXPECT_EQ(Preparo(pg.D.Literales, c, VDoble(0.1), listo), "el número 0.1 no cabe en REAL");
+    EXPECT_EQ(Literal(8, Version::Actual, Campo("C", tipo::Double), VMoneda(1)), "1e-04");
+    EXPECT_EQ(Literal(0, Version::Actual, Campo("C", tipo::Double), VDoble(5e-324)),
               "NULL -- el número 5e-324 no cabe en FLOAT");
-    EXPECT_EQ(Literal(10, Version::Actual, Campo("C", tipo::Double), Doble(1e-307)),
+    EXPECT_EQ(Literal(10, Version::Actual, Campo("C", tipo::Double), VDoble(1e-307)),
               "NULL -- el número 1e-307 no cabe en DOUBLE");
 }
 
@@ -428,7 +410,7 @@ TEST(LiteralLargo, AMemoPastEveryLimitIsJoinedBackWhole)
                           {8, Version::Original, 0, 0},     {9, Version::Actual, 0, 0}};
     const std::string memo = prueba::MemoLargo();
     for (const Caso& c : casos) {
-        const std::string l = Literal(c.cual, c.version, Campo("C", tipo::Memo), Texto(memo));
+        const std::string l = Literal(c.cual, c.version, Campo("C", tipo::Memo), VTexto(memo));
         const Leido r = Leo(l);
         EXPECT_EQ(r.Texto, memo) << c.cual;
         if (c.mayorPieza > 0) {
@@ -438,8 +420,8 @@ TEST(LiteralLargo, AMemoPastEveryLimitIsJoinedBackWhole)
             EXPECT_LE(r.MayorLinea, c.mayorLinea) << c.cual;
         }
     }
-    EXPECT_NE(Literal(2, Version::Actual, Campo("C", tipo::Memo), Texto(memo)).find("TO_NCLOB('"), std::string::npos);
-    EXPECT_NE(Literal(0, Version::Actual, Campo("C", tipo::Memo), Texto(memo)).find("CAST(N'"), std::string::npos);
+    EXPECT_NE(Literal(2, Version::Actual, Campo("C", tipo::Memo), VTexto(memo)).find("TO_NCLOB('"), std::string::npos);
+    EXPECT_NE(Literal(0, Version::Actual, Campo("C", tipo::Memo), VTexto(memo)).find("CAST(N'"), std::string::npos);
 }
 
 TEST(LiteralLargo, BinaryDataInPiecesOrNotAtAll)
@@ -453,15 +435,15 @@ TEST(LiteralLargo, BinaryDataInPiecesOrNotAtAll)
         hex += H[b & 15];
     }
     for (int cual : {6, 10}) {
-        const std::string l = Literal(cual, Version::Actual, Campo("C", tipo::LongBinary), Bytes(foto));
+        const std::string l = Literal(cual, Version::Actual, Campo("C", tipo::LongBinary), VBytes(foto));
         const Leido r = Leo(l);
         EXPECT_EQ(r.Texto, hex) << cual;
         EXPECT_LE(r.MayorPieza, 32672u) << cual;
     }
-    EXPECT_EQ(Literal(2, Version::Actual, Campo("C", tipo::LongBinary), Bytes(foto)),
+    EXPECT_EQ(Literal(2, Version::Actual, Campo("C", tipo::LongBinary), VBytes(foto)),
               "NULL -- los 40000 bytes pasan de los 2000 que toma un literal de este motor");
     foto.resize(2000);
-    const std::string oracle = Literal(2, Version::Actual, Campo("C", tipo::LongBinary), Bytes(foto));
+    const std::string oracle = Literal(2, Version::Actual, Campo("C", tipo::LongBinary), VBytes(foto));
     EXPECT_EQ(Leo(oracle).Texto, hex.substr(0, 4000));
     EXPECT_LE(Leo(oracle).MayorLinea, 2499u);
 }
@@ -470,23 +452,23 @@ TEST(LiteralLargo, BinaryDataInPiecesOrNotAtAll)
 
 TEST(LiteralTexto, EscapesWhatTheEngineReadsAndRefusesWhatItCannotTake)
 {
-    EXPECT_EQ(Literal(5, Version::Actual, Campo("C", tipo::Text, 20), Texto(std::string("a\0b\x1a", 4))),
+    EXPECT_EQ(Literal(5, Version::Actual, Campo("C", tipo::Text, 20), VTexto(std::string("a\0b\x1a", 4))),
               "'a\\0b\\Z'");
-    EXPECT_EQ(Literal(8, Version::Actual, Campo("C", tipo::Text, 20), Texto(std::string("a\0b", 3))),
+    EXPECT_EQ(Literal(8, Version::Actual, Campo("C", tipo::Text, 20), VTexto(std::string("a\0b", 3))),
               "NULL -- el texto lleva el carácter NUL, que este motor no guarda en un literal");
     // Access counts UTF-16 units: one character outside the BMP is two of them.
-    EXPECT_EQ(Literal(2, Version::Actual, Campo("C", tipo::Text, 2), Texto("😀")), "'😀'");
-    EXPECT_EQ(Literal(2, Version::Actual, Campo("C", tipo::Text, 1), Texto("😀")),
+    EXPECT_EQ(Literal(2, Version::Actual, Campo("C", tipo::Text, 2), VTexto("😀")), "'😀'");
+    EXPECT_EQ(Literal(2, Version::Actual, Campo("C", tipo::Text, 1), VTexto("😀")),
               "NULL -- un texto de 2 caracteres no cabe en NVARCHAR2(1)");
     // SQL Server 6.5 keeps a long value's line breaks as they are: a line
     // that reads as the end of a batch cannot go in.
     std::string conGo(300, 'x');
     conGo += "\r\ngo\r\nfin";
-    EXPECT_EQ(Literal(0, Version::Original, Campo("C", tipo::Memo), Texto(conGo)),
+    EXPECT_EQ(Literal(0, Version::Original, Campo("C", tipo::Memo), VTexto(conGo)),
               "NULL -- una línea del texto dice GO, que el cliente del motor leería como fin de lote");
     conGo.insert(conGo.size() - 5, " 2");  // "go 2": a batch run twice
-    EXPECT_EQ(Literal(0, Version::Original, Campo("C", tipo::Memo), Texto(conGo)).substr(0, 4), "NULL");
-    EXPECT_EQ(Literal(0, Version::Original, Campo("C", tipo::Memo), Texto(std::string(300, 'x') + "\r\ngolf")).substr(0, 3),
+    EXPECT_EQ(Literal(0, Version::Original, Campo("C", tipo::Memo), VTexto(conGo)).substr(0, 4), "NULL");
+    EXPECT_EQ(Literal(0, Version::Original, Campo("C", tipo::Memo), VTexto(std::string(300, 'x') + "\r\ngolf")).substr(0, 3),
               "'xx");
 }
 
@@ -495,17 +477,17 @@ TEST(LiteralTexto, EscapesWhatTheEngineReadsAndRefusesWhatItCannotTake)
 TEST(CampoVolcado, PostgreSqlsTextFormat)
 {
     const std::pair<Caso, const char*> casos[] = {
-        {{"", Campo("C", tipo::Text, 50), Texto("a\\b\tc\r\nd'e")}, "a\\\\b\\tc\\r\\nd'e"},
-        {{"", Campo("C", tipo::Text, 50), Texto("")}, ""},
-        {{"", Campo("C", tipo::Text, 50), Nulo()}, "\\N"},
-        {{"", Campo("C", tipo::Boolean), Si(true)}, "t"},
-        {{"", Campo("C", tipo::LongBinary), Bytes({0x00, 0xAB, 0x5C})}, "\\\\x00ab5c"},
-        {{"", Campo("C", tipo::LongBinary), Bytes({})}, "\\\\x"},
-        {{"", Campo("C", tipo::DateTime), Fecha(-1.75)}, "1899-12-29 18:00:00"},
-        {{"", Campo("C", tipo::DateTimeExt), FechaExtendida("2004-03-05 14:07:09.1230000")}, "2004-03-05 14:07:09.123"},
-        {{"", Campo("C", tipo::Guid), Guid()}, "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
-        {{"", Campo("C", tipo::Double), Doble(-std::numeric_limits<double>::infinity())}, "-Infinity"},
-        {{"", Campo("C", tipo::Currency), Moneda(-5)}, "-0.0005"},
+        {{"", Campo("C", tipo::Text, 50), VTexto("a\\b\tc\r\nd'e")}, "a\\\\b\\tc\\r\\nd'e"},
+        {{"", Campo("C", tipo::Text, 50), VTexto("")}, ""},
+        {{"", Campo("C", tipo::Text, 50), VNulo()}, "\\N"},
+        {{"", Campo("C", tipo::Boolean), VSi(true)}, "t"},
+        {{"", Campo("C", tipo::LongBinary), VBytes({0x00, 0xAB, 0x5C})}, "\\\\x00ab5c"},
+        {{"", Campo("C", tipo::LongBinary), VBytes({})}, "\\\\x"},
+        {{"", Campo("C", tipo::DateTime), VFecha(-1.75)}, "1899-12-29 18:00:00"},
+        {{"", Campo("C", tipo::DateTimeExt), VFechaExtendida("2004-03-05 14:07:09.1230000")}, "2004-03-05 14:07:09.123"},
+        {{"", Campo("C", tipo::Guid), GuidDePrueba()}, "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+        {{"", Campo("C", tipo::Double), VDoble(-std::numeric_limits<double>::infinity())}, "-Infinity"},
+        {{"", Campo("C", tipo::Currency), VMoneda(-5)}, "-0.0005"},
     };
     for (const auto& [c, esperado] : casos) EXPECT_EQ(Volcado(c.campo, c.valor), esperado);
 }
