@@ -134,5 +134,64 @@ TEST(DatosFirebird, AValuePastWhatAStatementTakesGrowsByItsKey)
     EXPECT_LT(texto.find("INSERT INTO CONCLAVE"), texto.find("UPDATE CONCLAVE"));
 }
 
+// ---------------------------------------------------------------- engines side by side
+
+// More text for every engine than a run hands its file at once.
+prueba::BaseConFilas FilasDeSobra()
+{
+    prueba::BaseConFilas base = prueba::FilasDificiles(false);
+    auto& clientes = base.Filas["CLIENTES"];
+    const std::vector<Valor> modelo = clientes[0];
+    for (std::int64_t id = 1000; id < 3000; ++id) {
+        clientes.push_back(modelo);
+        clientes.back()[0] = prueba::VEntero(id);
+    }
+    return base;
+}
+
+// The engines of a run write their rows side by side: each script is the
+// one a run of that engine alone writes, and an engine whose file fails in
+// the middle of the rows fails alone, with its message.
+TEST(DatosJuntos, EachEngineWritesWhatItWritesAloneAndFailsAlone)
+{
+    const prueba::BaseConFilas base = FilasDeSobra();
+    const prueba::CarpetaTemporal carpeta;
+    const auto parametros = [&](const std::string& prefijo, std::initializer_list<int> motores) {
+        ParametrosCorrida p;
+        p.List1 = base.Lista();
+        p.Opciones.Datos = true;
+        for (int k : motores) {
+            p.CHKScript[k] = true;
+            p.TXTArchivo[k] = (carpeta / (prefijo + std::to_string(k) + ".sql")).string();
+        }
+        return p;
+    };
+    std::vector<std::string> solos;
+    for (int k = 0; k < CantidadMotores; ++k) {
+        OrigenMemoria origen = base.Origen();
+        const ParametrosCorrida p = parametros("solo", {k});
+        prueba::InterfazGuion ui;
+        ASSERT_TRUE(GenerarScrip(k, p, Configuracion{}, origen, ui)) << k;
+        solos.push_back(LeoTexto(p.TXTArchivo[k]));
+    }
+    OrigenMemoria origen = base.Origen();
+    ParametrosCorrida p = parametros("junto", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const bool lleno = fs::exists("/dev/full");
+    if (lleno) p.TXTArchivo[3] = "/dev/full";
+    prueba::InterfazGuion ui;
+    const std::vector<ResultadoMotor> r = GenerarMotores(p, Configuracion{}, origen, ui);
+    ASSERT_EQ(r.size(), static_cast<std::size_t>(CantidadMotores));
+    for (int k = 0; k < CantidadMotores; ++k) {
+        if (lleno && k == 3) {
+            EXPECT_EQ(r[k].Estado, EstadoMotor::Fallido);
+            EXPECT_EQ(r[k].NumeroError, 61);
+            continue;
+        }
+        EXPECT_EQ(r[k].Estado, EstadoMotor::Escrito) << k;
+        EXPECT_TRUE(LeoTexto(p.TXTArchivo[k]) == solos[k]) << "el script de " << k << " no es el de su corrida sola";
+    }
+    EXPECT_EQ(ui.errores.size(), lleno ? 1u : 0u);
+}
+
 }  // namespace
 }  // namespace tarvilo
