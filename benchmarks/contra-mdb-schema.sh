@@ -12,21 +12,9 @@
 # (default ../shared/bench beside the source tree); RUNS the runs per command.
 set -euo pipefail
 
-raiz=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$raiz/build}" && pwd)
-cli="$build/src/cli/tarvilo-cli"
-bench=${TARVILO_BENCH:-$raiz/../shared/bench}
-runs=${RUNS:-5}
-
-for falta in "$cli" "$bench/big1000.mdb.gz" "$bench/big3000.mdb.gz"; do
-    [ -e "$falta" ] || { echo "Falta $falta" >&2; exit 1; }
-done
-command -v mdb-schema >/dev/null || { echo "Falta mdb-schema (paquete mdbtools)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "Falta /usr/bin/time (paquete time)" >&2; exit 1; }
-
 # No dot in the folder names: the index file's name is made at the first dot.
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/contra_XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/medidas.sh"
+preparo mdb-schema mdbtools contra "$bench/big1000.mdb.gz" "$bench/big3000.mdb.gz"
 
 # The commands of one file, as name and shell text.
 comandos() {
@@ -39,7 +27,6 @@ comandos() {
     echo "generate-11|$cli generate $f$todos --drop --indices --overwrite >/dev/null"
 }
 
-. "$raiz/benchmarks/medidas.sh"
 
 declare -A tiempo pico
 for n in big1000 big3000; do

@@ -12,20 +12,8 @@
 # runs per command.
 set -euo pipefail
 
-raiz=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$raiz/build}" && pwd)
-cli="$build/src/cli/tarvilo-cli"
-bench=${TARVILO_BENCH:-$raiz/../shared/bench}
-runs=${RUNS:-5}
-
-for falta in "$cli" "$bench/bigdata.mdb.gz"; do
-    [ -e "$falta" ] || { echo "Falta $falta" >&2; exit 1; }
-done
-command -v mdb-export >/dev/null || { echo "Falta mdb-export (paquete mdbtools)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "Falta /usr/bin/time (paquete time)" >&2; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/datos_XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/medidas.sh"
+preparo mdb-export mdbtools datos "$bench/bigdata.mdb.gz"
 gzip -dc "$bench/bigdata.mdb.gz" > "$tmp/bigdata.mdb"
 mkdir -p "$tmp/out"
 
@@ -48,7 +36,6 @@ comandos=(
     "generate-11-modern|$cli generate $tmp/bigdata.mdb$todos --data --modern --overwrite >/dev/null"
 )
 
-. "$raiz/benchmarks/medidas.sh"
 
 declare -A t m
 for c in "${comandos[@]}"; do
