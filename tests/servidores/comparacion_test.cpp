@@ -153,18 +153,24 @@ const Caso Casos[] = {
 
 class Comparacion : public ::testing::TestWithParam<Caso> {};
 
+// No difference where the case expects none, else the one it names among them.
+void CompruebaDiferencias(const std::vector<std::string>& d, const char* esperada)
+{
+    std::string todas;
+    for (const auto& l : d) todas += l + "\n";
+    if (esperada == nullptr)
+        EXPECT_TRUE(d.empty()) << todas;
+    else
+        EXPECT_NE(todas.find(esperada), std::string::npos) << todas;
+}
+
 TEST_P(Comparacion, ReportsExactlyWhatWasLost)
 {
     Catalogo c = Cargado();
     std::vector<std::string> comentarios{"Tabla Kunden"};
     GetParam().Cambio(c, comentarios);
     const auto d = Diferencias({Kunden()}, c, comentarios, GetParam().Moderno);
-    std::string todas;
-    for (const auto& l : d) todas += l + "\n";
-    if (GetParam().Diferencia == nullptr)
-        EXPECT_TRUE(d.empty()) << todas;
-    else
-        EXPECT_NE(todas.find(GetParam().Diferencia), std::string::npos) << todas;
+    CompruebaDiferencias(d, GetParam().Diferencia);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Comparacion, ::testing::ValuesIn(Casos),
@@ -238,12 +244,7 @@ TEST_P(Complejas, AreTablesOfTheirOwnOnlyWithModern)
     Catalogo c = ConHijas();
     GetParam().Cambio(c);
     const auto d = Diferencias({Fotos(GetParam().ConClave)}, c, {}, GetParam().Moderno);
-    std::string todas;
-    for (const auto& l : d) todas += l + "\n";
-    if (GetParam().Diferencia == nullptr)
-        EXPECT_TRUE(d.empty()) << todas;
-    else
-        EXPECT_NE(todas.find(GetParam().Diferencia), std::string::npos) << todas;
+    CompruebaDiferencias(d, GetParam().Diferencia);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Complejas, ::testing::ValuesIn(CasosComplejas),
