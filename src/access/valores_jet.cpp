@@ -1,4 +1,5 @@
 #include "access/valores_jet.h"
+#include "model/calendario.h"
 
 #include <iconv.h>
 #include <zlib.h>
@@ -245,23 +246,13 @@ void TextoFechaExtendida(Bytes bytes, std::string& texto)
     constexpr std::uint64_t CentenasDia = 864000000000;
     if (dias >= HastaElAnio10000 || centenas >= CentenasDia) throw ilegible;
 
-    // The civil date of a day count, in the proleptic Gregorian calendar,
-    // counting 400-year eras from 0000-03-01, 306 days before 0001-01-01.
-    const std::uint64_t desdeMarzo = dias + 306;
-    const std::uint64_t era = desdeMarzo / 146097;
-    const std::uint64_t diaEra = desdeMarzo - era * 146097;
-    const std::uint64_t anioEra = (diaEra - diaEra / 1460 + diaEra / 36524 - diaEra / 146096) / 365;
-    const std::uint64_t diaAnio = diaEra - (365 * anioEra + anioEra / 4 - anioEra / 100);
-    const std::uint64_t mesMarzo = (5 * diaAnio + 2) / 153;
-    const std::uint64_t dia = diaAnio - (153 * mesMarzo + 2) / 5 + 1;
-    const std::uint64_t mes = mesMarzo < 10 ? mesMarzo + 3 : mesMarzo - 9;
-    const std::uint64_t anio = anioEra + era * 400 + (mes <= 2 ? 1 : 0);
+    const DiaCivil fecha = CivilDeDias(static_cast<std::int64_t>(dias) - DiasHasta1970);
 
     const std::uint64_t segundos = centenas / 10000000;
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "%04llu-%02llu-%02llu %02llu:%02llu:%02llu.%07llu",
-                  static_cast<unsigned long long>(anio), static_cast<unsigned long long>(mes),
-                  static_cast<unsigned long long>(dia), static_cast<unsigned long long>(segundos / 3600),
+                  static_cast<unsigned long long>(fecha.Anio), static_cast<unsigned long long>(fecha.Mes),
+                  static_cast<unsigned long long>(fecha.Dia), static_cast<unsigned long long>(segundos / 3600),
                   static_cast<unsigned long long>(segundos / 60 % 60), static_cast<unsigned long long>(segundos % 60),
                   static_cast<unsigned long long>(centenas % 10000000));
     texto.assign(buffer);

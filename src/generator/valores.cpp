@@ -1,6 +1,7 @@
 #include "generator/valores.h"
 
 #include "generator/escritores.h"
+#include "model/calendario.h"
 
 #include <algorithm>
 #include <array>
@@ -87,21 +88,6 @@ const TipoLiteral* Busco(std::span<const TipoLiteral> tipos, std::string_view pa
 
 // ---------------------------------------------------------------------------
 // Dates.
-
-// Days from 1970-01-01 to a civil date, and back (the proleptic Gregorian
-// calendar, as Access counts).
-void Civil(std::int64_t z, std::int32_t& anio, std::uint8_t& mes, std::uint8_t& dia)
-{
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    dia = static_cast<std::uint8_t>(doy - (153 * mp + 2) / 5 + 1);
-    mes = static_cast<std::uint8_t>(mp < 10 ? mp + 3 : mp - 9);
-    anio = static_cast<std::int32_t>(yoe + era * 400 + (mes <= 2 ? 1 : 0));
-}
 
 int DiasDelMes(std::int32_t anio, int mes)
 {
@@ -1046,7 +1032,10 @@ bool InstanteDeDia(double dia, Instante& r)
         resto += 86400;
         --dias;
     }
-    Civil(dias + DiaCeroAccess, r.Anio, r.Mes, r.Dia);
+    const DiaCivil civil = CivilDeDias(dias + DiaCeroAccess);
+    r.Anio = civil.Anio;
+    r.Mes = civil.Mes;
+    r.Dia = civil.Dia;
     r.Hora = static_cast<std::uint8_t>(resto / 3600);
     r.Minuto = static_cast<std::uint8_t>(resto / 60 % 60);
     r.Segundo = static_cast<std::uint8_t>(resto % 60);
