@@ -326,9 +326,10 @@ TEST_P(ReglasEnServidor, EveryRuleThatTranslatesIsEnforced)
     }
     for (const TableDef& t : c.Access) {
         for (const Field& f : t.Fields) {
-            if (!f.ValidationRule.empty())
+            if (!f.ValidationRule.empty()) {
                 EXPECT_TRUE(conCaso.count({t.Name, f.Name}) != 0)
                     << "la regla " << f.ValidationRule << " de " << t.Name << "." << f.Name << " no tiene caso";
+            }
             // Every text that refuses the empty string, whatever its table.
             if ((f.Type == tipo::Text || f.Type == tipo::Memo) && !f.AllowZeroLength && f.Expression.empty()) {
                 const std::string que = t.Name + "." + f.Name;
