@@ -1,15 +1,17 @@
 #!/bin/sh
 # Installs the dependencies, builds the program and starts the wizard.
 # `scripts/run.sh --cli ARGUMENTS...` builds and runs tarvilo-cli instead,
-# which needs no graphical session.
+# which needs no graphical session. What the set-up and the build print goes
+# to standard error: standard output is the program's alone, so that
+# `run.sh --cli describe base.mdb Orders > esquema.json` is JSON.
 set -eu
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--cli" ]; then
     shift
-    ./scripts/install-deps.sh
-    cmake -S . -B build -G Ninja
-    cmake --build build -j "$(nproc)" --target tarvilo-cli
+    ./scripts/install-deps.sh >&2
+    cmake -S . -B build -G Ninja >&2
+    cmake --build build -j "$(nproc)" --target tarvilo-cli >&2
     exec build/src/cli/tarvilo-cli "$@"
 fi
 
@@ -19,9 +21,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 
-./scripts/install-deps.sh
-cmake -S . -B build -G Ninja
-cmake --build build -j "$(nproc)" --target tarvilo tarvilo-cli
+./scripts/install-deps.sh >&2
+cmake -S . -B build -G Ninja >&2
+cmake --build build -j "$(nproc)" --target tarvilo tarvilo-cli >&2
 if [ -x build/src/wizard/tarvilo ]; then
     exec build/src/wizard/tarvilo "$@"
 fi
