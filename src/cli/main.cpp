@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -59,9 +60,35 @@ std::string Motivo(const CLI::ParseError& e)
     return "argumentos no válidos";
 }
 
-int ErrorDeUso(CLI::App& app, const CLI::ParseError& e)
+// "tables, describe, queries o generate".
+std::string ListaSubcomandos(const CLI::App& app)
+{
+    std::string lista;
+    const auto subcomandos = app.get_subcommands({});
+    for (std::size_t i = 0; i < subcomandos.size(); ++i)
+        lista += (i == 0 ? "" : i + 1 == subcomandos.size() ? " o " : ", ") + subcomandos[i]->get_name();
+    return lista;
+}
+
+// A first word that is no subcommand of ours. Only the first word is named:
+// a later one may be the value of an option that does not exist, such as a
+// password after "--password".
+std::optional<std::string> SubcomandoDesconocido(const CLI::App& app, int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] == '-') return std::nullopt;
+    const std::string palabra = argv[1];
+    const auto conEseNombre = app.get_subcommands([&](const CLI::App* s) { return s->check_name(palabra); });
+    if (!conEseNombre.empty()) return std::nullopt;
+    return palabra;
+}
+
+int ErrorDeUso(CLI::App& app, const CLI::ParseError& e, int argc, char** argv)
 {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+    if (const auto desconocido = SubcomandoDesconocido(app, argc, argv);
+        desconocido && dynamic_cast<const CLI::RequiredError*>(&e))
+        return tarvilo::cli::ErrorDeUso(
+            app, "subcomando desconocido: '" + *desconocido + "' (los subcomandos son " + ListaSubcomandos(app) + ")");
     // The help of the subcommand given, if any, under its full name.
     return tarvilo::cli::ErrorDeUso(app, Motivo(e));
 }
@@ -82,7 +109,7 @@ int main(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return ErrorDeUso(app, e);
+        return ErrorDeUso(app, e, argc, argv);
     }
     for (const auto& s : subcomandos)
         if (s.App->parsed()) return s.Ejecutar();

@@ -236,7 +236,11 @@ TEST(Uso, BadUsageSaysWhyInSpanishAndShowsTheUsageUnderTheProgramsName)
     } casos[] = {
         {{}, "falta el subcomando", "Uso: tarvilo-cli [OPCIONES] SUBCOMANDO"},
         {{"tables"}, "falta BASE", "Uso: tarvilo-cli tables [OPCIONES] BASE"},
-        {{"listar", "x.mdb"}, "falta el subcomando", "Uso: tarvilo-cli [OPCIONES] SUBCOMANDO"},
+        {{"listar", "x.mdb"},
+         "subcomando desconocido: 'listar' (los subcomandos son tables, describe, queries o generate)\n",
+         "Uso: tarvilo-cli [OPCIONES] SUBCOMANDO"},
+        // A word after an option that does not exist may be its value: it is never named.
+        {{"--password", "clave", "tables"}, "", "Uso: tarvilo-cli"},
         {{"tables", "x.mdb", "--password", "clave"}, "sobran argumentos", "Uso: tarvilo-cli tables"},
         {{"describe", "--password-file"}, "falta el valor de --password-file", "Uso: tarvilo-cli describe"},
         {{"generate", "x.mdb"}, "falta --engine", "Uso: tarvilo-cli generate [OPCIONES] BASE"},
@@ -273,6 +277,11 @@ TEST(Uso, TheHelpOfEverySubcommandIsSpanish)
     const auto ayuda = Ejecuto({"--help"});
     for (const char* sub : {"tables", "describe", "generate"})
         EXPECT_NE(ayuda.Out.find("\n  " + std::string(sub) + " "), std::string::npos) << sub << ": " << ayuda.Out;
+    // The help asked of a subcommand that does not exist is the general one.
+    const auto desconocido = Ejecuto({"migrate", "--help"});
+    EXPECT_EQ(desconocido.Salida, 0);
+    EXPECT_EQ(desconocido.Out, ayuda.Out);
+    EXPECT_EQ(desconocido.Err, "");
 }
 
 }  // namespace
