@@ -28,14 +28,17 @@ std::unique_ptr<BaseDatos> OrigenAccess::Abrir(const std::string& ruta, const st
     return std::make_unique<BaseAccess>(std::move(archivo));
 }
 
-bool TienePassword(const std::string& ruta)
+Proteccion ProteccionDe(const std::string& ruta)
 {
     try {
         const ArchivoJet archivo(ruta);
-        return archivo.Cabecera().CifradaPorOffice() || !archivo.Cabecera().Password.empty();
+        if (archivo.Cabecera().CifradaPorOffice()) return Proteccion::Cifrado;
+        return archivo.Cabecera().Password.empty() ? Proteccion::Ninguna : Proteccion::Password;
     } catch (const ErrorJet&) {
-        return false;
+        return Proteccion::Ninguna;
     }
 }
+
+bool TienePassword(const std::string& ruta) { return ProteccionDe(ruta) != Proteccion::Ninguna; }
 
 }  // namespace tarvilo

@@ -12,6 +12,13 @@ public:
     std::unique_ptr<BaseDatos> Abrir(const std::string& ruta, const std::string& password) override;
 };
 
+// How an Access file is protected by its password: kept in its header (Jet),
+// or encrypting the whole file (Access 2007 and later).
+enum class Proteccion { Ninguna, Password, Cifrado };
+
+// The protection of the file at `ruta`; Ninguna also when it cannot be read.
+Proteccion ProteccionDe(const std::string& ruta);
+
 // True when the file is an Access database protected by a password: kept in
 // its header (Jet) or encrypting it (Access 2007 and later); false otherwise,
 // including when it cannot be read.

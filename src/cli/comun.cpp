@@ -128,8 +128,15 @@ std::string PasswordPara(const std::string& ruta, const std::string& archivoPass
 {
     if (!archivoPassword.empty()) return PrimeraLinea(archivoPassword);
     if (const char* variable = std::getenv("TARVILO_PASSWORD")) return variable;
-    if (isatty(STDIN_FILENO) && TienePassword(ruta)) return PidoPassword();
-    return {};
+    const Proteccion proteccion = ProteccionDe(ruta);
+    if (proteccion == Proteccion::Ninguna) return {};
+    if (isatty(STDIN_FILENO)) return PidoPassword();
+    // Jet's number for a password that does not open the file, with the
+    // ways to give one that nobody gave.
+    throw ErrorJet(error::PasswordInvalida,
+                   "La base de datos '" + ruta + "' está " + (proteccion == Proteccion::Cifrado ? "cifrada" : "protegida") +
+                       " con una contraseña y no se ha dado ninguna: désela con --password-file ARCHIVO (su primera "
+                       "línea) o en la variable de entorno TARVILO_PASSWORD; en una terminal se pide.");
 }
 
 void AvisoSinTablas(const std::string& ruta, const std::string& consecuencia)

@@ -43,8 +43,9 @@ int ErrorDeUso(const CLI::App& app, const std::string& motivo);
 std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta);
 
 // The password: the first line of --password-file, else TARVILO_PASSWORD,
-// else, when the database has one and standard input is a terminal, asked
-// for without echo; else empty.
+// else, when the database has one, asked for without echo on a terminal;
+// else empty. Without a terminal, a database that has one is ErrorJet 3031,
+// which says how to give it.
 std::string PasswordPara(const std::string& ruta, const std::string& archivoPassword);
 
 // Says on standard error that the database at `ruta` has no tables besides

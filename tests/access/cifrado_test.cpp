@@ -121,6 +121,7 @@ TEST(CifradoOffice, TheFixturesListAndDescribeTheirTablesWithTheirPassword)
     for (const Cifrada& c : Cifradas) {
         RUTA_FIXTURE(ruta, c.archivo);
         EXPECT_TRUE(TienePassword(ruta.string())) << c.archivo;
+        EXPECT_EQ(ProteccionDe(ruta.string()), Proteccion::Cifrado) << c.archivo;
         auto base = OrigenAccess().Abrir(ruta.string(), c.password);
         EXPECT_EQ(NombresListables(*base), std::vector<std::string>{c.tabla}) << c.archivo;
         const TableDef t = base->Tabla(c.tabla);

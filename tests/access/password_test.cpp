@@ -99,6 +99,7 @@ TEST(Password, TheProtectedFixtureOpensOnlyWithItsExactPassword)
     for (const char* mala : {"", "UCANACCESS", "ucanaccess ", "ucanacces", "otra"})
         EXPECT_EQ(NumeroAlAbrir(ruta, mala), error::PasswordInvalida) << mala;
     EXPECT_TRUE(TienePassword(ruta.string()));
+    EXPECT_EQ(ProteccionDe(ruta.string()), Proteccion::Password);
 }
 
 // Jet 3 keeps code-page bytes, Jet 4 UTF-16 under a second mask: a password
@@ -125,6 +126,7 @@ TEST(Password, ADatabaseWithoutOneOpensWithAnyPassword)
     for (const char* nombre : {"nwind.mdb", "adox_jet4.mdb"}) {
         RUTA_FIXTURE(ruta, nombre);
         EXPECT_FALSE(TienePassword(ruta.string())) << nombre;
+        EXPECT_EQ(ProteccionDe(ruta.string()), Proteccion::Ninguna) << nombre;
         for (const char* cualquiera : {"", "x", "ucanaccess"}) EXPECT_EQ(NumeroAlAbrir(ruta, cualquiera), 0) << nombre;
     }
     for (const char* cualquiera : {"", "ucanaccess"}) EXPECT_EQ(NumeroAlAbrir(sinPassword, cualquiera), 0);

@@ -17,6 +17,14 @@ std::string Fallo(long numero, const std::string& descripcion)
     return "Error Nro.: " + std::to_string(numero) + "\n\n" + descripcion + "\n";
 }
 
+// A database that needs a password, opened without one and without a terminal to ask on.
+std::string SinPassword(const fs::path& ruta, const std::string& como)
+{
+    return Fallo(3031, "La base de datos '" + ruta.string() + "' está " + como +
+                           " con una contraseña y no se ha dado ninguna: désela con --password-file ARCHIVO (su "
+                           "primera línea) o en la variable de entorno TARVILO_PASSWORD; en una terminal se pide.");
+}
+
 TEST(Tables, PrintsTheListNamesOneALine)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
@@ -44,27 +52,29 @@ TEST(Password, ComesFromTheFileThenTheEnvironment)
     const std::string buena = archivo("buena", "ucanaccess\nla segunda línea no cuenta\n");
     const std::string windows = archivo("windows", "ucanaccess\r\n");
     const std::string mala = archivo("mala", "secreto-1\n");
+    const std::string equivocada = Fallo(3031, "No es una contraseña válida.");
     const struct {
         const char* caso;
         std::vector<std::string> args;
         std::map<std::string, std::string> entorno;
-        int salida;
+        std::string error;  // none: it opens
     } casos[] = {
-        {"archivo", {"--password-file", buena}, {}, 0},
-        {"archivo con fin de línea de Windows", {"--password-file", windows}, {}, 0},
-        {"variable", {}, {{"TARVILO_PASSWORD", "ucanaccess"}}, 0},
-        {"el archivo manda sobre la variable", {"--password-file", buena}, {{"TARVILO_PASSWORD", "secreto-2"}}, 0},
-        {"archivo equivocado", {"--password-file", mala}, {{"TARVILO_PASSWORD", "ucanaccess"}}, 1},
-        {"variable equivocada", {}, {{"TARVILO_PASSWORD", "secreto-3"}}, 1},
-        {"ninguna, sin terminal", {}, {}, 1},
+        {"archivo", {"--password-file", buena}, {}, ""},
+        {"archivo con fin de línea de Windows", {"--password-file", windows}, {}, ""},
+        {"variable", {}, {{"TARVILO_PASSWORD", "ucanaccess"}}, ""},
+        {"el archivo manda sobre la variable", {"--password-file", buena}, {{"TARVILO_PASSWORD", "secreto-2"}}, ""},
+        {"archivo equivocado", {"--password-file", mala}, {{"TARVILO_PASSWORD", "ucanaccess"}}, equivocada},
+        {"variable equivocada", {}, {{"TARVILO_PASSWORD", "secreto-3"}}, equivocada},
+        {"variable vacía", {}, {{"TARVILO_PASSWORD", ""}}, equivocada},
+        {"ninguna, sin terminal", {}, {}, SinPassword(ruta, "protegida")},
     };
     for (const auto& c : casos) {
         std::vector<std::string> args{"tables", ruta.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto r = Ejecuto(args, c.entorno);
-        EXPECT_EQ(r.Salida, c.salida) << c.caso << r.Err;
-        if (c.salida != 0) {
-            EXPECT_EQ(r.Err, Fallo(3031, "No es una contraseña válida.")) << c.caso;
+        EXPECT_EQ(r.Salida, c.error.empty() ? 0 : 1) << c.caso << r.Err;
+        if (!c.error.empty()) {
+            EXPECT_EQ(r.Err, c.error) << c.caso;
         }
         // The password is never shown.
         EXPECT_EQ((r.Out + r.Err).find("secreto"), std::string::npos) << c.caso;
@@ -142,13 +152,21 @@ TEST(Password, OpensTheEncryptedAccdbFilesAndRefusesAnyOther)
             << c.archivo << terminal.Out;
         EXPECT_EQ(terminal.Out.find(c.password), std::string::npos) << c.archivo << terminal.Out;
 
-        for (const auto& entorno : {std::map<std::string, std::string>{{"TARVILO_PASSWORD", "secreto-5"}},
-                                    std::map<std::string, std::string>{}}) {
-            const auto mala = Ejecuto({"tables", ruta.string()}, entorno);
-            EXPECT_EQ(mala.Salida, 1) << c.archivo;
-            EXPECT_EQ(mala.Err, Fallo(3031, "No es una contraseña válida.")) << c.archivo;
-            EXPECT_EQ((mala.Out + mala.Err).find("secreto"), std::string::npos) << c.archivo;
+        const auto mala = Ejecuto({"tables", ruta.string()}, {{"TARVILO_PASSWORD", "secreto-5"}});
+        EXPECT_EQ(mala.Salida, 1) << c.archivo;
+        EXPECT_EQ(mala.Err, Fallo(3031, "No es una contraseña válida.")) << c.archivo;
+        EXPECT_EQ((mala.Out + mala.Err).find("secreto"), std::string::npos) << c.archivo;
+        // Without any password and no terminal to ask on, every subcommand says how to give one.
+        const std::string script = (temporal / "script.sql").string();
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"tables", ruta.string()}, {"describe", ruta.string()}, {"queries", ruta.string()},
+              {"generate", ruta.string(), "--engine", "8=" + script}}) {
+            const auto ninguna = Ejecuto(args);
+            EXPECT_EQ(ninguna.Salida, 1) << c.archivo << " " << args[0];
+            EXPECT_EQ(ninguna.Out, "") << c.archivo << " " << args[0];
+            EXPECT_EQ(ninguna.Err, SinPassword(ruta, "cifrada")) << c.archivo << " " << args[0];
         }
+        EXPECT_FALSE(fs::exists(script)) << c.archivo;
     }
 }
 
