@@ -1,6 +1,7 @@
 #include "wizard/form1.h"
 
 #include "access/cargo_tablas.h"
+#include "access/origen_access.h"
 #include "model/texto.h"
 #include "wizard/dialogos.h"
 #include "wizard/foco.h"
@@ -74,6 +75,15 @@ qsizetype LargoCarpeta(const QString& ruta)
         if (c == u':' || c == u'\\' || c == u'/') return i;
     }
     return 0;
+}
+
+// What the first page says of a database that needs a password.
+QString PidoPassword(const QString& ruta)
+{
+    const bool cifrada = ProteccionDe(ruta.toStdString()) == Proteccion::Cifrado;
+    return QStringLiteral("La base de datos está %1 con una contraseña. Escríbala en \"Password\" y pulse "
+                          "\"Siguiente >\".")
+        .arg(cifrada ? QStringLiteral("cifrada") : QStringLiteral("protegida"));
 }
 
 // The folder the scripts of the database at `ruta` go to by default: the
@@ -349,7 +359,12 @@ bool Form1::CargoTablas()
             entrada->setCheckState(Qt::Unchecked);
         }
     } catch (const ErrorJet& e) {
-        dialogos_.MostrarError(this, windowTitle(), QString::fromStdString(TextoError(e.Numero, e.Descripcion)));
+        // Without a password, Jet's "not a valid password" means the
+        // database has one: the user is asked for it where it goes.
+        if (e.Numero == error::PasswordInvalida && Recorto(TXTPassword->text()).isEmpty())
+            Informo(PidoPassword(Recorto(TXTBaseAccess->text())), TXTPassword);
+        else
+            dialogos_.MostrarError(this, windowTitle(), QString::fromStdString(TextoError(e.Numero, e.Descripcion)));
         Ok = false;
     }
     const bool hayEntradas = List1->count() > 0;

@@ -1,4 +1,6 @@
+#include "access/origen_access.h"
 #include "asistente.h"
+#include "fixtures.h"
 #include "wizard/foco.h"
 
 #include <QDir>
@@ -241,6 +243,46 @@ TEST_F(Asistente, AFailedOpeningStaysOnTheFirstPageWithOneErrorAndTheOldList)
     EXPECT_EQ(config.TablespaceTablas, "");
     EXPECT_EQ(config.TablespaceIndices, "");
     EXPECT_EQ(config.Esquema, "");
+}
+
+// Opened without a password, a database that has one asks for it, with the
+// focus in its box; a wrong one is Jet's error 3031.
+TEST_F(Asistente, ADatabaseWithAPasswordAsksForItInItsBoxAndAWrongOneIsError3031)
+{
+    const struct {
+        const char* archivo;
+        const char* password;
+        const char* como;
+    } casos[] = {{"cifradaV2007.accdb", "Test123", "cifrada"}, {"password.mdb", "ucanaccess", "protegida"}};
+    OrigenAccess access;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        RUTA_FIXTURE(ruta, c.archivo);
+        Abro(access);
+        dialogos.cajas.clear();
+        QTest::keyClicks(form->TXTBaseAccess, Q(ruta));
+        QTest::keyClick(form->TXTBaseAccess, Qt::Key_Return);
+        EXPECT_EQ(form->Paso, PaginaBase);
+        ASSERT_EQ(dialogos.cajas.size(), 1u);
+        EXPECT_EQ(dialogos.cajas[0].tipo, Caja::Informacion);
+        EXPECT_EQ(dialogos.cajas[0].titulo, Caption(1));
+        EXPECT_EQ(dialogos.cajas[0].texto, QStringLiteral("La base de datos está %1 con una contraseña. Escríbala en "
+                                                          "\"Password\" y pulse \"Siguiente >\".")
+                                               .arg(QString::fromUtf8(c.como)));
+        ASSERT_EQ(QApplication::focusWidget(), form->TXTPassword);
+
+        QTest::keyClicks(form->TXTPassword, QStringLiteral("mala"));
+        QTest::keyClick(form->TXTPassword, Qt::Key_Return);
+        EXPECT_EQ(form->Paso, PaginaBase);
+        ASSERT_EQ(dialogos.cajas.size(), 2u);
+        EXPECT_EQ(dialogos.cajas[1].tipo, Caja::Error);
+        EXPECT_EQ(dialogos.cajas[1].texto, "Error Nro.: 3031\r\n\r\nNo es una contraseña válida.");
+
+        form->TXTPassword->setText(QString::fromUtf8(c.password));
+        Siguiente();
+        EXPECT_EQ(form->Paso, PaginaTablas);
+        EXPECT_EQ(dialogos.cajas.size(), 2u);
+    }
 }
 
 TEST_F(Asistente, GoingBackToTheFirstPageAndOnReloadsTheListAndEmptiesTheOracleSettings)
