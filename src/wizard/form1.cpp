@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,6 +76,15 @@ qsizetype LargoCarpeta(const QString& ruta)
         if (c == u':' || c == u'\\' || c == u'/') return i;
     }
     return 0;
+}
+
+// The database file at `ruta`, however the path reaches it: the same file
+// named through a link or another folder is the same database.
+QString IdentidadBase(const QString& ruta)
+{
+    const QFileInfo archivo(ruta);
+    const QString canonica = archivo.canonicalFilePath();
+    return canonica.isEmpty() ? archivo.absoluteFilePath() : canonica;
 }
 
 // What the first page says of a database that needs a password.
@@ -352,11 +362,16 @@ bool Form1::CargoTablas()
     try {
         const auto nombres = tarvilo::CargoTablas(origen_, TXTBaseAccess->text().toStdString(),
                                                   TXTPassword->text().toStdString());
+        // The same database again keeps what the user ticked in it; another
+        // one starts with nothing ticked.
+        const QString base = IdentidadBase(Recorto(TXTBaseAccess->text()));
+        const QSet<QString> marcadas = base == baseCargada_ ? TablasMarcadas() : QSet<QString>();
+        baseCargada_ = base;
         List1->clear();
         for (const std::string& nombre : nombres) {
             auto* entrada = new QListWidgetItem(QString::fromStdString(nombre), List1);
             entrada->setFlags(entrada->flags() | Qt::ItemIsUserCheckable);
-            entrada->setCheckState(Qt::Unchecked);
+            entrada->setCheckState(marcadas.contains(entrada->text()) ? Qt::Checked : Qt::Unchecked);
         }
     } catch (const ErrorJet& e) {
         // Without a password, Jet's "not a valid password" means the
@@ -372,6 +387,14 @@ bool Form1::CargoTablas()
     CMDDesmarcar->setEnabled(hayEntradas);
     LabelSinTablas->setVisible(!hayEntradas);
     return Ok;
+}
+
+QSet<QString> Form1::TablasMarcadas() const
+{
+    QSet<QString> marcadas;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->checkState() == Qt::Checked) marcadas.insert(List1->item(i)->text());
+    return marcadas;
 }
 
 ParametrosCorrida Form1::ParametrosDeLaCorrida() const

@@ -7,6 +7,7 @@
 #include "model/base_datos.h"
 #include "model/motores.h"
 
+#include <QSet>
 #include <QThread>
 #include <QWidget>
 
@@ -185,6 +186,8 @@ private:
     bool ControloMotores();
     bool ControloOpciones();
     bool CargoTablas();
+    // The list names of the ticked tables.
+    QSet<QString> TablasMarcadas() const;
     // Each engine's default file name in `carpeta` (which ends in its
     // separator), in every file box that is empty or still holds the name
     // proposed last; a name the user gave stays.
@@ -211,6 +214,8 @@ private:
     bool detenida_ = false;
     // What PropongoArchivos last put in each file box.
     std::array<QString, CantidadMotores> propuestos_;
+    // The database whose tables the list holds, as IdentidadBase names it.
+    QString baseCargada_;
 };
 
 }  // namespace tarvilo

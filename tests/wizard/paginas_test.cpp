@@ -298,13 +298,58 @@ TEST_F(Asistente, GoingBackToTheFirstPageAndOnReloadsTheListAndEmptiesTheOracleS
 
     ASSERT_EQ(form->Paso, 1);
     EXPECT_EQ(ListaTablas(), (QStringList{"Clientes", "Pedidos", "Productos", "Proveedores"}));
-    for (int i = 0; i < form->List1->count(); ++i) EXPECT_EQ(form->List1->item(i)->checkState(), Qt::Unchecked);
+    // The same database keeps the table ticked on the way to page 2.
+    for (int i = 0; i < form->List1->count(); ++i)
+        EXPECT_EQ(form->List1->item(i)->checkState(), i == 0 ? Qt::Checked : Qt::Unchecked) << i;
     EXPECT_EQ(config.TablespaceTablas, "");
     EXPECT_EQ(config.TablespaceIndices, "");
     EXPECT_EQ(config.Esquema, "");
     EXPECT_EQ(origen.aperturas, 2);
     EXPECT_EQ(origen.abiertas, 0);
 }
+
+struct CasoVuelta {
+    const char* nombre;
+    const char* otra;  // the second path, beside the test folder's base.mdb
+    bool conserva;     // whether the ticks of the first stay
+};
+
+void PrintTo(const CasoVuelta& caso, std::ostream* os) { *os << caso.nombre; }
+
+class VueltaALaBase : public Asistente, public ::testing::WithParamInterface<CasoVuelta> {};
+
+TEST_P(VueltaALaBase, KeepsTheTickedTablesOfTheSameDatabaseOnly)
+{
+    const CasoVuelta& caso = GetParam();
+    std::ofstream(dir / "base.mdb") << "x";
+    std::ofstream(dir / "otra.mdb") << "x";
+    fs::create_directory_symlink(dir, dir / "enlace");
+    form->TXTBaseAccess->setText(Q(dir / "base.mdb"));
+    Siguiente();
+    ASSERT_EQ(form->Paso, PaginaTablas);
+    form->List1->item(1)->setCheckState(Qt::Checked);
+    form->List1->item(2)->setCheckState(Qt::Checked);
+    Atras();
+    form->TXTBaseAccess->setText(Q(dir / caso.otra));
+    Siguiente();
+
+    ASSERT_EQ(form->Paso, PaginaTablas);
+    for (int i = 0; i < form->List1->count(); ++i)
+        EXPECT_EQ(form->List1->item(i)->checkState(), caso.conserva && i > 0 ? Qt::Checked : Qt::Unchecked) << i;
+    // What the user ticks now is what counts on the next way back.
+    form->List1->item(2)->setCheckState(Qt::Unchecked);
+    Atras();
+    Siguiente();
+    for (int i = 0; i < form->List1->count(); ++i)
+        EXPECT_EQ(form->List1->item(i)->checkState(), caso.conserva && i == 1 ? Qt::Checked : Qt::Unchecked) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, VueltaALaBase,
+    ::testing::Values(CasoVuelta{"SamePath", "base.mdb", true}, CasoVuelta{"SameFileThroughALink", "enlace/base.mdb", true},
+                      CasoVuelta{"SameFileWithADot", "./base.mdb", true},
+                      CasoVuelta{"AnotherDatabase", "otra.mdb", false}),
+    [](const ::testing::TestParamInfo<CasoVuelta>& info) { return std::string(info.param.nombre); });
 
 TEST_F(Asistente, ADatabaseWithoutUserTablesSaysSoAndTheWizardCannotGoOn)
 {
