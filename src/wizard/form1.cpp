@@ -39,6 +39,8 @@ const QString FiltroAccess = QStringLiteral("Bases de datos de Access (*.mdb *.a
 const QString FiltroScript = QStringLiteral("Archivo de Script (*.sql);;Todos los archivos (*.*)");
 const QString ComoSeguir = QStringLiteral(
     "No se pudieron crear todos los Scripts. Con \"< Atras\" puede volver, cambiar lo elegido y crearlos de nuevo.");
+const QString PreguntaCancelar =
+    QStringLiteral("¿Desea salir del asistente? Se perderá lo que eligió y no se creará ningún Script más.");
 const QString PreguntaDetener =
     QStringLiteral("Los Scripts se están creando. ¿Desea detener el proceso y salir? Los Scripts sin terminar no se "
                    "crearán y sus archivos quedarán como estaban.");
@@ -147,7 +149,8 @@ void Form1::Conecto()
     // one takes Enter and is drawn as the default.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
         auto* boton = qobject_cast<QPushButton*>(ahora);
-        Command2->setDefault(boton == nullptr || boton == Command2 || boton->window() != this);
+        QPushButton* porDefecto = BotonPorDefecto();
+        porDefecto->setDefault(boton == nullptr || boton == porDefecto || boton->window() != this);
     });
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -196,6 +199,9 @@ void Form1::HabilitoPaneles()
                        .arg(TARVILO_VERSION_MAJOR)
                        .arg(TARVILO_VERSION_MINOR)
                        .arg(TARVILO_VERSION_PATCH));
+    Command3->setText(Paso == PaginaFin ? TextoCerrar : TextoCancelar);
+    Command2->setDefault(BotonPorDefecto() == Command2);
+    Command3->setDefault(BotonPorDefecto() == Command3);
     if (Paso == PaginaFin) {
         Label7->setText(QStringLiteral("Proceso Terminado"));
         Label7->repaint();
@@ -227,8 +233,16 @@ QWidget* Form1::PrimerCampo() const
     }
 }
 
+QPushButton* Form1::BotonPorDefecto() const { return Paso == PaginaFin ? Command3 : Command2; }
+
 void Form1::keyPressEvent(QKeyEvent* evento)
 {
+    // Escape that no control took leaves as "Cancelar" does, or asks to
+    // stop a run as the close box does.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        Cancelo();
+        return;
+    }
     // Enter that no control took (a text box, a tick box, the list) accepts
     // the page as its default button would. A focused push button takes
     // Enter itself.
@@ -236,7 +250,8 @@ void Form1::keyPressEvent(QKeyEvent* evento)
         QWidget::keyPressEvent(evento);
         return;
     }
-    if (Command2->isVisible() && Command2->isEnabled()) Command2->click();
+    QPushButton* porDefecto = BotonPorDefecto();
+    if (porDefecto->isVisible() && porDefecto->isEnabled()) porDefecto->click();
 }
 
 void Form1::Command1_Click()
@@ -257,7 +272,34 @@ void Form1::Command2_Click()
 }
 
 // The wizard is the program's only window: closing it ends the program.
-void Form1::Command3_Click() { close(); }
+void Form1::Command3_Click() { Cancelo(); }
+
+void Form1::Cancelo()
+{
+    // During a run the close itself asks whether to stop; after a finished
+    // run, or before any choice, there is nothing to lose. Enter keeps the
+    // wizard open.
+    if (!corriendo_ && Paso != PaginaFin && HayElecciones() &&
+        !dialogos_.PreguntarSiNo(this, windowTitle(), PreguntaCancelar, Respuesta::No))
+        return;
+    close();
+}
+
+bool Form1::HayElecciones() const
+{
+    const auto textos = findChildren<QLineEdit*>();
+    const auto casillas = findChildren<QCheckBox*>();
+    if (std::any_of(textos.begin(), textos.end(), [](const QLineEdit* t) { return !Recorto(t->text()).isEmpty(); }) ||
+        std::any_of(casillas.begin(), casillas.end(), [](const QCheckBox* c) { return c->isChecked(); }) ||
+        !TablasMarcadas().isEmpty())
+        return true;
+    const Configuracion& c = configuracion_;
+    if (!c.Esquema.empty() || !c.TablespaceTablas.empty() || !c.TablespaceIndices.empty()) return true;
+    for (int k = 0; k < CantidadMotores; ++k)
+        for (int fila = 0; fila < FilasEquivalencia; ++fila)
+            if (c.Equivalencias.Propia(k, fila)) return true;
+    return false;
+}
 
 void Form1::closeEvent(QCloseEvent* evento)
 {

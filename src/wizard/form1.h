@@ -45,6 +45,9 @@ inline constexpr int SalidaCorridaDetenida = 2;
 inline const QString TextoAtras = QStringLiteral("< &Atras");
 inline const QString TextoSiguiente = QStringLiteral("&Siguiente >");
 inline const QString TextoTerminar = QStringLiteral("&Terminar");
+inline const QString TextoCancelar = QStringLiteral("&Cancelar");
+// "Cancelar" once a run has written every script: nothing is left to cancel.
+inline const QString TextoCerrar = QStringLiteral("&Cerrar");
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -180,6 +183,14 @@ private:
     void Centro();
     // Where the focus goes when page Paso is shown.
     QWidget* PrimerCampo() const;
+    // The button Enter presses on page Paso when no control takes it: one
+    // that loses nothing, "Cerrar" after a finished run.
+    QPushButton* BotonPorDefecto() const;
+    // "Cancelar" and Escape: the window closes, once the user agrees when
+    // that would lose the choices made and not yet written.
+    void Cancelo();
+    // Something was typed or ticked on the pages, or an equivalence changed.
+    bool HayElecciones() const;
 
     bool ControloBase();
     bool ControloTablas();

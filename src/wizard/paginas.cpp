@@ -323,7 +323,7 @@ void Form1::CreoBotones()
 {
     Command1 = CreoBoton(this, TextoAtras, 4560, 7200, 1215, 375);
     Command2 = CreoBoton(this, TextoSiguiente, 5760, 7200, 1215, 375);
-    Command3 = CreoBoton(this, QStringLiteral("&Cancelar"), 7200, 7200, 1215, 375);
+    Command3 = CreoBoton(this, TextoCancelar, 7200, 7200, 1215, 375);
     // As in a dialog: Enter presses the focused push button, and from
     // anywhere else "Siguiente >" or "Terminar".
     Command2->setDefault(true);

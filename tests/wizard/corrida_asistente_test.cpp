@@ -110,13 +110,16 @@ protected:
     // A timer of the window's thread: once the run waits at the pause and
     // `visto` holds of the window, the user closes the window (the question
     // is answered as scripted), and the run is let go on.
-    void CierroEnLaPausa(std::function<bool()> visto)
+    void CierroEnLaPausa(std::function<bool()> visto, std::function<void()> cierro = {})
     {
-        cierre.callOnTimeout(form.get(), [this, visto] {
+        cierre.callOnTimeout(form.get(), [this, visto, cierro] {
             if (!pausado.Llego() || !visto()) return;
             cierre.stop();
             const bool corria = form->Corriendo();
-            form->close();
+            if (cierro)
+                cierro();
+            else
+                form->close();
             enLaPausa = EnLaPausa{corria, form->Corriendo(), form->isVisible()};
             pausado.Sigo();
         });
@@ -739,6 +742,34 @@ TEST_F(CorridaAsistente, EnterOnTheRealCloseQuestionKeepsTheRunGoing)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(pausado.Leidas().size(), std::size_t{Tablas});
     EXPECT_EQ(form->EstadoSalida(), 0);
+}
+
+// During the run Enter closes nothing, and Escape asks whether to stop as
+// the close box does.
+TEST_F(CorridaAsistente, DuringTheRunEnterDoesNothingAndEscapeAsksToStop)
+{
+    Abro(pausado);
+    LlegoA(1);
+    Pulso(form->CMDMarcar);
+    LlegoA(4);
+    pausado.PausoEn("Pedidos");
+    std::optional<bool> corriaTrasEnter;
+    CierroEnLaPausa([] { return true; }, [this, &corriaTrasEnter] {
+        QWidget* destino = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(destino, Qt::Key_Return);
+        corriaTrasEnter = form->Corriendo() && form->isVisible() && dialogos.cajas.empty();
+        QTest::keyClick(destino, Qt::Key_Escape);
+    });
+    Siguiente();
+
+    EXPECT_EQ(corriaTrasEnter, std::optional<bool>(true));
+    ASSERT_TRUE(enLaPausa);
+    EXPECT_TRUE(enLaPausa->sigueCorriendo);
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].texto, PreguntaDetener);
+    EXPECT_EQ(form->Paso, PaginaFin);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(pausado.Leidas().size(), 3u);
 }
 
 TEST_F(CorridaAsistente, ClosingAtTheStartOfTheRunWritesNothingAndSaysSo)

@@ -2,6 +2,7 @@
 #include "asistente.h"
 
 #include <QLabel>
+#include <QTableWidget>
 
 #include <map>
 
@@ -9,6 +10,9 @@ namespace tarvilo::prueba {
 namespace {
 
 QWidget* Foco() { return QApplication::focusWidget(); }
+
+const QString PreguntaCancelar =
+    QStringLiteral("¿Desea salir del asistente? Se perderá lo que eligió y no se creará ningún Script más.");
 
 // A key as the user types it: to the control that has the focus.
 void Tecla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
@@ -170,9 +174,121 @@ TEST_F(Asistente, EachAltKeyTicksItsOptionOrTakesTheFocusToItsField)
     EXPECT_EQ(form->Paso, PaginaOpciones);
     Tecla(form->Command2->text());
     EXPECT_EQ(form->Paso, PaginaCorrida);
+    dialogos.respuestas = {true};
     Tecla(form->Command3->text());
     EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].texto, PreguntaCancelar);
+}
+
+struct CasoSalida {
+    const char* nombre;
+    int paso;                          // where the user leaves
+    std::function<void(Form1&)> elijo;  // what the user chose before
+    bool escape;                       // Escape rather than "Cancelar"
+    bool pregunta;                     // whether leaving asks
+};
+
+void PrintTo(const CasoSalida& caso, std::ostream* os) { *os << caso.nombre; }
+
+class Salida : public Asistente, public ::testing::WithParamInterface<CasoSalida> {};
+
+// "Cancelar" and Escape ask before they lose choices not yet written, with
+// No as the answer Enter gives; No leaves the wizard as it was, Yes closes it.
+TEST_P(Salida, AsksOnlyWhenChoicesWouldBeLost)
+{
+    const CasoSalida& caso = GetParam();
+    LlegoA(caso.paso);
+    caso.elijo(*form);
+    QWidget* foco = Foco();
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "Sí" : "No");
+        dialogos.cajas.clear();
+        dialogos.respuestas = {si};
+        if (caso.escape) {
+            Tecla(Qt::Key_Escape);
+        } else {
+            Pulso(form->Command3);
+        }
+        if (!caso.pregunta) {
+            EXPECT_TRUE(dialogos.cajas.empty());
+            EXPECT_FALSE(form->isVisible());
+            return;
+        }
+        ASSERT_EQ(dialogos.cajas.size(), 1u);
+        EXPECT_EQ(dialogos.cajas[0].tipo, Caja::Pregunta);
+        EXPECT_EQ(dialogos.cajas[0].titulo, Caption(caso.paso + 1));
+        EXPECT_EQ(dialogos.cajas[0].texto, PreguntaCancelar);
+        EXPECT_EQ(dialogos.cajas[0].porDefecto, Respuesta::No);
+        EXPECT_EQ(form->isVisible(), !si);
+        if (!si) {
+            EXPECT_EQ(form->Paso, caso.paso);
+            if (caso.escape) {
+                EXPECT_EQ(Foco(), foco);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Salida,
+    ::testing::Values(
+        CasoSalida{"NothingChosen", 0, [](Form1&) {}, false, false},
+        CasoSalida{"NothingChosenEscape", 0, [](Form1&) {}, true, false},
+        CasoSalida{"APathTypedEscape", 0,
+                   [](Form1& f) { QTest::keyClicks(f.TXTBaseAccess, QStringLiteral("ventas.mdb")); }, true, true},
+        CasoSalida{"ATableTicked", 2, [](Form1&) {}, false, true},
+        CasoSalida{"ATableTickedEscapeFromTheList", 1,
+                   [](Form1& f) {
+                       f.List1->item(0)->setCheckState(Qt::Checked);
+                       f.List1->setFocus();
+                   },
+                   true, true},
+        CasoSalida{"AnOptionTickedEscapeFromItsBox", 3,
+                   [](Form1& f) {
+                       f.CHKDrop->setChecked(true);
+                       f.CHKDrop->setFocus();
+                   },
+                   true, true},
+        CasoSalida{"AfterTheRun", 5, [](Form1&) {}, false, false},
+        CasoSalida{"AfterTheRunEscape", 5, [](Form1&) {}, true, false}),
+    [](const ::testing::TestParamInfo<CasoSalida>& info) { return std::string(info.param.nombre); });
+
+TEST_F(Asistente, AnEquivalenceOrAnOracleSettingTheUserChangedCountsAsAChoice)
+{
+    config.Equivalencias(8, 9, 1) = "TEXT";
+    Pulso(form->Command3);
+    ASSERT_EQ(dialogos.cajas.size(), 1u);
+    EXPECT_EQ(dialogos.cajas[0].texto, PreguntaCancelar);
+    config.Equivalencias.CargoEquivalencias();
+    config.Esquema = "VENTAS";
+    Pulso(form->Command3);
+    EXPECT_EQ(dialogos.cajas.size(), 2u);
+    EXPECT_TRUE(form->isVisible());
+}
+
+// After a finished run the way out is the default: Enter from wherever no
+// control takes it closes the window, which loses nothing.
+TEST_F(Asistente, OnTheLastPageEnterClosesThroughCerrar)
+{
+    LlegoA(PaginaFin);
+    EXPECT_EQ(Foco(), form->Command3);
+    EXPECT_EQ(Visible(form->Command3->text()), "Cerrar");
+    EXPECT_TRUE(form->Command3->isDefault());
+    EXPECT_FALSE(form->Command2->isDefault());
+    form->LSTResultados->setFocus();
+    Tecla(Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(dialogos.cajas.empty());
+}
+
+TEST_F(Asistente, BackFromTheLastPageCerrarIsCancelarAgainAndSiguienteTheDefault)
+{
+    LlegoA(PaginaFin);
+    Atras();
+    EXPECT_EQ(Visible(form->Command3->text()), "Cancelar");
+    EXPECT_TRUE(form->Command2->isDefault());
+    EXPECT_FALSE(form->Command3->isDefault());
 }
 
 }  // namespace
