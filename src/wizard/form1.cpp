@@ -3,6 +3,7 @@
 #include "access/cargo_tablas.h"
 #include "access/origen_access.h"
 #include "model/texto.h"
+#include "wizard/anclas.h"
 #include "wizard/dialogos.h"
 #include "wizard/foco.h"
 #include "wizard/interfaz_asistente.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcutEvent>
@@ -110,7 +112,7 @@ QString CarpetaPropuesta(const QString& ruta)
 
 Form1::Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuracion, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       origen_(origen), dialogos_(dialogos), configuracion_(configuracion)
 {
     // The design's 8-point Windows font; the host's own is larger.
@@ -120,7 +122,17 @@ Form1::Form1(OrigenDatos& origen, Dialogos& dialogos, Configuracion& configuraci
     CreoPaginas();
     CreoBotones();
     AjustoAlTexto();
-    setFixedSize(8505 / 15, 7695 / 15);  // twips, 15 to a pixel
+    resize(TamanoDiseno);
+    anclas_ = std::make_unique<Anclas>(*this);
+    AncloControles();
+    // The window is never smaller than the design, nor than the options
+    // need where this host's font makes their rows taller.
+    constexpr int MargenPie = 8;  // pixels between the options and the page's foot
+    const int falta =
+        std::max(0, FrameMigracion->geometry().bottom() + 1 + MargenPie - PANEL[PaginaOpciones]->height());
+    setMinimumSize(TamanoDiseno + QSize(0, falta));
+    resize(minimumSize());
+    Reubico();
     interfaz_ = std::make_unique<InterfazAsistente>(*this, dialogos_, *Label13, *ProgressBar1);
     trabajo_ = new TrabajoCorrida(origen_, configuracion_, *interfaz_);
     trabajo_->moveToThread(&hilo_);
@@ -178,6 +190,33 @@ void Form1::Cargo()
     configuracion_.Equivalencias.CargoEquivalencias();
     HabilitoPaneles();
     Centro();
+}
+
+void Form1::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    if (anclas_) Reubico();
+}
+
+void Form1::Reubico()
+{
+    anclas_->Aplico();
+    // The summary is as tall as its text needs at the page's width.
+    const QRect resumen = anclas_->Diseno(Label7);
+    Label7->setGeometry(Label7->x(), Label7->y(), Label7->width(),
+                        std::max(resumen.height(), Label7->heightForWidth(Label7->width())));
+    ColocoResultados();
+}
+
+void Form1::ColocoResultados()
+{
+    QWidget* pagina = LSTResultados->parentWidget();
+    const QLabel* arriba = pagina == PANEL[PaginaFin] ? Label7 : Label13;
+    constexpr int Separacion = 8;  // pixels above the list, and below it to the page's foot
+    const int y = arriba->geometry().bottom() + 1 + Separacion;
+    const QRect diseno = anclas_->Diseno(LSTResultados);
+    LSTResultados->setGeometry(diseno.x(), y, pagina->width() - 2 * diseno.x(),
+                               std::max(0, pagina->height() - Separacion - y));
 }
 
 void Form1::Centro()
@@ -500,12 +539,11 @@ void Form1::TerminoCorrida(const std::vector<ResultadoMotor>& resultados)
     // Every engine's outcome counts: one that failed before a later success
     // must not pass for a finished run.
     const bool Ok = TodosEscritos(resultados);
-    MuestroResultados(resultados, Ok ? PaginaFin : PaginaCorrida);
     if (Ok) {
         ++Paso;
         HabilitoPaneles();
-        Label7->setText(TextoFin(resultados));
     }
+    MuestroResultados(resultados, Ok ? PaginaFin : PaginaCorrida);
     // The run disabled the focused button: the focus goes to the way out
     // after a success, to "< Atras" after a failure.
     PongoFoco(Ok ? Command3 : Command1);
@@ -514,17 +552,19 @@ void Form1::TerminoCorrida(const std::vector<ResultadoMotor>& resultados)
 
 void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, Pagina pagina)
 {
-    LlenoResultados(*LSTResultados, resultados);
-    const QRect lugar = LSTResultados->geometry();
     LSTResultados->setParent(PANEL[pagina]);
-    LSTResultados->setGeometry(lugar);
+    if (pagina == PaginaCorrida) {
+        // "Terminar" stays off until the user goes back, so its prompt gives
+        // way to how to go on; the full bar would say nothing more than the list.
+        Label14->hide();
+        ProgressBar1->hide();
+        Label13->setText(ComoSeguir);
+    } else {
+        Label7->setText(TextoFin(resultados));
+    }
+    Reubico();
     LSTResultados->show();
-    if (pagina != PaginaCorrida) return;
-    // "Terminar" stays off until the user goes back, so its prompt gives way
-    // to how to go on; the full bar would say nothing more than the list.
-    Label14->hide();
-    ProgressBar1->hide();
-    Label13->setText(ComoSeguir);
+    LlenoResultados(*LSTResultados, resultados);
 }
 
 void Form1::OcultoResultados()

@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace tarvilo {
 
+class Anclas;
 class Dialogos;
 class InterfazAsistente;
 class TrabajoCorrida;
@@ -37,6 +38,9 @@ class TrabajoCorrida;
 enum Pagina : int { PaginaBase, PaginaTablas, PaginaMotores, PaginaOpciones, PaginaCorrida, PaginaFin };
 
 inline constexpr int CantidadPasos = PaginaFin + 1;
+
+// The window's size in the design: 8505 × 7695 twips, 15 to a pixel.
+inline constexpr QSize TamanoDiseno{8505 / 15, 7695 / 15};
 
 // The program's exit status when the user stopped a run by closing the window.
 inline constexpr int SalidaCorridaDetenida = 2;
@@ -128,6 +132,8 @@ public:
     QCheckBox* CHKIndices = nullptr;
     QCheckBox* CHKDefault = nullptr;
     QCheckBox* CHKNotNull = nullptr;
+    // What takes the rest of the database along, under the design's options.
+    QGroupBox* FrameMigracion = nullptr;
     QCheckBox* CHKVersionesActuales = nullptr;
     QCheckBox* CHKRelaciones = nullptr;
     QCheckBox* CHKComentarios = nullptr;
@@ -141,9 +147,9 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
 
     // Page 5.
-    QLabel* Label7 = nullptr;
+    QLabel* Label7 = nullptr;  // "Proceso Terminado" and the run's summary
     // What the last run did with each ticked engine: on page 5 below Label7,
-    // or on page 4 in place of the bar when an engine failed.
+    // or on page 4 below Label13 in place of the bar when an engine failed.
     QTableWidget* LSTResultados = nullptr;
 
 public slots:
@@ -166,6 +172,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void CreoPaginas();
@@ -178,6 +185,14 @@ private:
     void CreoPagina5();
     void CreoBotones();
     void AjustoAlTexto();
+    // The options page's rows, evenly spaced in its two groups.
+    void ApiloOpciones();
+    // Which controls follow the window's edges when it grows.
+    void AncloControles();
+    // Every control where the window's size and the texts on show put it.
+    void Reubico();
+    // The results list under the text above it, down to its page's foot.
+    void ColocoResultados();
     void Conecto();
     void Cargo();
     void Centro();
@@ -214,6 +229,7 @@ private:
     Dialogos& dialogos_;
     Configuracion& configuracion_;
     std::unique_ptr<InterfazAsistente> interfaz_;
+    std::unique_ptr<Anclas> anclas_;
     // The run's thread, and its worker that lives there.
     QThread hilo_;
     TrabajoCorrida* trabajo_ = nullptr;

@@ -1,6 +1,7 @@
 // The controls of the six pages, placed as designed in twips.
 #include "wizard/form1.h"
 
+#include "wizard/anclas.h"
 #include "wizard/logo.h"
 #include "wizard/resultados.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace tarvilo {
 
@@ -65,6 +67,10 @@ public:
         return modelo->setData(indice, marcada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
 };
+
+// Pixels between two rows of the options page, and between its two groups
+// twice as many.
+constexpr int SeparacionOpciones = 5;
 
 // The design is in twips, 15 to a pixel.
 QRect Twips(int x, int y, int ancho, int alto) { return {x / 15, y / 15, ancho / 15, alto / 15}; }
@@ -148,6 +154,18 @@ void AgrandoLoCortado(QWidget* control)
                 tamano = tamano.expandedTo(QSize(w->geometry().right() + 8, w->geometry().bottom() + 4));
     }
     control->resize(tamano);
+}
+
+// Puts `filas` one under the other in `marco`, SeparacionOpciones pixels
+// apart from the frame's caption down, and makes the frame as tall as they need.
+void Apilo(QGroupBox& marco, std::initializer_list<QWidget*> filas)
+{
+    int y = marco.contentsRect().top() + SeparacionOpciones;
+    for (QWidget* fila : filas) {
+        fila->move(fila->x(), y);
+        y += fila->height() + SeparacionOpciones;
+    }
+    marco.resize(marco.width(), y);
 }
 
 // Puts a box's label beside the box's middle: the boxes grew taller than
@@ -265,11 +283,9 @@ void Form1::CreoPagina3()
     QWidget* p = PANEL[PaginaOpciones];
     Label10 = CreoIndicacion(p, QStringLiteral("Seleccione las opciones para la creación de los Scripts"), 1200, 1080,
                              6015, 375);
-    // Taller than the design, and higher on the page: one row for the
-    // current releases, one for the relationships, one for the
-    // descriptions, one for the validation rules, one for the rows and one
-    // for the views.
-    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1500, 5775, 5295);
+    // The design's options, and under them those that take the rest of the
+    // database along; ApiloOpciones puts the rows of both in place.
+    Frame1 = CreoMarco(p, QStringLiteral("Opciones"), 1320, 1500, 5775, 3375);
     CHKDrop = CreoCasilla(Frame1, QStringLiteral("&Generar DROP (ordena al motor eliminar la tabla antes de crearla)"),
                           240, 360, 5055, 255);
     Frame2 = CreoMarco(Frame1, QStringLiteral(" "), 120, 720, 3015, 975);
@@ -281,21 +297,23 @@ void Form1::CreoPagina3()
     TXTUsrPermisos->setEnabled(false);
     Label11->setBuddy(TXTUsrPermisos);
     CHKIndices = CreoCasilla(Frame1, QStringLiteral("Crear el script de índices en un archivo &independiente"), 240,
-                             1920, 4935, 375);
-    CHKDefault = CreoCasilla(Frame1, QStringLiteral("Forzar &DEFAULT '' en los campos de texto"), 240, 2280, 3495, 375);
-    CHKNotNull = CreoCasilla(Frame1, QStringLiteral("Forzar &NOT NULL en los campos numéricos"), 240, 2640, 3615, 375);
-    CHKVersionesActuales =
-        CreoCasilla(Frame1, QStringLiteral("Adaptar a las &versiones actuales"), 240, 3000, 3615, 375);
-    CHKRelaciones = CreoCasilla(Frame1, QStringLiteral("&Relaciones (claves foráneas)"), 240, 3360, 3615, 375);
-    CHKComentarios = CreoCasilla(Frame1, QStringLiteral("Co&mentarios (descripciones)"), 240, 3720, 3615, 375);
+                             1920, 4935, 255);
+    CHKDefault = CreoCasilla(Frame1, QStringLiteral("Forzar &DEFAULT '' en los campos de texto"), 240, 2280, 3495, 255);
+    CHKNotNull = CreoCasilla(Frame1, QStringLiteral("Forzar &NOT NULL en los campos numéricos"), 240, 2640, 3615, 255);
+
+    FrameMigracion = CreoMarco(p, QStringLiteral("Migración completa"), 1320, 5000, 5775, 2400);
+    QWidget* m = FrameMigracion;
+    CHKVersionesActuales = CreoCasilla(m, QStringLiteral("Adaptar a las &versiones actuales"), 240, 360, 3615, 255);
+    CHKRelaciones = CreoCasilla(m, QStringLiteral("&Relaciones (claves foráneas)"), 240, 720, 3615, 255);
+    CHKComentarios = CreoCasilla(m, QStringLiteral("Co&mentarios (descripciones)"), 240, 1080, 3615, 255);
     CHKComentarios->setToolTip(QStringLiteral("Las descripciones de tablas y columnas, como las guarda cada motor"));
-    CHKValidaciones = CreoCasilla(Frame1, QStringLiteral("R&eglas de validación (CHECK)"), 240, 4080, 3615, 375);
+    CHKValidaciones = CreoCasilla(m, QStringLiteral("R&eglas de validación (CHECK)"), 240, 1440, 3615, 255);
     CHKValidaciones->setToolTip(
         QStringLiteral("Las reglas de validación como restricciones CHECK, y los textos que no admiten la cadena vacía"));
-    CHKDatos = CreoCasilla(Frame1, QStringLiteral("Datos (&filas de las tablas)"), 240, 4440, 3615, 255);
+    CHKDatos = CreoCasilla(m, QStringLiteral("Datos (&filas de las tablas)"), 240, 1800, 3615, 255);
     CHKDatos->setToolTip(QStringLiteral(
         "Las filas de cada tabla como sentencias INSERT, tras las tablas y antes de las claves foráneas y los permisos"));
-    CHKVistas = CreoCasilla(Frame1, QStringLiteral("Consu&ltas como vistas"), 240, 4800, 3615, 375);
+    CHKVistas = CreoCasilla(m, QStringLiteral("Consu&ltas como vistas"), 240, 2160, 3615, 255);
     CHKVistas->setToolTip(QStringLiteral(
         "Las consultas de selección y de unión que leen solo tablas elegidas, como vistas; las demás se nombran con "
         "su motivo"));
@@ -313,8 +331,10 @@ void Form1::CreoPagina4()
 
 void Form1::CreoPagina5()
 {
-    Label7 = CreoIndicacion(PANEL[PaginaFin], QString(), 720, 2520, 6855, 1095);
-    LSTResultados = Ubico(new QTableWidget(PANEL[PaginaFin]), 240, 3660, 7815, 2475);
+    // The summary right under the header, as tall as its text; the list of
+    // what the run wrote under it, down to the page's foot.
+    Label7 = CreoIndicacion(PANEL[PaginaFin], QString(), 240, 1080, 7815, 375);
+    LSTResultados = Ubico(new QTableWidget(PANEL[PaginaFin]), 240, 1560, 7815, 5175);
     PreparoListaResultados(*LSTResultados);
     LSTResultados->hide();
 }
@@ -337,7 +357,63 @@ void Form1::AjustoAlTexto()
     AlineoConCaja(Label2, TXTBaseAccess);
     AlineoConCaja(Label3, TXTUsuario);
     AlineoConCaja(Label4, TXTPassword);
+    ApiloOpciones();
+}
+
+void Form1::ApiloOpciones()
+{
+    // The user of the grants is a row of its own, under its tick box.
+    const int usuario = CHKPermisos->geometry().bottom() + 1 + SeparacionOpciones;
+    TXTUsrPermisos->move(TXTUsrPermisos->x(), usuario);
+    Label11->move(Label11->x(), usuario);
     AlineoConCaja(Label11, TXTUsrPermisos);
+    Frame2->resize(Frame2->width(), TXTUsrPermisos->geometry().bottom() + 1 + SeparacionOpciones);
+
+    Apilo(*Frame1, {CHKDrop, Frame2, CHKIndices, CHKDefault, CHKNotNull});
+    Apilo(*FrameMigracion,
+          {CHKVersionesActuales, CHKRelaciones, CHKComentarios, CHKValidaciones, CHKDatos, CHKVistas});
+    // One width for both, in the middle of the page.
+    const int ancho = std::max(Frame1->width(), FrameMigracion->width());
+    const int x = (PANEL[PaginaOpciones]->width() - ancho) / 2;
+    Frame1->setGeometry(x, Frame1->y(), ancho, Frame1->height());
+    FrameMigracion->setGeometry(x, Frame1->geometry().bottom() + 1 + 2 * SeparacionOpciones, ancho,
+                                FrameMigracion->height());
+}
+
+void Form1::AncloControles()
+{
+    constexpr Qt::Edges Ancho = Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge;
+    constexpr Qt::Edges Todo = Ancho | Qt::BottomEdge;
+    constexpr Qt::Edges Derecha = Qt::RightEdge | Qt::TopEdge;
+    for (QWidget* panel : PANEL) anclas_->Agrego(panel, Todo);
+    for (QPushButton* boton : {Command1, Command2, Command3}) anclas_->Agrego(boton, Qt::RightEdge | Qt::BottomEdge);
+    // The prompts keep their text centred on the wider page.
+    for (QWidget* indicacion : {Label1, Label8, Label5, Label10, Label14, Label13, Label7})
+        anclas_->Agrego(indicacion, Ancho);
+
+    anclas_->Agrego(Frame[0], Ancho);
+    for (QWidget* caja : {TXTBaseAccess, TXTUsuario, TXTPassword}) anclas_->Agrego(caja, Ancho);
+    anclas_->Agrego(CMDAccess, Derecha);
+
+    anclas_->Agrego(List1, Todo);
+    anclas_->Agrego(LabelSinTablas, Todo);
+    anclas_->Agrego(CMDMarcar, Derecha);
+    anclas_->Agrego(CMDDesmarcar, Derecha);
+
+    anclas_->Agrego(SSPanel1, Ancho);
+    for (int k = 0; k < CantidadMotores; ++k) {
+        anclas_->Agrego(TXTArchivo[k], Ancho);
+        anclas_->Agrego(CMDArchivo[k], Derecha);
+        anclas_->Agrego(CMDEquivalencia[k], Derecha);
+    }
+
+    // The options stay together, in the middle of the page.
+    anclas_->Agrego(Frame1, Qt::TopEdge);
+    anclas_->Agrego(FrameMigracion, Qt::TopEdge);
+
+    anclas_->Agrego(ProgressBar1, Ancho);
+    // Its height and place follow the text above it (ColocoResultados).
+    anclas_->Agrego(LSTResultados, Ancho);
 }
 
 }  // namespace tarvilo

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -35,6 +37,13 @@ QString LineaDetencion(const ResultadoMotor& r)
 
 const QString NoCreado = QStringLiteral("No creado");
 
+// The list's columns; those of the rows are shown only after a run with them.
+enum Columna { ColMotor, ColArchivo, ColTamano, ColFilas, ColNulos, CantidadColumnas };
+
+// A line under an engine's files that spans the path and every column after
+// it, and wraps there instead of being cut.
+constexpr int RolNota = Qt::UserRole + 1;
+
 QTableWidgetItem* Celda(const QString& texto)
 {
     auto* celda = new QTableWidgetItem(texto);
@@ -42,57 +51,62 @@ QTableWidgetItem* Celda(const QString& texto)
     return celda;
 }
 
-void AgregoArchivo(QTableWidget& lista, const QString& motor, const QString& ruta, const QString& tamano)
+QTableWidgetItem* CeldaNumero(const QString& texto)
+{
+    QTableWidgetItem* celda = Celda(texto);
+    celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return celda;
+}
+
+int AgregoFila(QTableWidget& lista, const QString& motor)
 {
     const int fila = lista.rowCount();
     lista.insertRow(fila);
-    lista.setItem(fila, 0, Celda(motor));
+    lista.setItem(fila, ColMotor, Celda(motor));
+    return fila;
+}
+
+int AgregoArchivo(QTableWidget& lista, const QString& motor, const QString& ruta, const QString& tamano)
+{
+    const int fila = AgregoFila(lista, motor);
     QTableWidgetItem* archivo = Celda(ruta);
     archivo->setToolTip(ruta);
-    lista.setItem(fila, 1, archivo);
-    QTableWidgetItem* cuanto = Celda(tamano);
-    cuanto->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lista.setItem(fila, 2, cuanto);
+    lista.setItem(fila, ColArchivo, archivo);
+    lista.setItem(fila, ColTamano, CeldaNumero(tamano));
+    return fila;
 }
 
 // By hand: Qt's Spanish locale leaves four digits ungrouped and writes a
 // million as "1234.567".
 QString MilesQ(std::uint64_t n) { return Texto(Miles(n)); }
 
-// A line under the engine's files, across the path and the size.
 QTableWidgetItem* AgregoNota(QTableWidget& lista, const QString& texto)
 {
-    const int fila = lista.rowCount();
-    lista.insertRow(fila);
-    lista.setItem(fila, 0, Celda(QString()));
+    const int fila = AgregoFila(lista, QString());
     QTableWidgetItem* nota = Celda(texto);
     nota->setToolTip(texto);
-    lista.setItem(fila, 1, nota);
-    lista.setSpan(fila, 1, 1, 2);
+    nota->setData(RolNota, true);
+    lista.setItem(fila, ColArchivo, nota);
+    lista.setSpan(fila, ColArchivo, 1, CantidadColumnas - ColArchivo);
     return nota;
 }
 
-// The failure under the engine's files, across the path and the size.
+// The failure under the engine's files.
 void AgregoFallo(QTableWidget& lista, const QString& texto)
 {
     AgregoNota(lista, texto)->setForeground(QColor(0xa0, 0x10, 0x10));
 }
 
-// The rows a data script loads, and the values it loads as NULL.
-QString TextoFilas(const ResultadoMotor& r)
-{
-    QString texto = MilesQ(r.Filas) + (r.Filas == 1 ? QStringLiteral(" fila") : QStringLiteral(" filas"));
-    if (r.ValoresNulos > 0)
-        texto += QStringLiteral(" (%1 %2 como NULL, cada uno con un comentario en el script)")
-                     .arg(MilesQ(r.ValoresNulos), r.ValoresNulos == 1 ? QStringLiteral("valor") : QStringLiteral("valores"));
-    return texto;
-}
-
 void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
 {
     const bool escrito = r.Estado == EstadoMotor::Escrito;
-    AgregoArchivo(lista, Caption(r.Cual), Texto(r.Datos), escrito ? TextoTamano(r.TamanoDatos) : NoCreado);
-    if (escrito && r.ConFilas) AgregoNota(lista, TextoFilas(r));
+    const int datos =
+        AgregoArchivo(lista, Caption(r.Cual), Texto(r.Datos), escrito ? TextoTamano(r.TamanoDatos) : NoCreado);
+    // The rows a data script loads, and the values it loads as NULL.
+    if (escrito && r.ConFilas) {
+        lista.setItem(datos, ColFilas, CeldaNumero(MilesQ(r.Filas)));
+        lista.setItem(datos, ColNulos, CeldaNumero(MilesQ(r.ValoresNulos)));
+    }
     if (!r.Indices.empty())
         AgregoArchivo(lista, QString(), Texto(r.Indices), escrito ? TextoTamano(r.TamanoIndices) : NoCreado);
     if (r.Estado == EstadoMotor::Fallido) AgregoFallo(lista, TextoErrorEnLinea(r.NumeroError, r.DescripcionError));
@@ -101,26 +115,74 @@ void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
         for (const std::string& aviso : r.Avisos) AgregoNota(lista, Texto(aviso));
 }
 
+// Paths keep one line and lose their middle where the column is too narrow;
+// a note wraps across the columns it spans, as tall as its words need.
+class DelegadoResultados : public QStyledItemDelegate {
+public:
+    explicit DelegadoResultados(QTableWidget& lista) : QStyledItemDelegate(&lista), lista_(lista) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+    {
+        if (!EsNota(indice)) return QStyledItemDelegate::sizeHint(opcion, indice);
+        // The style wraps only within a valid rectangle; its height is what it measures.
+        QStyleOptionViewItem ancha(opcion);
+        ancha.rect = QRect(0, 0, AnchoNota(indice), QWIDGETSIZE_MAX);
+        return QStyledItemDelegate::sizeHint(ancha, indice);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        if (!EsNota(indice)) return;
+        opcion->features |= QStyleOptionViewItem::WrapText;
+        opcion->textElideMode = Qt::ElideNone;
+    }
+
+private:
+    static bool EsNota(const QModelIndex& indice) { return indice.data(RolNota).toBool(); }
+    int AnchoNota(const QModelIndex& indice) const
+    {
+        int ancho = 0;
+        const int desde = indice.column();
+        for (int c = desde; c < desde + lista_.columnSpan(indice.row(), desde); ++c) ancho += lista_.columnWidth(c);
+        return ancho;
+    }
+    QTableWidget& lista_;
+};
+
 }  // namespace
 
 void PreparoListaResultados(QTableWidget& lista)
 {
-    lista.setColumnCount(3);
-    lista.setHorizontalHeaderLabels({QStringLiteral("Motor"), QStringLiteral("Archivo"), QStringLiteral("Tamaño")});
+    lista.setColumnCount(CantidadColumnas);
+    lista.setHorizontalHeaderLabels({QStringLiteral("Motor"), QStringLiteral("Archivo"), QStringLiteral("Tamaño"),
+                                     QStringLiteral("Filas"), QStringLiteral("Como NULL")});
+    lista.horizontalHeaderItem(ColNulos)->setToolTip(
+        QStringLiteral("Valores que la columna del motor no puede guardar: van como NULL, cada uno con un comentario "
+                       "en el script"));
     lista.verticalHeader()->hide();
-    lista.verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QHeaderView& columnas = *lista.horizontalHeader();
     columnas.setHighlightSections(false);
     columnas.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    columnas.setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    columnas.setSectionResizeMode(1, QHeaderView::Stretch);
-    columnas.setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    lista.horizontalHeaderItem(2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The path column takes what the other two leave; a path longer than
-    // that keeps its start and its file name, and shows whole as a tooltip.
+    for (int c = 0; c < CantidadColumnas; ++c) columnas.setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    for (int c : {ColTamano, ColFilas, ColNulos})
+        lista.horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The path column takes what the others leave; a path longer than that
+    // keeps its start and its file name, and shows whole as a tooltip.
+    columnas.setSectionResizeMode(ColArchivo, QHeaderView::Stretch);
     lista.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lista.setTextElideMode(Qt::ElideMiddle);
     lista.setWordWrap(false);
+    lista.setItemDelegate(new DelegadoResultados(lista));
+    // A note's height follows the width the columns leave it, once the
+    // header has given every column its new width (it tells of each one
+    // while the others still have their old).
+    auto* alto = new QTimer(&lista);
+    alto->setSingleShot(true);
+    alto->setInterval(0);
+    QObject::connect(alto, &QTimer::timeout, &lista, [&lista] { lista.resizeRowsToContents(); });
+    QObject::connect(&columnas, &QHeaderView::sectionResized, alto, qOverload<>(&QTimer::start));
     lista.setEditTriggers(QAbstractItemView::NoEditTriggers);
     lista.setSelectionBehavior(QAbstractItemView::SelectRows);
     lista.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -132,7 +194,12 @@ void LlenoResultados(QTableWidget& lista, const std::vector<ResultadoMotor>& res
 {
     lista.clearSpans();
     lista.setRowCount(0);
+    const bool conFilas =
+        std::any_of(resultados.begin(), resultados.end(), [](const ResultadoMotor& r) { return r.ConFilas; });
+    lista.setColumnHidden(ColFilas, !conFilas);
+    lista.setColumnHidden(ColNulos, !conFilas);
     for (const ResultadoMotor& r : resultados) AgregoMotor(lista, r);
+    lista.resizeRowsToContents();
     lista.scrollToTop();
 }
 

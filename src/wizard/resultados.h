@@ -29,12 +29,16 @@ QString TextoDetencion(const std::vector<ResultadoMotor>& resultados);
 
 bool HayDetenidos(const std::vector<ResultadoMotor>& resultados);
 
-// Makes `lista` a read-only list with the columns "Motor", "Archivo" and
-// "Tamaño", long paths elided in the middle.
+// Makes `lista` a read-only list with the columns "Motor", "Archivo",
+// "Tamaño", "Filas" and "Como NULL", each as wide as its content but the
+// path's, which takes the rest and loses its middle when it must.
 void PreparoListaResultados(QTableWidget& lista);
 
 // One row per file of each engine, with its full path and its size, or
-// "No creado" and a row with the failure.
+// "No creado" and a row with the failure; the data file's row with the rows
+// it loads and the values that go in as NULL, where the run wrote rows (the
+// two columns are hidden otherwise). Under an engine's files, each thing its
+// script names and leaves out, whole, wrapped across the path's columns.
 void LlenoResultados(QTableWidget& lista, const std::vector<ResultadoMotor>& resultados);
 
 }  // namespace tarvilo

@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "model/texto.h"
 #include "origen_pausado.h"
+#include "recortes.h"
 #include "wizard/resultados.h"
 
 #include <QLabel>
@@ -38,14 +39,15 @@ public:
     std::vector<std::string> errores;
 };
 
-// The texts of a list's rows; a cell that another spans is "".
+// The texts of a list's rows in the columns on show; a cell that another spans is "".
 std::vector<QStringList> Filas(const QTableWidget& lista)
 {
     std::vector<QStringList> filas;
     for (int fila = 0; fila < lista.rowCount(); ++fila) {
         QStringList textos;
         for (int columna = 0; columna < lista.columnCount(); ++columna)
-            textos << (lista.item(fila, columna) != nullptr ? lista.item(fila, columna)->text() : QString());
+            if (!lista.isColumnHidden(columna))
+                textos << (lista.item(fila, columna) != nullptr ? lista.item(fila, columna)->text() : QString());
         filas.push_back(textos);
     }
     return filas;
@@ -55,7 +57,7 @@ QStringList Encabezados(const QTableWidget& lista)
 {
     QStringList textos;
     for (int columna = 0; columna < lista.columnCount(); ++columna)
-        textos << lista.horizontalHeaderItem(columna)->text();
+        if (!lista.isColumnHidden(columna)) textos << lista.horizontalHeaderItem(columna)->text();
     return textos;
 }
 
@@ -276,10 +278,15 @@ TEST_F(CorridaAsistente, TheRowsOptionReachesTheRunAndTheLastPageCountsTheRows)
     OpcionesScript datos = todas;
     datos.Datos = true;
     CompruebaQueLlegaALaCorrida(datos);
-    std::vector<std::string> lineas;
-    for (int i = 0; i < form->LSTResultados->rowCount(); ++i)
-        if (const QTableWidgetItem* celda = form->LSTResultados->item(i, 1)) lineas.push_back(celda->text().toStdString());
-    EXPECT_EQ(std::count(lineas.begin(), lineas.end(), "3 filas"), 2) << testing::PrintToString(lineas);
+    EXPECT_EQ(Encabezados(*form->LSTResultados), (QStringList{"Motor", "Archivo", "Tamaño", "Filas", "Como NULL"}));
+    const fs::path a = dir / "asistente";
+    auto Fila = [&a](const char* motor, const char* archivo, QString filas, QString nulos) {
+        return QStringList{motor, Q(a / archivo), TextoTamano(fs::file_size(a / archivo)), filas, nulos};
+    };
+    EXPECT_EQ(Filas(*form->LSTResultados),
+              (std::vector<QStringList>{Fila("MySQL", "SQLMySQL.sql", "3", "0"),
+                                        Fila("PostGreSQL 7.1", "SQLPostgres.sql", "3", "0"),
+                                        Fila("", "SQLPostgresidx.sql", "", "")}));
     EXPECT_EQ(form->Label7->text(), "Proceso Terminado");
 }
 
@@ -298,8 +305,9 @@ TEST_F(CorridaAsistente, AValueTheColumnCannotHoldIsCountedOnTheLastPage)
     EXPECT_EQ(form->Label7->text().toStdString(),
               "Proceso Terminado\n\n1 valor que la columna del motor no puede guardar va como NULL; un comentario "
               "en el script nombra la tabla, la fila y la columna de cada uno.");
-    EXPECT_EQ(form->LSTResultados->item(1, 1)->text().toStdString(),
-              "1 fila (1 valor como NULL, cada uno con un comentario en el script)");
+    EXPECT_EQ(form->LSTResultados->item(0, 3)->text(), "1");
+    EXPECT_EQ(form->LSTResultados->item(0, 4)->text(), "1");
+    EXPECT_EQ(form->LSTResultados->rowCount(), 1);
 }
 
 TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
@@ -335,6 +343,50 @@ TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
     EXPECT_EQ(escritos, Scripts(dir / "cli"));
 }
 
+// The pages with the longest texts, with nothing cut: eleven engines, every
+// option, and the last page of a run over the sample database, whose summary
+// counts values that went in as NULL and whose notes name saved queries and
+// why they are no views. At the design's size, and larger.
+TEST_F(CorridaAsistente, WithElevenEnginesAndEveryOptionNoTextIsCutAtAnySize)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    fs::create_directories(dir / "asistente");
+    const fs::path base = dir / "asistente" / "nwind.mdb";
+    fs::copy_file(nwind, base);
+    OrigenAccess access;
+    Abro(access);
+    auto NadaSeCorta = [this](int pagina) {
+        for (const QSize mas : {QSize(0, 0), QSize(300, 200)}) {
+            SCOPED_TRACE(mas.width());
+            form->resize(TamanoDiseno + mas);
+            // The list's rows take their height once its columns have their width.
+            QTest::qWait(20);
+            CompruebaQueNadaSeCorta(*form, ControlesDe(*form, *form->PANEL[pagina]));
+            if (form->LSTResultados->isVisible()) CompruebaQueLasNotasSeVenEnteras(*form->LSTResultados);
+        }
+    };
+    dialogos.archivos = {Q(base)};
+    Pulso(form->CMDAccess);
+    Siguiente();
+    Pulso(form->CMDMarcar);
+    Siguiente();
+    for (QCheckBox* motor : form->CHKScript) motor->setChecked(true);
+    NadaSeCorta(PaginaMotores);
+    Siguiente();
+    for (QCheckBox* opcion : form->PANEL[PaginaOpciones]->findChildren<QCheckBox*>()) opcion->setChecked(true);
+    form->TXTUsrPermisos->setText(QStringLiteral("ventas"));
+    NadaSeCorta(PaginaOpciones);
+    Siguiente();
+    Siguiente();
+    for (const Caja& caja : dialogos.cajas) ADD_FAILURE() << caja.texto.toStdString();
+    ASSERT_EQ(form->Paso, PaginaFin);
+    EXPECT_TRUE(form->Label7->text().contains(QStringLiteral("como NULL"))) << form->Label7->text().toStdString();
+    NadaSeCorta(PaginaFin);
+    // The summary above the list, the list below it down to the page's foot.
+    EXPECT_GT(form->LSTResultados->y(), form->Label7->geometry().bottom());
+    EXPECT_GT(form->LSTResultados->height(), form->PANEL[PaginaFin]->height() / 2);
+}
+
 TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndListsTheFailure)
 {
     LlegoA(2);
@@ -363,7 +415,8 @@ TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndLi
               (std::vector<QStringList>{{"SQL Server 6.5", falta, "No creado"},
                                         {"", error, ""},
                                         {"SQL Server 7.0", Q(escrito), TextoTamano(fs::file_size(escrito))}}));
-    EXPECT_EQ(form->LSTResultados->columnSpan(1, 1), 2);
+    // Across the path and every column after it.
+    EXPECT_EQ(form->LSTResultados->columnSpan(1, 1), form->LSTResultados->columnCount() - 1);
     EXPECT_EQ(form->LSTResultados->item(1, 1)->toolTip(), error);
     EXPECT_TRUE(form->LSTResultados->isVisible());
     EXPECT_TRUE(form->PANEL[4]->isAncestorOf(form->LSTResultados));

@@ -1,6 +1,7 @@
 #include "access/origen_access.h"
 #include "asistente.h"
 #include "fixtures.h"
+#include "recortes.h"
 #include "wizard/foco.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ namespace {
 
 QString Nombre(std::string_view archivo) { return QString::fromUtf8(archivo.data(), static_cast<qsizetype>(archivo.size())); }
 
-TEST_F(Asistente, OpensOnTheFirstPageFixedInSizeAndCentred)
+TEST_F(Asistente, OpensOnTheFirstPageAtTheDesignSizeResizableAndCentred)
 {
     EXPECT_EQ(form->windowTitle(), Caption(1));
     for (int i = 0; i < CantidadPasos; ++i) EXPECT_EQ(form->PANEL[i]->isVisible(), i == 0) << "página " << i;
@@ -30,10 +31,12 @@ TEST_F(Asistente, OpensOnTheFirstPageFixedInSizeAndCentred)
     EXPECT_EQ(Visible(form->Command2->text()), "Siguiente >");
     EXPECT_TRUE(form->Command3->isEnabled());
 
-    // Two rows taller than the original window, for the data and view options.
+    // The design's size is the smallest; the user may make it larger.
     EXPECT_EQ(form->size(), QSize(8505 / 15, 7695 / 15));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->minimumSize(), form->size());
+    EXPECT_GT(form->maximumSize().width(), form->width());
+    EXPECT_GT(form->maximumSize().height(), form->height());
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     const QRect pantalla = form->screen()->geometry();
     // The window manager's frame may shift it by its border.
     EXPECT_LE((form->geometry().center() - pantalla.center()).manhattanLength(), 4);
@@ -58,30 +61,14 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
                               form->CHKValidaciones, form->CHKDatos, form->CHKVistas})
         EXPECT_FALSE(opcion->isChecked()) << opcion->text().toStdString();
     EXPECT_EQ(Visible(form->CHKVersionesActuales->text()), "Adaptar a las versiones actuales");
-    EXPECT_EQ(form->CHKVersionesActuales->parentWidget(), form->Frame1);
-    // Below the last option, inside the frame, with room for one more row.
-    EXPECT_GE(form->CHKVersionesActuales->y(), form->CHKNotNull->geometry().bottom());
-    EXPECT_GE(form->Frame1->height() - form->CHKVersionesActuales->geometry().bottom(),
-              form->CHKVersionesActuales->height());
     EXPECT_EQ(Visible(form->CHKRelaciones->text()), "Relaciones (claves foráneas)");
-    EXPECT_EQ(form->CHKRelaciones->parentWidget(), form->Frame1);
-    EXPECT_GE(form->CHKRelaciones->y(), form->CHKVersionesActuales->geometry().bottom());
-    EXPECT_LE(form->CHKRelaciones->geometry().bottom(), form->Frame1->height());
     EXPECT_EQ(Visible(form->CHKComentarios->text()), "Comentarios (descripciones)");
     EXPECT_EQ(Visible(form->CHKValidaciones->text()), "Reglas de validación (CHECK)");
-    EXPECT_GE(form->CHKValidaciones->y(), form->CHKComentarios->geometry().bottom());
-    EXPECT_LE(form->CHKValidaciones->geometry().bottom(), form->Frame1->height());
     EXPECT_EQ(Visible(form->CHKDatos->text()), "Datos (filas de las tablas)");
     EXPECT_EQ(form->CHKDatos->shortcut(), QKeySequence(QStringLiteral("Alt+F")));
-    EXPECT_EQ(form->CHKDatos->parentWidget(), form->Frame1);
-    EXPECT_GE(form->CHKDatos->y(), form->CHKValidaciones->geometry().bottom());
-    EXPECT_LE(form->CHKDatos->geometry().bottom(), form->Frame1->height());
-    // The views come last, inside the frame.
     EXPECT_EQ(Visible(form->CHKVistas->text()), "Consultas como vistas");
-    EXPECT_EQ(form->CHKVistas->parentWidget(), form->Frame1);
-    EXPECT_GE(form->CHKVistas->y(), form->CHKDatos->geometry().bottom());
-    EXPECT_LE(form->CHKVistas->geometry().bottom(), form->Frame1->height());
-    EXPECT_LE(form->Frame1->geometry().bottom(), form->Frame1->parentWidget()->height());
+    EXPECT_EQ(form->Frame1->title(), "Opciones");
+    EXPECT_EQ(form->FrameMigracion->title(), "Migración completa");
     EXPECT_FALSE(form->Label11->isEnabled());
     EXPECT_FALSE(form->TXTUsrPermisos->isEnabled());
     EXPECT_TRUE(form->CMDMarcar->isEnabled());
@@ -94,6 +81,44 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
     }
     form->TXTPassword->setText(QStringLiteral("clave"));
     EXPECT_EQ(form->TXTPassword->displayText(), "*****");
+}
+
+// The design's options in one group, those of the whole migration in
+// another under it; in each, the rows in order at one distance from each other.
+TEST_F(Asistente, TheOptionsStandInTwoGroupsEvenlySpaced)
+{
+    const struct {
+        QGroupBox* grupo;
+        std::vector<QWidget*> filas;
+    } grupos[] = {
+        {form->Frame1, {form->CHKDrop, form->Frame2, form->CHKIndices, form->CHKDefault, form->CHKNotNull}},
+        {form->FrameMigracion,
+         {form->CHKVersionesActuales, form->CHKRelaciones, form->CHKComentarios, form->CHKValidaciones, form->CHKDatos,
+          form->CHKVistas}},
+    };
+    std::optional<int> separacion;
+    for (const auto& g : grupos) {
+        SCOPED_TRACE(g.grupo->title().toStdString());
+        EXPECT_EQ(g.grupo->parentWidget(), form->PANEL[PaginaOpciones]);
+        for (std::size_t i = 0; i < g.filas.size(); ++i) {
+            QWidget* fila = g.filas[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(fila->parentWidget(), g.grupo);
+            EXPECT_TRUE(g.grupo->contentsRect().contains(fila->geometry()));
+            if (i == 0) continue;
+            const int entre = fila->y() - g.filas[i - 1]->geometry().bottom();
+            if (!separacion) separacion = entre;
+            EXPECT_EQ(entre, *separacion);
+        }
+    }
+    ASSERT_TRUE(separacion);
+    EXPECT_GT(*separacion, 1);
+    // The user of the grants, a row of its own under its box, as far from it.
+    EXPECT_EQ(form->TXTUsrPermisos->y() - form->CHKPermisos->geometry().bottom(), *separacion);
+    EXPECT_GT(form->FrameMigracion->y(), form->Frame1->geometry().bottom());
+    EXPECT_EQ(form->FrameMigracion->x(), form->Frame1->x());
+    EXPECT_EQ(form->FrameMigracion->width(), form->Frame1->width());
+    EXPECT_LE(form->FrameMigracion->geometry().bottom(), form->PANEL[PaginaOpciones]->height());
 }
 
 TEST_F(Asistente, LoadingTheWindowRestoresTheDefaultEquivalences)
@@ -636,53 +661,64 @@ TEST_F(Asistente, EnvioTabMovesAlongTheTabOrderOfTheShownPage)
     }
 }
 
-bool EsPagina(Form1& form, QWidget* w) { return std::find(form.PANEL.begin(), form.PANEL.end(), w) != form.PANEL.end(); }
-
-// Every child of a page, a frame or the window, with a name for messages.
-std::vector<QWidget*> ControlesDe(Form1& form)
-{
-    std::vector<QWidget*> controles;
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        QWidget* padre = w->parentWidget();
-        if (padre == &form || qobject_cast<QGroupBox*>(padre) != nullptr || EsPagina(form, padre))
-            controles.push_back(w);
-    }
-    return controles;
-}
-
-std::string Describo(QWidget* w)
-{
-    QString texto;
-    if (auto* l = qobject_cast<QLabel*>(w)) texto = l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) texto = b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) texto = g->title();
-    return std::string(w->metaObject()->className()) + " \"" + texto.toStdString() + "\"";
-}
-
 TEST_F(Asistente, EveryCaptionShowsWholeInsideItsPageWithoutOverlaps)
 {
     form->Label13->setText(QString::fromStdString(TextoProgreso("Order Details", 3)));
     form->Label7->setText(QStringLiteral("Proceso Terminado"));
-    const auto controles = ControlesDe(*form);
-    for (QWidget* w : controles) {
-        SCOPED_TRACE(Describo(w));
-        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
-        if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && l->wordWrap()) {
-            EXPECT_GE(l->height(), l->heightForWidth(l->width()));
-        } else if (qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QAbstractButton*>(w) != nullptr) {
-            EXPECT_TRUE(w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height());
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            EXPECT_GE(g->width(), g->minimumSizeHint().width());
-        }
+    CompruebaQueNadaSeCorta(*form, ControlesDe(*form, *form));
+    // Room below the last engine's row for one more, at the same distance.
+    const int entreFilas = form->CHKScript[1]->y() - form->CHKScript[0]->y();
+    EXPECT_LE(form->TXTArchivo.back()->geometry().bottom() + entreFilas, form->PANEL[PaginaMotores]->height());
+}
+
+// At the design's size the pages stand where the design puts them; larger,
+// the lists and the file boxes grow with the window, the buttons keep to its
+// right and bottom edges and the options to its middle; back at the design's
+// size every control is where it was.
+TEST_F(Asistente, TheListsAndBoxesGrowWithTheWindowAndComeBackWithIt)
+{
+    // The design's places, in twips, 15 to a pixel; the heights of text
+    // boxes and buttons follow this host's font.
+    auto Lugar = [](int x, int y) { return QPoint(x / 15, y / 15); };
+    EXPECT_EQ(form->PANEL[PaginaBase]->geometry(), QRect(Lugar(120, 120), QSize(8295 / 15, 6975 / 15)));
+    EXPECT_EQ(form->List1->geometry(), QRect(Lugar(1920, 1920), QSize(3255 / 15, 4110 / 15)));
+    EXPECT_EQ(form->TXTBaseAccess->pos(), Lugar(1200, 360));
+    EXPECT_EQ(form->TXTBaseAccess->width(), 4095 / 15);
+    EXPECT_EQ(form->CMDMarcar->pos(), Lugar(5400, 1920));
+    for (int k = 0; k < CantidadMotores; ++k) {
+        EXPECT_EQ(form->TXTArchivo[k]->pos(), Lugar(2400, 2040 + 360 * k)) << k;
+        EXPECT_EQ(form->TXTArchivo[k]->width(), 4695 / 15) << k;
+        EXPECT_EQ(form->CMDEquivalencia[k]->pos(), Lugar(7680, 2040 + 360 * k)) << k;
     }
-    // Neighbours may touch, as the design's buttons do, but not cover text.
-    for (QWidget* a : controles)
-        for (QWidget* b : controles) {
-            if (a >= b || a->parentWidget() != b->parentWidget()) continue;
-            if (EsPagina(*form, a) && EsPagina(*form, b)) continue;  // the pages share one place
-            const QRect comun = a->geometry().intersected(b->geometry());
-            EXPECT_FALSE(comun.width() > 1 && comun.height() > 1) << Describo(a) << " / " << Describo(b);
-        }
+    EXPECT_EQ(form->Command1->pos(), Lugar(4560, 7200));
+    EXPECT_EQ(form->Command2->pos(), Lugar(5760, 7200));
+    EXPECT_EQ(form->Command3->pos(), Lugar(7200, 7200));
+
+    const auto controles = ControlesDe(*form, *form);
+    std::vector<QRect> antes;
+    for (QWidget* w : controles) antes.push_back(w->geometry());
+    auto Antes = [&](QWidget* w) { return antes[std::find(controles.begin(), controles.end(), w) - controles.begin()]; };
+    const QSize mas(200, 120);
+    form->resize(form->size() + mas);
+    EXPECT_EQ(form->PANEL[PaginaTablas]->size(), Antes(form->PANEL[PaginaTablas]).size() + mas);
+    EXPECT_EQ(form->List1->size(), Antes(form->List1).size() + mas);
+    EXPECT_EQ(form->CMDMarcar->pos(), Antes(form->CMDMarcar).topLeft() + QPoint(mas.width(), 0));
+    EXPECT_EQ(form->TXTBaseAccess->width(), Antes(form->TXTBaseAccess).width() + mas.width());
+    EXPECT_EQ(form->CMDAccess->pos(), Antes(form->CMDAccess).topLeft() + QPoint(mas.width(), 0));
+    for (int k = 0; k < CantidadMotores; ++k) {
+        EXPECT_EQ(form->TXTArchivo[k]->width(), Antes(form->TXTArchivo[k]).width() + mas.width()) << k;
+        EXPECT_EQ(form->CMDEquivalencia[k]->pos(), Antes(form->CMDEquivalencia[k]).topLeft() + QPoint(mas.width(), 0))
+            << k;
+        EXPECT_EQ(form->CHKScript[k]->geometry(), Antes(form->CHKScript[k])) << k;
+    }
+    for (QPushButton* boton : {form->Command1, form->Command2, form->Command3})
+        EXPECT_EQ(boton->pos(), Antes(boton).topLeft() + QPoint(mas.width(), mas.height()));
+    EXPECT_EQ(form->Frame1->pos(), Antes(form->Frame1).topLeft() + QPoint(mas.width() / 2, 0));
+    CompruebaQueNadaSeCorta(*form, controles);
+
+    form->resize(TamanoDiseno);
+    for (std::size_t i = 0; i < controles.size(); ++i)
+        EXPECT_EQ(controles[i]->geometry(), antes[i]) << Describo(controles[i]);
 }
 
 }  // namespace
