@@ -201,17 +201,26 @@ void Form1::resizeEvent(QResizeEvent* evento)
 void Form1::Reubico()
 {
     anclas_->Aplico();
-    // The summary is as tall as its text needs at the page's width.
-    const QRect resumen = anclas_->Diseno(Label7);
-    Label7->setGeometry(Label7->x(), Label7->y(), Label7->width(),
-                        std::max(resumen.height(), Label7->heightForWidth(Label7->width())));
+    // The text that goes with the results stands where the page's prompt
+    // does, as tall as its lines at the page's width: the summary on page 5,
+    // how to go on after a failure on page 4, whose prompt is hidden then.
+    QLabel* arriba = TextoDeResultados();
+    const QRect prompt = anclas_->Diseno(Label14);
+    arriba->setGeometry(arriba->x(), prompt.y(), arriba->width(),
+                        std::max(prompt.height(), arriba->heightForWidth(arriba->width())));
     ColocoResultados();
+}
+
+QLabel* Form1::TextoDeResultados() const
+{
+    const bool trasUnFallo = LSTResultados->parentWidget() == PANEL[PaginaCorrida] && !LSTResultados->isHidden();
+    return trasUnFallo ? Label13 : Label7;
 }
 
 void Form1::ColocoResultados()
 {
     QWidget* pagina = LSTResultados->parentWidget();
-    const QLabel* arriba = pagina == PANEL[PaginaFin] ? Label7 : Label13;
+    const QLabel* arriba = TextoDeResultados();
     constexpr int Separacion = 8;  // pixels above the list, and below it to the page's foot
     const int y = arriba->geometry().bottom() + 1 + Separacion;
     const QRect diseno = anclas_->Diseno(LSTResultados);
@@ -562,8 +571,8 @@ void Form1::MuestroResultados(const std::vector<ResultadoMotor>& resultados, Pag
     } else {
         Label7->setText(TextoFin(resultados));
     }
-    Reubico();
     LSTResultados->show();
+    Reubico();
     LlenoResultados(*LSTResultados, resultados);
 }
 
@@ -573,6 +582,7 @@ void Form1::OcultoResultados()
     Label14->show();
     ProgressBar1->show();
     Label13->clear();
+    Reubico();
 }
 
 void Form1::CMDAccess_Click()

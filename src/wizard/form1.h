@@ -193,6 +193,8 @@ private:
     void Reubico();
     // The results list under the text above it, down to its page's foot.
     void ColocoResultados();
+    // The text above the results list: Label7 on page 5, Label13 on page 4.
+    QLabel* TextoDeResultados() const;
     void Conecto();
     void Cargo();
     void Centro();

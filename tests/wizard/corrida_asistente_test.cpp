@@ -438,6 +438,9 @@ TEST_F(CorridaAsistente, AFailedEngineKeepsThePageEvenWhenALaterOneSucceedsAndLi
     EXPECT_TRUE(form->ProgressBar1->isVisible());
     EXPECT_TRUE(form->Label14->isVisible());
     EXPECT_TRUE(form->Label13->text().isEmpty());
+    // The progress text is back between the prompt and the bar.
+    EXPECT_GT(form->Label13->y(), form->Label14->geometry().bottom());
+    EXPECT_LT(form->Label13->geometry().bottom(), form->ProgressBar1->y());
 }
 
 TEST_F(CorridaAsistente, TheLastPageListsEveryScriptWithItsFullPathAndSizeBelowTheEnd)
