@@ -22,8 +22,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStyle>
@@ -92,7 +92,7 @@ QString IdentidadBase(const QString& ruta)
 }
 
 // What the first page says of a database that needs a password.
-QString PidoPassword(const QString& ruta)
+QString TextoPidoPassword(const QString& ruta)
 {
     const bool cifrada = ProteccionDe(ruta.toStdString()) == Proteccion::Cifrado;
     return QStringLiteral("La base de datos está %1 con una contraseña. Escríbala en \"Password\" y pulse "
@@ -467,7 +467,7 @@ bool Form1::CargoTablas()
         // Without a password, Jet's "not a valid password" means the
         // database has one: the user is asked for it where it goes.
         if (e.Numero == error::PasswordInvalida && Recorto(TXTPassword->text()).isEmpty())
-            Informo(PidoPassword(Recorto(TXTBaseAccess->text())), TXTPassword);
+            Informo(TextoPidoPassword(Recorto(TXTBaseAccess->text())), TXTPassword);
         else
             dialogos_.MostrarError(this, windowTitle(), QString::fromStdString(TextoError(e.Numero, e.Descripcion)));
         Ok = false;
