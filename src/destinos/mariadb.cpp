@@ -10,12 +10,15 @@
 #include <mysqld_error.h>
 #include <errmsg.h>
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 
 namespace tarvilo::destinos {
 
 namespace {
+
+using Reloj = std::chrono::steady_clock;
 
 Falla FallaDe(unsigned codigo)
 {
@@ -77,6 +80,16 @@ void AgregoCampo(std::string& s, const Valor& v, std::string& auxiliar)
         Momento m;
         if (!MomentoDe(v, m)) s += "\\N";
         else AgregoMomento(s, m);
+        return;
+    }
+    case Valor::Clase::Simple: {
+        // MariaDB reads a float's shortest digits as a double, which for the
+        // largest floats passes FLOAT's range: the float's own value goes.
+        Valor doble = v;
+        doble.Tipo = Valor::Clase::Doble;
+        auxiliar.clear();
+        AgregoNumero(auxiliar, doble);
+        s += auxiliar;
         return;
     }
     default:
@@ -147,7 +160,7 @@ int ErrorInfile(void*, char* mensaje, unsigned int largo)
 
 class MariaDB : public Conexion {
 public:
-    MariaDB(const Destino& d, const Acceso& a) : Conexion(d)
+    MariaDB(const Destino& d, const Acceso& a) : Conexion(d), limite_(a.Tiempos.Sentencia)
     {
         std::optional<Secreto> clave = ContrasenaDada(a.Contrasena, d);
         if (!Intento(a, clave) && mysql_errno(m_) == ER_ACCESS_DENIED_ERROR && !clave && a.Contrasena.Pregunta) {
@@ -175,6 +188,7 @@ public:
 
     void Ejecuto(const std::string& sql, const std::string& tabla) override
     {
+        inicio_ = Reloj::now();
         if (mysql_real_query(m_, sql.data(), sql.size()) != 0) Fallo(tabla);
         do {
             if (MYSQL_RES* r = mysql_store_result(m_)) mysql_free_result(r);
@@ -216,6 +230,7 @@ public:
         alimento.Filas = &lotes;
         Ejecuto("START TRANSACTION", t.Nombre);
         mysql_set_local_infile_handler(m_, InicioInfile, LeoInfile, FinInfile, ErrorInfile, &alimento);
+        inicio_ = Reloj::now();
         const int r1 = mysql_real_query(m_, sql.data(), sql.size());
         mysql_set_local_infile_default(m_);
         if (alimento.Error) {
@@ -290,9 +305,14 @@ private:
                                   socket.empty() ? nullptr : socket.c_str(), CLIENT_MULTI_STATEMENTS) != nullptr;
     }
 
+    // The connector tells a read past its time limit only as a lost
+    // connection: the time it took tells them apart.
     ErrorDestino ErrorDe(const std::string& tabla) const
     {
-        return ErrorDestino(FallaDe(mysql_errno(m_)), destino_.Texto, tabla, mysql_error(m_));
+        Falla f = FallaDe(mysql_errno(m_));
+        if (f == Falla::Perdida && mysql_errno(m_) == CR_SERVER_LOST && Reloj::now() - inicio_ >= limite_)
+            f = Falla::Tiempo;
+        return ErrorDestino(f, destino_.Texto, tabla, mysql_error(m_));
     }
 
     [[noreturn]] void Fallo(const std::string& tabla) const { throw ErrorDe(tabla); }
@@ -311,6 +331,8 @@ private:
     }
 
     MYSQL* m_ = nullptr;
+    std::chrono::seconds limite_{0};
+    Reloj::time_point inicio_{};
 };
 
 class LecturaMariaDB : public FilasTabla {

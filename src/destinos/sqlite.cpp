@@ -242,6 +242,13 @@ private:
         return r;
     }
 
+    // An empty value is a blob of no bytes: a null pointer would make it NULL.
+    static void AtoBytes(sqlite3_stmt* s, int i, const std::vector<std::uint8_t>& b)
+    {
+        if (b.empty()) sqlite3_bind_zeroblob(s, i, 0);
+        else sqlite3_bind_blob64(s, i, b.data(), b.size(), SQLITE_STATIC);
+    }
+
     void Ato(sqlite3_stmt* s, int i, const ColumnaDestino& c, const Valor& v)
     {
         switch (v.Tipo) {
@@ -253,10 +260,10 @@ private:
         case Valor::Clase::Texto:
             sqlite3_bind_text64(s, i, v.Texto.data(), v.Texto.size(), SQLITE_STATIC, SQLITE_UTF8);
             return;
-        case Valor::Clase::Binario: sqlite3_bind_blob64(s, i, v.Bytes.data(), v.Bytes.size(), SQLITE_STATIC); return;
+        case Valor::Clase::Binario: AtoBytes(s, i, v.Bytes); return;
         case Valor::Clase::Guid:
             if (TipoBinario(c.Tipo)) {
-                sqlite3_bind_blob64(s, i, v.Bytes.data(), v.Bytes.size(), SQLITE_STATIC);
+                AtoBytes(s, i, v.Bytes);
                 return;
             }
             texto_ = TextoGuid(v.Bytes);
