@@ -258,6 +258,8 @@ TEST_P(EnDestino, EveryValueArrivesExactAndComesBackAsTheReaderGaveIt)
     }
     EXPECT_FALSE(leidas->Siguiente(fila)) << "filas de más";
     leidas.reset();
+    // Firebird's embedded engine keeps the file to itself while attached.
+    c.reset();
 
     EXPECT_EQ(Cuento("CLIENTES", ""), "4");
     for (const Comprobacion& k : Comprobaciones)
@@ -280,6 +282,7 @@ TEST_P(EnDestino, FindsTablesByTheNamesTheDialectWrites)
     EXPECT_FALSE(c->ExisteTabla(mariadb ? "`LÍNEAS DE PEDIDO`" : "\"LÍNEAS DE PEDIDO\""));
     EXPECT_THROW(c->ExisteTabla("PEDIDOS; DROP TABLE PEDIDOS"), ErrorDestino);
     c->Confirmo();
+    c.reset();
     EXPECT_EQ(Cuento("PEDIDOS", ""), "0");
 }
 
@@ -325,7 +328,9 @@ TEST_P(EnDestino, ARefusedRowNamesItsTableAndNoRowStays)
         EXPECT_NE(std::string(e.what()).find(destino_), std::string::npos) << e.what();
     }
     c->Deshago();
-    if (!c->DdlTransaccional()) {
+    const bool transaccional = c->DdlTransaccional();
+    c.reset();
+    if (!transaccional) {
         EXPECT_EQ(Cuento("CLIENTES", ""), "0");
     }
 }
@@ -351,10 +356,11 @@ TEST_P(EnDestino, AFailingSourceStopsTheLoadWithItsOwnError)
     }
     c->Deshago();
     if (!c->DdlTransaccional()) {
-        EXPECT_EQ(Cuento("CLIENTES", ""), "0");
-        // And the connection goes on.
+        // Nothing of the failed load stays, and the connection goes on.
         FilasVector otra(FilasDuras());
         EXPECT_EQ(c->Cargo(t, otra), 4u);
+        c.reset();
+        EXPECT_EQ(Cuento("CLIENTES", ""), "4");
     }
 }
 
