@@ -214,7 +214,7 @@ public:
                           ListaColumnas(r, t, destino_.Texto) + " VALUES (";
         for (std::size_t i = 0; i < t.Columnas.size(); ++i) sql += i ? ", ?" : "?";
         sql += ")";
-        Empiezo(t.Nombre);
+        Empiezo(t.Nombre, true);
         isc_stmt_handle s = 0;
         std::uint64_t n = 0;
         try {
@@ -223,6 +223,7 @@ public:
             Descriptor p(static_cast<int>(t.Columnas.size()));
             Compruebo(isc_dsql_describe_bind(estado_, &s, 1, p.Puntero()), t.Nombre);
             p.Preparo();
+            Fijo(p);
             Lotes lotes(origen, 1000, 4 << 20);
             for (auto lote = lotes.Siguiente(); !lote.empty(); lote = lotes.Siguiente())
                 for (const std::vector<Valor>& fila : lote) {
@@ -302,11 +303,18 @@ private:
         if (r != 0) throw Error(tabla);
     }
 
-    void Empiezo(const std::string& tabla)
+    // A load's transaction keeps no undo log of its own: a table's rows are
+    // undone whole, by rolling it back, and the log would only slow them.
+    void Empiezo(const std::string& tabla, bool carga = false)
     {
         static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                    isc_tpb_wait};
-        if (tr_ == 0) Compruebo(isc_start_transaction(estado_, &tr_, 1, &db_, sizeof tpb, tpb), tabla);
+        static const char tpbCarga[] = {isc_tpb_version3, isc_tpb_write,       isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_wait, isc_tpb_no_auto_undo};
+        if (tr_ == 0)
+            Compruebo(carga ? isc_start_transaction(estado_, &tr_, 1, &db_, sizeof tpbCarga, tpbCarga)
+                            : isc_start_transaction(estado_, &tr_, 1, &db_, sizeof tpb, tpb),
+                      tabla);
     }
 
     void Termino(const std::string& tabla)
@@ -328,73 +336,93 @@ private:
 
     std::unique_ptr<FilasTabla> Consulta(const std::string& sql, const TablaDestino& t);
 
-    // A value into the parameter `i`, in a type the server converts from
-    // exactly to the one it described.
+    // The type each parameter is bound in, chosen once from what the server
+    // described, so that every execution of the statement takes the same
+    // message: a type the server converts from exactly to the column's.
+    static void Fijo(Descriptor& p)
+    {
+        for (int i = 0; i < p->sqld; ++i) {
+            XSQLVAR& x = p.Var(i);
+            const XSQLVAR& d = p.Descrito(i);
+            x.sqlscale = 0;
+            x.sqlsubtype = d.sqlsubtype;
+            switch (d.sqltype & ~1) {
+            case SQL_BOOLEAN:
+                x.sqltype = SQL_BOOLEAN | 1;
+                x.sqllen = 1;
+                break;
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+                x.sqltype = SQL_INT64 | 1;
+                x.sqllen = 8;
+                x.sqlscale = d.sqlscale;
+                break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+                x.sqltype = SQL_DOUBLE | 1;
+                x.sqllen = 8;
+                break;
+            case SQL_TIMESTAMP:
+            case SQL_TYPE_DATE:
+            case SQL_TYPE_TIME:
+                x.sqltype = SQL_TIMESTAMP | 1;
+                x.sqllen = sizeof(ISC_TIMESTAMP);
+                break;
+            case SQL_BLOB:
+                x.sqltype = SQL_BLOB | 1;
+                x.sqllen = sizeof(ISC_QUAD);
+                break;
+            default:
+                // Texts of any kind as VARCHAR of the column's length in bytes.
+                x.sqltype = SQL_VARYING | 1;
+                x.sqllen = std::max<ISC_SHORT>(d.sqllen, 1);
+                break;
+            }
+            const auto largo = static_cast<std::size_t>(x.sqllen) + ((x.sqltype & ~1) == SQL_VARYING ? 2 : 0);
+            p.Datos(i).assign(std::max<std::size_t>(largo, 8), '\0');
+            x.sqldata = p.Datos(i).data();
+            x.sqlind = &p.Nulo(i);
+        }
+    }
+
+    // A value into the parameter `i`, in the type Fijo chose for it.
     void Ato(Descriptor& p, int i, const Valor& v, const TablaDestino& t)
     {
         XSQLVAR& x = p.Var(i);
-        const XSQLVAR& d = p.Descrito(i);
-        std::string& datos = p.Datos(i);
-        x.sqlind = &p.Nulo(i);
-        x.sqlscale = d.sqlscale;
-        x.sqlsubtype = d.sqlsubtype;
-        const int tipo = d.sqltype & ~1;
-        const auto Nulo = [&] {
-            x.sqltype = static_cast<ISC_SHORT>(tipo | 1);
-            x.sqllen = d.sqllen;
-            datos.assign(static_cast<std::size_t>(std::max<ISC_SHORT>(d.sqllen, 8)), '\0');
-            x.sqldata = datos.data();
-            p.Nulo(i) = -1;
-        };
+        char* datos = x.sqldata;
         const auto NoCabe = [&](const std::string& que) {
             return ErrorDestino(Falla::Restriccion, destino_.Texto, t.Nombre,
                                 "el valor " + que + " no cabe en la columna " + t.Columnas[static_cast<std::size_t>(i)].Nombre);
         };
-        if (v.Tipo == Valor::Clase::Nulo || v.Tipo == Valor::Clase::Compleja) return Nulo();
-        p.Nulo(i) = 0;
-        const auto Binario = [&](const void* b, std::size_t n) { datos.assign(static_cast<const char*>(b), n); };
-        switch (tipo) {
-        case SQL_BOOLEAN:
-            x.sqltype = SQL_BOOLEAN | 1;
-            x.sqllen = 1;
-            datos.assign(1, static_cast<char>(v.Entero != 0));
-            break;
-        case SQL_SHORT:
-        case SQL_LONG:
+        p.Nulo(i) = -1;
+        if (v.Tipo == Valor::Clase::Nulo || v.Tipo == Valor::Clase::Compleja) return;
+        switch (x.sqltype & ~1) {
+        case SQL_BOOLEAN: *datos = static_cast<char>(v.Entero != 0); break;
         case SQL_INT64: {
             std::int64_t n = 0;
-            if (!Escalado(v, -d.sqlscale, n)) {
+            if (!Escalado(v, -x.sqlscale, n)) {
                 std::string s;
                 AgregoNumero(s, v);
                 throw NoCabe(s);
             }
-            x.sqltype = SQL_INT64 | 1;
-            x.sqllen = 8;
-            Binario(&n, 8);
+            std::memcpy(datos, &n, 8);
             break;
         }
-        case SQL_FLOAT:
         case SQL_DOUBLE: {
-            double r = v.Tipo == Valor::Clase::Simple || v.Tipo == Valor::Clase::Doble ? v.Real
-                                                                                       : static_cast<double>(v.Entero);
-            x.sqltype = SQL_DOUBLE | 1;
-            x.sqllen = 8;
-            x.sqlscale = 0;
-            Binario(&r, 8);
+            const double r = v.Tipo == Valor::Clase::Simple || v.Tipo == Valor::Clase::Doble ? v.Real
+                                                                                             : static_cast<double>(v.Entero);
+            std::memcpy(datos, &r, 8);
             break;
         }
-        case SQL_TIMESTAMP:
-        case SQL_TYPE_DATE:
-        case SQL_TYPE_TIME: {
+        case SQL_TIMESTAMP: {
             Momento m;
-            if (!MomentoDe(v, m)) return Nulo();
+            if (!MomentoDe(v, m)) return;
             ISC_TIMESTAMP ts;
             ts.timestamp_date = static_cast<ISC_DATE>(DiasDesde1970(m) + Dia1970);
             ts.timestamp_time = static_cast<ISC_TIME>(((m.Hora * 60u + m.Minuto) * 60u + m.Segundo) * 10000u +
                                                       m.Fraccion / 1000u);
-            x.sqltype = SQL_TIMESTAMP | 1;
-            x.sqllen = sizeof ts;
-            Binario(&ts, sizeof ts);
+            std::memcpy(datos, &ts, sizeof ts);
             break;
         }
         case SQL_BLOB: {
@@ -412,22 +440,19 @@ private:
                 }
             }
             Compruebo(isc_close_blob(estado_, &blob), t.Nombre);
-            x.sqltype = SQL_BLOB | 1;
-            x.sqllen = sizeof id;
-            Binario(&id, sizeof id);
+            std::memcpy(datos, &id, sizeof id);
             break;
         }
         default: {
             const std::string_view b = Bytes(v);
-            if (b.size() > 32767) throw NoCabe("de " + std::to_string(b.size()) + " bytes");
-            x.sqltype = SQL_TEXT | 1;
-            x.sqllen = static_cast<ISC_SHORT>(b.size());
-            x.sqlscale = 0;
-            datos.assign(b);
+            if (b.size() > static_cast<std::size_t>(x.sqllen)) throw NoCabe("de " + std::to_string(b.size()) + " bytes");
+            const auto largo = static_cast<short>(b.size());
+            std::memcpy(datos, &largo, 2);
+            std::memcpy(datos + 2, b.data(), b.size());
             break;
         }
         }
-        x.sqldata = datos.data();
+        p.Nulo(i) = 0;
     }
 
     // A value as the bytes of a text or binary column.
