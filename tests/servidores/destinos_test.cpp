@@ -432,10 +432,14 @@ TEST_P(FallasDestino, EachRefusedConnectionIsNamedForWhatItIs)
     }
 }
 
-TEST_P(FallasDestino, AServerWithoutAnAnswerEndsInTheTimeLimit)
+// The servers of their own process: Firebird runs embedded here, and its
+// release 3 has no time limit on a statement.
+class FallasServidor : public ::testing::TestWithParam<ServidorPrueba> {};
+constexpr ServidorPrueba ConProceso[] = {ServidoresPrueba[0], ServidoresPrueba[1]};
+
+TEST_P(FallasServidor, AServerWithoutAnAnswerEndsInTheTimeLimit)
 {
     const std::string_view nombre = GetParam().Nombre;
-    if (nombre == "firebird") GTEST_SKIP() << "Firebird 3 no tiene límite de tiempo por sentencia";
     SERVIDOR(s, nombre);
     Acceso a;
     a.Tiempos.Sentencia = 1s;
@@ -451,11 +455,69 @@ TEST_P(FallasDestino, AServerWithoutAnAnswerEndsInTheTimeLimit)
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
 }
 
+// The password comes from the engine's own option file, or is asked for
+// once the server wants one that nothing gave; never asked when it is not
+// needed.
+TEST(DestinoContrasena, TheOptionFileOrThePromptGiveItOnlyWhenNeeded_mariadb)
+{
+    SERVIDOR(s, "mariadb");
+    const std::string base = s->CreoBase();
+    s->Ejecuto(base, "CREATE USER IF NOT EXISTS 'eva'@'localhost' IDENTIFIED BY 'buena';"
+                     "GRANT ALL ON *.* TO 'eva'@'localhost';");
+    std::string eva = s->Destino(base);
+    eva.replace(eva.find("root@"), 5, "eva@");
+    const char* variable = std::getenv("TARVILO_DB_PASSWORD");
+    ASSERT_EQ(variable, nullptr) << "la prueba necesita TARVILO_DB_PASSWORD sin definir";
+    const CarpetaTemporal casa;
+    const char* antes = std::getenv("HOME");
+    const std::string home = antes != nullptr ? antes : "";
+    setenv("HOME", casa.Ruta().c_str(), 1);
+    const struct {
+        const char* Que;
+        std::string Destino;
+        const char* OpcionesUsuario;  // ~/.my.cnf; none when null
+        std::optional<std::string> Respuesta;
+        int Preguntas;
+        bool Conecta;
+    } casos[] = {
+        {"sin contraseña que pedir", s->Destino(base), nullptr, "nunca", 0, true},
+        {"la del archivo de opciones", eva, "[client]\npassword=buena\n", "nunca", 0, true},
+        {"la que se escribe", eva, nullptr, "buena", 1, true},
+        {"una mala que se escribe", eva, nullptr, "mala", 1, false},
+        {"ninguna que escribir", eva, nullptr, std::nullopt, 1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Que);
+        fs::remove(casa / ".my.cnf");
+        if (c.OpcionesUsuario != nullptr) EscriboTexto(casa / ".my.cnf", c.OpcionesUsuario);
+        int preguntas = 0;
+        Acceso a;
+        a.Contrasena.Pregunta = [&](const std::string& pregunta) {
+            ++preguntas;
+            EXPECT_NE(pregunta.find("eva en " + eva), std::string::npos) << pregunta;
+            return c.Respuesta;
+        };
+        try {
+            destinos::Conecto(LeoDestino(c.Destino), a);
+            EXPECT_TRUE(c.Conecta);
+        } catch (const ErrorDestino& e) {
+            EXPECT_FALSE(c.Conecta) << e.what();
+            EXPECT_EQ(e.Tipo(), Falla::Autenticacion) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("mala"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(preguntas, c.Preguntas);
+    }
+    if (antes != nullptr) {
+        setenv("HOME", home.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+}
+
 // A server of its own, stopped while a table's rows are on their way.
-TEST_P(FallasDestino, AServerThatStopsMidTableIsALostConnection)
+TEST_P(FallasServidor, AServerThatStopsMidTableIsALostConnection)
 {
     const std::string_view nombre = GetParam().Nombre;
-    if (nombre == "firebird") GTEST_SKIP() << "Firebird corre embebido en el proceso: no hay servidor que detener";
     SERVIDOR(compartido, nombre);  // skips without the package
     (void)compartido;
     std::unique_ptr<Servidor> s = nombre == "postgresql" ? ArrancoPostgres() : ArrancoMariaDB();
@@ -495,6 +557,52 @@ TEST_P(FallasDestino, AServerThatStopsMidTableIsALostConnection)
 
 INSTANTIATE_TEST_SUITE_P(Servidores, FallasDestino, ::testing::ValuesIn(ServidoresPrueba),
                          [](const auto& i) { return std::string(i.param.Nombre); });
+INSTANTIATE_TEST_SUITE_P(Servidores, FallasServidor, ::testing::ValuesIn(ConProceso),
+                         [](const auto& i) { return std::string(i.param.Nombre); });
+
+// An existing file keeps its tables and gets the new one, but only once
+// the run is confirmed; a file that is no SQLite database is refused and
+// left alone.
+TEST(DestinoSqlite, AnExistingFileChangesOnlyWhenTheRunIsConfirmed)
+{
+    const CarpetaTemporal carpeta;
+    const fs::path archivo = carpeta / "existente.sqlite";
+    const auto sqlite3 = [&](const std::string& sql) {
+        const Salida r = Arnes::Uno().Corro(Orden({"/usr/bin/sqlite3", archivo.string(), sql}));
+        EXPECT_EQ(r.Estado, 0) << r.Err;
+        std::string out = r.Out;
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    };
+    sqlite3("CREATE TABLE PREVIA (A INTEGER); INSERT INTO PREVIA VALUES (7)");
+    const TablaDestino t = Tabla(Destinos[3]);
+    for (const bool confirmo : {false, true}) {
+        SCOPED_TRACE(confirmo ? "confirmada" : "sin confirmar");
+        auto c = destinos::Conecto(LeoDestino("sqlite:" + archivo.string()), {});
+        EXPECT_TRUE(c->ExisteTabla("PREVIA"));
+        c->Empiezo();
+        c->Ejecuto(CreateTable(t));
+        FilasVector origen(FilasDuras());
+        c->Cargo(t, origen);
+        EXPECT_EQ(sqlite3("SELECT name FROM sqlite_master ORDER BY name"), "PREVIA") << "cambió antes de confirmar";
+        if (confirmo) c->Confirmo();
+        c.reset();
+        EXPECT_EQ(sqlite3("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+                  confirmo ? "CLIENTES\nPREVIA" : "PREVIA");
+        EXPECT_EQ(sqlite3("SELECT A FROM PREVIA"), "7");
+        EXPECT_EQ(NombresEn(carpeta.Ruta()), std::set<std::string>{"existente.sqlite"});
+    }
+    const fs::path otro = carpeta / "texto.sqlite";
+    EscriboTexto(otro, "esto no es una base de datos SQLite, aunque lo parezca por su nombre");
+    try {
+        destinos::Conecto(LeoDestino("sqlite:" + otro.string()), {});
+        ADD_FAILURE() << "abrió un archivo que no es de SQLite";
+    } catch (const ErrorDestino& e) {
+        EXPECT_NE(std::string(e.what()).find("texto.sqlite"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(LeoTexto(otro), "esto no es una base de datos SQLite, aunque lo parezca por su nombre");
+    EXPECT_EQ(NombresEn(carpeta.Ruta()), (std::set<std::string>{"existente.sqlite", "texto.sqlite"}));
+}
 
 // A full disk under the SQLite file: a small file system of its own.
 TEST(DestinoSqlite, AFullDiskLeavesTheTargetAsItWas)
