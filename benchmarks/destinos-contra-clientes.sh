@@ -9,6 +9,9 @@
 #     .import), the files written by the engine itself from the loaded rows.
 # PostgreSQL 15 and MariaDB start in a scratch folder, on sockets of their
 # own, with the server suite's settings; Firebird 3 and SQLite are files.
+# The library's loads add the primary keys after the rows, as a migration
+# does, but on MariaDB, where InnoDB keeps the rows in the key's order and
+# the dialect writes the key inside CREATE TABLE.
 #
 #   benchmarks/destinos-contra-clientes.sh [BUILD_FOLDER]    (default: build/)
 #
@@ -148,18 +151,18 @@ mariadb="mariadb --no-defaults --socket='$tmp/maria/sock' --user=root --default-
 # The server's own bulk load takes the tables made beforehand, untimed.
 mide pg-copia pg "$psql -f '$copia'" "$psql -f '$tmp/pg_esquema.sql'"
 mide pg-script pg "$psql -f '$tmp/pg.sql'"
-mide pg-biblioteca pg "'$banco' '$tmp/bigdata.mdb' '$(destino b pg)'"
-mide pg-verificada pg "'$banco' '$tmp/bigdata.mdb' '$(destino b pg)' --verifico"
+mide pg-biblioteca pg "'$banco' '$tmp/bigdata.mdb' '$(destino b pg)' --claves-despues"
+mide pg-verificada pg "'$banco' '$tmp/bigdata.mdb' '$(destino b pg)' --claves-despues --verifico"
 mide maria-load maria "$mariadb < '$carga'" "$mariadb < '$tmp/maria_esquema.sql'"
 mide maria-script maria "$mariadb < '$tmp/maria.sql'"
 mide maria-biblioteca maria "'$banco' '$tmp/bigdata.mdb' '$(destino b maria)'"
 mide maria-verificada maria "'$banco' '$tmp/bigdata.mdb' '$(destino b maria)' --verifico"
 mide fb-script fb "isql-fb -q -ch UTF8 -i '$tmp/fb.sql' '$tmp/fb/b.fdb'"
-mide fb-biblioteca fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)'"
-mide fb-verificada fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)' --verifico"
+mide fb-biblioteca fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)' --claves-despues"
+mide fb-verificada fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)' --claves-despues --verifico"
 mide sqlite-import sqlite "sqlite3 '$tmp/b.sqlite' < '$tmp/sqlite_import.sql'" "sqlite3 '$tmp/b.sqlite' < '$tmp/sqlite_esquema.sql'"
-mide sqlite-biblioteca sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)'"
-mide sqlite-verificada sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)' --verifico"
+mide sqlite-biblioteca sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)' --claves-despues"
+mide sqlite-verificada sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)' --claves-despues --verifico"
 
 razon() { awk -v a="${tiempo[$1]}" -v b="${tiempo[$2]}" 'BEGIN { printf "%.2fx", a / b }'; }
 printf '%-20s %9s %12s %10s\n' "Orden" "Mediana" "Razón" "Memoria"

@@ -5,8 +5,10 @@
 // the bench files; keys come with the table, before the rows, as in the
 // scripts.
 //
-//   destinos_bench FILE.mdb TARGET [--verifico] [--password-file F]
+//   destinos_bench FILE.mdb TARGET [--verifico] [--claves-despues] [--password-file F]
 //
+// --claves-despues creates the tables without their primary keys and adds
+// them after the rows, in the order a migration takes.
 // Prints one line per table (rows, seconds) and the totals, with the peak
 // memory of the process.
 #include "access/origen_access.h"
@@ -16,6 +18,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -71,9 +74,10 @@ struct Creada {
     TablaDestino Tabla;
     std::vector<std::size_t> Campos;  // the Access fields, by column
     std::string Sql;
+    std::string Clave;  // with --claves-despues: the statement that adds the key after the rows
 };
 
-Creada Preparo(const TableDef& t, MotorDestino m)
+Creada Preparo(const TableDef& t, MotorDestino m, bool clavesDespues)
 {
     const RasgosDestino& r = RasgosDe(m);
     const int k = static_cast<int>(m);
@@ -93,7 +97,14 @@ Creada Preparo(const TableDef& t, MotorDestino m)
         const std::string columna = Cito(r, Mayusculas(f.Name));
         c.Tabla.Columnas.push_back({columna, tipo->Clase, nombre, static_cast<std::uint32_t>(f.Scale)});
         c.Campos.push_back(i);
-        columnas += (columnas.empty() ? "" : ", ") + columna + " " + nombre;
+        // Firebird adds a key only over columns that take no NULL.
+        const bool enClave = std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const Index& x) {
+            const std::string campos = ";" + x.Fields + ";";
+            return x.Primary && (campos.find("+" + f.Name + ";") != std::string::npos ||
+                                 campos.find("-" + f.Name + ";") != std::string::npos ||
+                                 campos.find(";" + f.Name + ";") != std::string::npos);
+        });
+        columnas += (columnas.empty() ? "" : ", ") + columna + " " + nombre + (enClave ? " NOT NULL" : "");
     }
     for (const Index& x : t.Indexes) {
         if (!x.Primary) continue;
@@ -106,7 +117,10 @@ Creada Preparo(const TableDef& t, MotorDestino m)
             if (!campo.empty()) campos += (campos.empty() ? "" : ", ") + Cito(r, Mayusculas(campo));
             i = fin + 1;
         }
-        columnas += ", PRIMARY KEY (" + campos + ")";
+        if (!clavesDespues) columnas += ", PRIMARY KEY (" + campos + ")";
+        else if (m == MotorDestino::SQLite)
+            c.Clave = "CREATE UNIQUE INDEX " + Cito(r, Mayusculas(t.Name) + "_PK") + " ON " + c.Tabla.Nombre + " (" + campos + ")";
+        else c.Clave = "ALTER TABLE " + c.Tabla.Nombre + " ADD PRIMARY KEY (" + campos + ")";
     }
     c.Sql = "CREATE TABLE " + c.Tabla.Nombre + " (" + columnas + ")" +
             (m == MotorDestino::MariaDB ? " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4" : "");
@@ -165,13 +179,14 @@ double Segundos(Reloj::duration d) { return std::chrono::duration<double>(d).cou
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "Uso: destinos_bench ARCHIVO.mdb DESTINO [--verifico] [--password-file ARCHIVO]\n";
+        std::cerr << "Uso: destinos_bench ARCHIVO.mdb DESTINO [--verifico] [--claves-despues] [--password-file ARCHIVO]\n";
         return 2;
     }
-    bool verifico = false;
+    bool verifico = false, clavesDespues = false;
     Acceso acceso;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verifico") == 0) verifico = true;
+        else if (std::strcmp(argv[i], "--claves-despues") == 0) clavesDespues = true;
         else if (std::strcmp(argv[i], "--password-file") == 0 && i + 1 < argc) acceso.Contrasena.Archivo = argv[++i];
     }
     try {
@@ -183,7 +198,7 @@ int main(int argc, char** argv)
         c->Empiezo();
         std::vector<std::pair<std::string, Creada>> tablas;
         for (const std::string& nombre : NombresListables(*access)) {
-            Creada creada = Preparo(access->Tabla(nombre), destino.Motor);
+            Creada creada = Preparo(access->Tabla(nombre), destino.Motor, clavesDespues);
             if (c->ExisteTabla(creada.Tabla.Nombre)) c->Ejecuto("DROP TABLE " + creada.Tabla.Nombre);
             c->Ejecuto(creada.Sql, creada.Tabla.Nombre);
             tablas.emplace_back(nombre, std::move(creada));
@@ -197,6 +212,8 @@ int main(int argc, char** argv)
             std::printf("%-24s %8llu filas %7.2f s\n", nombre.c_str(), static_cast<unsigned long long>(n),
                         Segundos(Reloj::now() - t0));
         }
+        for (const auto& [nombre, creada] : tablas)
+            if (!creada.Clave.empty()) c->Ejecuto(creada.Clave, creada.Tabla.Nombre);
         c->Confirmo();
         const auto cargado = Reloj::now();
         std::printf("carga: %llu filas en %.2f s\n", static_cast<unsigned long long>(total), Segundos(cargado - inicio));

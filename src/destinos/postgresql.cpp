@@ -8,14 +8,12 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
-#include <chrono>
-#include <cstring>
+#include <cerrno>
+#include <optional>
 
 namespace tarvilo::destinos {
 
 namespace {
-
-using Reloj = std::chrono::steady_clock;
 
 // By SQLSTATE: integrity and data exceptions are a refused row; the
 // server's shutdown and the broken connection, a lost one.
