@@ -10,8 +10,9 @@
 # PostgreSQL 15 and MariaDB start in a scratch folder, on sockets of their
 # own, with the server suite's settings; Firebird 3 and SQLite are files.
 # The library's loads add the primary keys after the rows, as a migration
-# does, but on MariaDB, where InnoDB keeps the rows in the key's order and
-# the dialect writes the key inside CREATE TABLE.
+# does, but on MariaDB, where InnoDB keeps the rows in the key's order, and
+# on SQLite, whose keys live inside CREATE TABLE (an integer key is the
+# rowid itself).
 #
 #   benchmarks/destinos-contra-clientes.sh [BUILD_FOLDER]    (default: build/)
 #
@@ -161,8 +162,8 @@ mide fb-script fb "isql-fb -q -ch UTF8 -i '$tmp/fb.sql' '$tmp/fb/b.fdb'"
 mide fb-biblioteca fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)' --claves-despues"
 mide fb-verificada fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)' --claves-despues --verifico"
 mide sqlite-import sqlite "sqlite3 '$tmp/b.sqlite' < '$tmp/sqlite_import.sql'" "sqlite3 '$tmp/b.sqlite' < '$tmp/sqlite_esquema.sql'"
-mide sqlite-biblioteca sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)' --claves-despues"
-mide sqlite-verificada sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)' --claves-despues --verifico"
+mide sqlite-biblioteca sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)'"
+mide sqlite-verificada sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)' --verifico"
 
 razon() { awk -v a="${tiempo[$1]}" -v b="${tiempo[$2]}" 'BEGIN { printf "%.2fx", a / b }'; }
 printf '%-20s %9s %12s %10s\n' "Orden" "Mediana" "Razón" "Memoria"

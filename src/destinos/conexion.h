@@ -98,9 +98,8 @@ public:
     virtual bool ExisteTabla(std::string_view nombre) = 0;
 
     // Loads every row of `origen` into the table through the engine's bulk
-    // path; returns how many rows the server took. `origen` is read on a
-    // thread of the library's own, one call at a time, a batch ahead of
-    // what is being sent; what it throws comes out of Cargo as it was.
+    // path; returns how many rows the server took. What `origen` throws
+    // comes out of Cargo as it was, the table's rows undone.
     virtual std::uint64_t Cargo(const TablaDestino& tabla, FilasTabla& origen) = 0;
 
     // The table's rows read back, a value per column in the column's class

@@ -4,7 +4,6 @@
 #include "destinos/conexion.h"
 #include "destinos/rasgos_destino.h"
 
-#include <future>
 #include <memory>
 
 namespace tarvilo::destinos {
@@ -15,28 +14,20 @@ std::unique_ptr<Conexion> ConectoFirebird(const Destino& destino, const Acceso& 
 std::unique_ptr<Conexion> ConectoSqlite(const Destino& destino, const Acceso& acceso);
 
 // The rows of a source in batches of up to `filas` rows or about `bytes`
-// bytes of values, whichever comes first. The next batch is read on a
-// thread of its own while the caller sends the last one, so that an engine
-// that runs in this process (Firebird embedded, SQLite) and the reader share
-// the processors; the source is called from one thread at a time. The
-// vectors are reused: memory stays that of two batches.
+// bytes of values, whichever comes first; the vectors are reused, so
+// memory stays that of one batch. (Reading the next batch on a thread of
+// its own while the last one was sent was measured: over bigdata.mdb it
+// saved nothing on Firebird or SQLite, whose engines set the pace.)
 class Lotes {
 public:
     Lotes(FilasTabla& origen, std::size_t filas, std::size_t bytes) : origen_(origen), filas_(filas), bytes_(bytes) {}
-    ~Lotes();
-    Lotes(const Lotes&) = delete;
-    Lotes& operator=(const Lotes&) = delete;
     // The next batch, valid until the next call; empty after the last row.
-    // A failure of the source comes out here, as it was thrown.
     std::span<std::vector<Valor>> Siguiente();
 
 private:
-    std::size_t Leo(std::vector<std::vector<Valor>>& lote);
-
     FilasTabla& origen_;
     std::size_t filas_, bytes_;
-    std::vector<std::vector<Valor>> lotes_[2];
-    std::future<std::size_t> siguiente_;
+    std::vector<std::vector<Valor>> lote_;
     bool fin_ = false;
 };
 
