@@ -35,10 +35,17 @@ done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/destinos_XXXXXX")
 chmod 755 "$tmp"
-pg_pid="" maria_pid=""
+# The servers are stopped through their own pid files: runuser, which
+# starts PostgreSQL as its account, passes no signal on.
 termino() {
-    [ -n "$pg_pid" ] && kill -INT "$pg_pid" 2>/dev/null && wait "$pg_pid" 2>/dev/null || true
-    [ -n "$maria_pid" ] && kill -TERM "$maria_pid" 2>/dev/null && wait "$maria_pid" 2>/dev/null || true
+    local pid
+    if pid=$(head -n 1 "$tmp/pg/datos/postmaster.pid" 2>/dev/null); then
+        kill -INT "$pid" 2>/dev/null || true
+    fi
+    if pid=$(cat "$tmp/maria/pid" 2>/dev/null); then
+        kill -TERM "$pid" 2>/dev/null || true
+    fi
+    wait || true
     rm -rf "$tmp"
 }
 trap termino EXIT
@@ -52,7 +59,6 @@ mkdir -p "$tmp/pg"
 $como "$pgbin/initdb" -D "$tmp/pg/datos" -A trust -U postgres -N -E UTF8 --locale=C --lc-ctype=C.UTF-8 >/dev/null
 $como "$pgbin/postgres" -D "$tmp/pg/datos" -k "$tmp/pg" -c listen_addresses= -c fsync=off -c synchronous_commit=off \
     -c full_page_writes=off -c max_connections=20 >"$tmp/pg/registro" 2>&1 &
-pg_pid=$!
 mkdir -p "$tmp/maria" "$tmp/archivos"
 opciones=(--no-defaults --datadir="$tmp/maria/datos" --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci
     --skip-name-resolve --skip-log-bin --innodb-log-file-size=4M --innodb-buffer-pool-size=16M
@@ -61,7 +67,6 @@ opciones=(--no-defaults --datadir="$tmp/maria/datos" --character-set-server=utf8
 mariadb-install-db "${opciones[@]}" --auth-root-authentication-method=normal --skip-test-db >/dev/null 2>&1
 /usr/sbin/mariadbd "${opciones[@]}" --skip-networking --socket="$tmp/maria/sock" --pid-file="$tmp/maria/pid" \
     --tmpdir="$tmp/maria" --secure-file-priv="$tmp/archivos" >"$tmp/maria/registro" 2>&1 &
-maria_pid=$!
 for _ in $(seq 300); do
     [ -S "$tmp/maria/sock" ] && $como "$pgbin/pg_isready" -q -h "$tmp/pg" && break
     sleep 0.1
