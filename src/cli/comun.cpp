@@ -74,20 +74,22 @@ private:
     bool activo_;
 };
 
-std::string PidoPassword()
+}  // namespace
+
+std::optional<std::string> PidoSecreto(const std::string& pregunta)
 {
-    std::string password;
+    std::string secreto;
+    bool leido = false;
     {
         // Echo goes off before the prompt shows: nothing typed after it is seen.
         SinEco sinEco;
-        std::cerr << "Contraseña de la base de datos: " << std::flush;
-        std::getline(std::cin, password);
+        std::cerr << pregunta << std::flush;
+        leido = static_cast<bool>(std::getline(std::cin, secreto));
     }
     std::cerr << '\n';
-    return password;
+    if (!leido) return std::nullopt;
+    return secreto;
 }
-
-}  // namespace
 
 CLI::App* AgregoSubcomando(CLI::App& app, const std::string& nombre, const std::string& descripcion)
 {
@@ -130,7 +132,7 @@ std::string PasswordPara(const std::string& ruta, const std::string& archivoPass
     if (const char* variable = std::getenv("TARVILO_PASSWORD")) return variable;
     const Proteccion proteccion = ProteccionDe(ruta);
     if (proteccion == Proteccion::Ninguna) return {};
-    if (isatty(STDIN_FILENO)) return PidoPassword();
+    if (isatty(STDIN_FILENO)) return PidoSecreto("Contraseña de la base de datos: ").value_or("");
     // Jet's number for a password that does not open the file, with the
     // ways to give one that nobody gave.
     throw ErrorJet(error::PasswordInvalida,

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tarvilo::cli {
@@ -47,6 +48,11 @@ std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta);
 // else empty. Without a terminal, a database that has one is ErrorJet 3031,
 // which says how to give it.
 std::string PasswordPara(const std::string& ruta, const std::string& archivoPassword);
+
+// Asks on the terminal for a secret without echo, `pregunta` as the
+// prompt on standard error; nothing at the end of the input. The Access
+// password and a live target's password are asked this way.
+std::optional<std::string> PidoSecreto(const std::string& pregunta);
 
 // Says on standard error that the database at `ruta` has no tables besides
 // the system ones, followed by `consecuencia` when it is not empty.

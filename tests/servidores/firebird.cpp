@@ -3,6 +3,7 @@
 #include "arranque.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 
@@ -132,6 +133,16 @@ public:
     {
         const auto r = Consultas(base, {ConsultaTablas, ConsultaColumnas, ConsultaIndices});
         return ArmoCatalogo(r[0], r[1], r[2]);
+    }
+
+    // The embedded engine in this process takes the same folders and user
+    // as isql does, through Firebird's own variables.
+    std::string Destino(const std::string& base) override
+    {
+        setenv("FIREBIRD_LOCK", (carpeta_ / "bloqueos").c_str(), 1);
+        setenv("FIREBIRD_TMP", carpeta_.c_str(), 1);
+        setenv("ISC_USER", "SYSDBA", 1);
+        return base;
     }
 
     void Detengo() override {}

@@ -119,6 +119,11 @@ public:
                             Consulto(base, ConsultaIndices));
     }
 
+    std::string Destino(const std::string& base) override
+    {
+        return "mysql://root@localhost/" + base + "?socket=" + Socket().string();
+    }
+
     void Detengo() override { proceso_.Detengo(); }
 
 private:

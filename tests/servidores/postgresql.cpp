@@ -119,6 +119,11 @@ public:
                             Consulto(base, ConsultaIndices));
     }
 
+    std::string Destino(const std::string& base) override
+    {
+        return "postgresql://postgres@/" + base + "?host=" + carpeta_.string();
+    }
+
     void Detengo() override { proceso_.Detengo(); }
 
 private:

@@ -50,6 +50,9 @@ public:
     // Throws std::runtime_error with the server's report when it fails.
     virtual Filas Consulto(const std::string& base, const std::string& sql) = 0;
     virtual Catalogo LeoCatalogo(const std::string& base) = 0;
+    // The database as tarvilo-cli's TARGET names it, to connect to it from
+    // this process.
+    virtual std::string Destino(const std::string& base) = 0;
 
     // Stops it and waits until it is gone. One never stopped is stopped by
     // the watcher once the suite ends.
