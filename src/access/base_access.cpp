@@ -539,14 +539,13 @@ std::string BaseAccess::ColumnasRelacion(const std::string& nombre, const std::s
 
 std::vector<Consulta> BaseAccess::Consultas()
 {
-    const auto it = porNombre_.find("MSYSQUERIES");
-    if (it == porNombre_.end()) return {};
     SilencioLibmdb silencio;
     MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
-    MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
-    std::vector<Consulta> consultas = LeoConsultas(*archivo_, mdb_.get(), catalogo, entrada);
-    CompruebaAviso(silencio);
-    return consultas;
+    std::optional<MdbCatalogEntry> entrada;
+    if (const auto it = porNombre_.find("MSYSQUERIES"); it != porNombre_.end())
+        entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
+    // What libmdb warns of here is MSysQueries' damage, which the queries carry.
+    return LeoConsultas(*archivo_, mdb_.get(), catalogo, entrada ? &*entrada : nullptr, [&] { return silencio.Aviso(); });
 }
 
 std::string BaseAccess::Texto(const std::string& crudo)

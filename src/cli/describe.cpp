@@ -261,6 +261,7 @@ void EscriboConsulta(TextoJson& j, const Consulta& c)
     SiEs(j, "unionAll", c.UnionAll);
     TextoSiHay(j, "sql", c.Sql);
     TextoSiHay(j, "connect", c.Connect);
+    TextoSiHay(j, "problem", c.Problema);
     j.Cierro('}');
 }
 

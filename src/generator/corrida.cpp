@@ -322,6 +322,8 @@ private:
                 m.Datos.Escribir(m.TextoDatos);
                 for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
                 for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
+                if (!escritas.OrigenesDeAccess.empty())
+                    m.Resultado.Avisos.push_back(TextoOrigenes(escritas.OrigenesDeAccess));
             });
         if (p_.Opciones.Permisos)
             ParaCadaVivo([&](MotorEnCurso& m) {
