@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace tarvilo {
 namespace {
@@ -231,6 +232,75 @@ TEST(Danio, DamageInTheCatalogNamesWhatItLoses)
             EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
             EXPECT_TRUE(DiceEnOrden(e.Descripcion, c.esperado)) << c.caso << ": " << e.Descripcion;
             EXPECT_EQ(e.Descripcion.rfind("La base de datos '" + danada + "' está dañada: ", 0), 0u) << e.Descripcion;
+        }
+    }
+}
+
+// A table's count of rows is a figure Access keeps on the side: pages that
+// hold more rows than it says are read whole, of system and user tables
+// alike; fewer rows than it says were lost with their pages, which is damage.
+TEST(Danio, TheCountOfRowsIsAHintTheRowsAreTheTruth)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const Bytes original = prueba::LeoBytes(ruta);
+    const auto definicion = [&](const char* tabla) {
+        const std::size_t id = EnCatalogo(original, ruta, tabla, "Id");
+        return (Lee16(original, id) | (static_cast<std::size_t>(original[id + 2]) << 16)) * Tam;
+    };
+    const auto cuenta = [&](const char* tabla, int cambio) {
+        return [=](Bytes& b) {
+            const std::size_t o = definicion(tabla) + FilasDefinicion;
+            Pongo32(b, o, static_cast<std::uint32_t>(static_cast<int>(Lee16(b, o)) + cambio));
+        };
+    };
+    const auto filas = [](BaseDatos& d, const char* tabla) {
+        const auto leidas = d.Filas(tabla);
+        std::vector<Valor> fila;
+        std::size_t n = 0;
+        while (leidas->Siguiente(fila)) ++n;
+        return n;
+    };
+    const auto problemas = [](BaseDatos& d) {
+        std::set<std::string> p;
+        for (const Consulta& c : d.Consultas()) p.insert(c.Problema);
+        return p;
+    };
+    const auto sana = OrigenAccess().Abrir(ruta.string(), "");
+    const std::size_t tablas = sana->TableDefs().size(), clientes = filas(*sana, "Customers");
+    const struct {
+        const char* caso;
+        std::function<void(Bytes&)> danio;
+        std::function<void(BaseDatos&)> compruebo;  // none when opening must fail
+        std::string esperado;                       // in the failure's description
+    } casos[] = {
+        {"el catálogo cuenta 5 filas de menos", cuenta("MSysObjects", -5),
+         [&](BaseDatos& d) { EXPECT_EQ(d.TableDefs().size(), tablas); }, ""},
+        {"MSysQueries cuenta 8 filas de menos", cuenta("MSysQueries", -8),
+         [&](BaseDatos& d) { EXPECT_EQ(problemas(d), std::set<std::string>{""}); }, ""},
+        {"Customers cuenta 3 filas de menos", cuenta("Customers", -3),
+         [&](BaseDatos& d) { EXPECT_EQ(filas(d, "Customers"), clientes); }, ""},
+        {"el catálogo cuenta una fila de más", cuenta("MSysObjects", 1), nullptr, "la tabla MSysObjects dice tener "},
+        {"MSysQueries cuenta una fila de más", cuenta("MSysQueries", 1),
+         [&](BaseDatos& d) {
+             const auto p = problemas(d);
+             ASSERT_EQ(p.size(), 1u);
+             EXPECT_TRUE(DiceEnOrden(*p.begin(), "no se puede leer: la tabla MSysQueries dice tener …filas y sus "
+                                                 "páginas guardan"))
+                 << *p.begin();
+         },
+         ""},
+    };
+    prueba::CarpetaTemporal temporal;
+    for (const auto& c : casos) {
+        const std::string danada = CopiaDanada(original, c.danio, temporal);
+        try {
+            const auto base = OrigenAccess().Abrir(danada, "");
+            ASSERT_TRUE(c.compruebo) << c.caso << ": se abrió";
+            c.compruebo(*base);
+        } catch (const ErrorJet& e) {
+            EXPECT_FALSE(c.compruebo) << c.caso << ": " << e.Descripcion;
+            EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
+            EXPECT_NE(e.Descripcion.find(c.esperado), std::string::npos) << c.caso << ": " << e.Descripcion;
         }
     }
 }
