@@ -127,7 +127,11 @@ public:
                 }
                 b = largo_;
             }
-            if (col.Calculada) b = ValorCalculado(b);
+            if (col.Calculada) {
+                b = ValorCalculado(b);
+                // Access stores nothing where the expression gave no value.
+                if (b.empty()) return;
+            }
             Decodifico(col, b, v);
         } catch (const ValorIlegible& e) {
             Danio("la columna " + col.Nombre + " de " + Donde() + " " + e.Motivo);
