@@ -494,34 +494,58 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, const std:
     return indices;
 }
 
+// Damage in MSysRelationships is the relationships' own: a row whose names
+// are damaged leaves its relationship out; one whose relationship's name is
+// damaged, or the table itself, leaves them all out, since no row can then
+// be told to be whole.
 void BaseAccess::LeoRelaciones()
 {
     if (relaciones_) return;
-    std::vector<FilaRelacion> filas;
+    relaciones_.emplace();
     // Jet makes MSysRelationships with every database: without it, damage
     // took it from the catalog, and every relationship with it.
     const auto it = porNombre_.find("MSYSRELATIONSHIPS");
-    if (it == porNombre_.end())
-        throw ErrorDanio(archivo_->Ruta(), "el catálogo no tiene la tabla de sistema MSysRelationships");
-    {
+    if (it == porNombre_.end()) {
+        Omito({"las relaciones", "el catálogo no tiene la tabla de sistema MSysRelationships"});
+        return;
+    }
+    std::vector<FilaRelacion> filas;
+    std::set<std::string> danadas;  // upper-case names of the relationships left out
+    try {
         SilencioLibmdb silencio;
         MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
         LectorFilas lector(*archivo_, entrada,
                            {"szRelationship", "szObject", "szColumn", "szReferencedObject", "szReferencedColumn",
                             "icolumn", "grbit"});
         while (lector.Siguiente()) {
-            for (std::size_t c = 0; c < 5; ++c)
-                CompruebaNombre(lector.Texto(c), [&] { return "la relación de " + lector.Ubicacion(); });
+            CompruebaNombre(lector.Texto(0), [&] { return "la relación de " + lector.Ubicacion(); });
+            try {
+                for (std::size_t c = 1; c < 5; ++c)
+                    CompruebaNombre(lector.Texto(c), [&] { return "la relación " + lector.Texto(0) + " de " + lector.Ubicacion(); });
+            } catch (const ErrorJet& e) {
+                if (danadas.insert(Mayusculas(lector.Texto(0))).second) Omito(OmisionDe("la relación " + lector.Texto(0), e));
+                continue;
+            }
             filas.push_back({lector.Texto(0), lector.Texto(1), lector.Texto(2), lector.Texto(3), lector.Texto(4),
                              lector.Numero(5), static_cast<std::int32_t>(lector.Numero(6))});
         }
         CompruebaAviso(silencio);
+    } catch (const ErrorJet& e) {
+        if (!EsDanio(e)) throw;
+        Omito(OmisionDe("las relaciones", e));
+        return;
     }
+    std::erase_if(filas, [&](const FilaRelacion& f) { return danadas.contains(Mayusculas(f.Nombre)); });
     relaciones_ = ArmoRelaciones(filas);
     for (const Relation& r : *relaciones_) {
         std::string& campos = columnasRelacion_[{Mayusculas(r.Name), Mayusculas(r.ForeignTable)}];
         for (const RelationField& c : r.Fields) campos += (campos.empty() ? "+" : ";+") + c.ForeignName;
     }
+}
+
+void BaseAccess::Omito(Omision o)
+{
+    if (std::find(omisiones_.begin(), omisiones_.end(), o) == omisiones_.end()) omisiones_.push_back(std::move(o));
 }
 
 const std::vector<Relation>& BaseAccess::Relations()

@@ -365,8 +365,8 @@ std::vector<FilaConsulta> LeoFilasConsultas(const ArchivoJet& archivo, MdbHandle
                                         valor.size() * 3 + 3);
             }
         } catch (const ErrorJet& e) {
-            if (e.Numero != error::FormatoNoReconocido) throw;
-            f.Danio = "no se puede leer (" + DetalleDanio(e) + ")";
+            if (!EsDanio(e)) throw;
+            f.Danio = "no se puede leer (" + DetalleDe(e) + ")";
         }
         if (extra != nullptr) {
             const auto campo = Campo(archivo, mdb, extra);
@@ -405,8 +405,8 @@ std::vector<Consulta> LeoConsultas(const ArchivoJet& archivo, MdbHandle* mdb, Md
             return todasCon("no se puede leer: libmdb avisó «" + dijo + "» al leer MSysQueries");
         return ArmoConsultas(objetos, std::move(filas));
     } catch (const ErrorJet& e) {
-        if (e.Numero != error::FormatoNoReconocido) throw;
-        return todasCon("no se puede leer: " + DetalleDanio(e));
+        if (!EsDanio(e)) throw;
+        return todasCon("no se puede leer: " + DetalleDe(e));
     }
 }
 

@@ -21,19 +21,7 @@ ErrorJet ErrorFormato(const std::string& ruta)
 
 ErrorJet ErrorDanio(const std::string& ruta, const std::string& detalle)
 {
-    return ErrorJet(error::FormatoNoReconocido, "La base de datos '" + ruta + "' está dañada: " + detalle + ".");
-}
-
-std::string DetalleDanio(const ErrorJet& e)
-{
-    constexpr std::string_view Marca = "' está dañada: ";
-    const std::string& d = e.Descripcion;
-    const auto donde = d.find(Marca);
-    if (e.Numero != error::FormatoNoReconocido || !d.starts_with("La base de datos '") || donde == std::string::npos)
-        return d;
-    std::string detalle = d.substr(donde + Marca.size());
-    if (!detalle.empty() && detalle.back() == '.') detalle.pop_back();
-    return detalle;
+    return ErrorJet(error::FormatoNoReconocido, "La base de datos '" + ruta + "' está dañada: " + detalle + ".", detalle);
 }
 
 ErrorJet ErrorPasswordInvalida()

@@ -16,9 +16,6 @@ ErrorJet ErrorPasswordInvalida();
 // A database whose structure is damaged; `detalle` says where, and completes
 // the sentence: "la página 22 del catálogo no es una de sus páginas de datos".
 ErrorJet ErrorDanio(const std::string& ruta, const std::string& detalle);
-// What ErrorDanio says is damaged, without the database's path; the whole
-// description for another failure.
-std::string DetalleDanio(const ErrorJet& e);
 
 // The reason of a failed system call, in Spanish.
 std::string MotivoSistema(int numeroError);

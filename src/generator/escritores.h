@@ -171,6 +171,8 @@ struct TablasRelacionadas {
     std::unordered_set<std::string> Listadas;
     // The database's system tables.
     std::unordered_set<std::string> DeSistema;
+    // Selected tables left out of the script for damage in the database.
+    std::unordered_set<std::string> Omitidas;
 };
 
 // The relationships that reach a selected table: a foreign key for each

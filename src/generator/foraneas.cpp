@@ -12,12 +12,13 @@ namespace tarvilo {
 namespace {
 
 // Where a relationship's table stands in the run.
-enum class Situacion { Elegida, NoElegida, DeSistema, Inexistente };
+enum class Situacion { Elegida, NoElegida, DeSistema, Inexistente, Omitida };
 
 std::string ClaveTabla(std::string_view almacenado) { return Mayusculas(NombreLista(almacenado)); }
 
 Situacion SituacionDe(const TablasRelacionadas& t, const std::string& clave)
 {
+    if (t.Omitidas.count(clave) != 0) return Situacion::Omitida;
     if (t.Seleccionadas.count(clave) != 0) return Situacion::Elegida;
     if (t.DeSistema.count(clave) != 0) return Situacion::DeSistema;
     if (t.Listadas.count(clave) != 0) return Situacion::NoElegida;
@@ -31,6 +32,7 @@ std::string MotivoTabla(Situacion s, std::string_view nombre)
     case Situacion::NoElegida: return "la tabla " + n + " no está entre las elegidas";
     case Situacion::DeSistema: return n + " es una tabla de sistema";
     case Situacion::Inexistente: return "la tabla " + n + " no está en la base de datos";
+    case Situacion::Omitida: return "la tabla " + n + " se omite por daño en la base de datos";
     case Situacion::Elegida: break;
     }
     return "";

@@ -99,6 +99,8 @@ void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
     // What the script names and leaves out, as its comment lines say it.
     if (escrito)
         for (const std::string& aviso : r.Avisos) AgregoNota(lista, Texto(aviso));
+    if (escrito)
+        for (const Omision& o : r.Omisiones) AgregoFallo(lista, Texto(TextoOmision(o)));
 }
 
 }  // namespace
