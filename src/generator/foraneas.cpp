@@ -292,11 +292,24 @@ private:
         if ((r.Attributes & relacion::ActualizaEnCascada) != 0) pedidas.push_back(&ActualizaEnCascada);
 
         std::string texto;
+        std::optional<std::vector<std::string>> lectores;
         for (const Accion* a : pedidas) {
             const std::string sin = "Clave foránea " + nombre + " sin" + std::string(a->Texto) + ": ";
             if (!(f_.*(a->Admite))) {
                 Nota(sin + "este motor no la admite");
                 continue;
+            }
+            // The constraint keeps the column's values right; the action only carries changes over.
+            if (!f_.AccionesSobreLeidas) {
+                if (!lectores) lectores = LectoresDeCampos(c_, h.Preparada, nh);
+                if (const auto leida = std::find_if(pares.begin(), pares.end(),
+                                                    [&](const Par& par) { return !(*lectores)[par.Hija].empty(); });
+                    leida != pares.end()) {
+                    Nota(sin + (*lectores)[leida->Hija] + " lee la columna " + nh.Columnas[leida->Hija] +
+                         ", y este motor no admite acciones sobre una columna así: queda la restricción, que protege "
+                         "los datos, y no la acción");
+                    continue;
+                }
             }
             if (a->ANulo)
                 if (const auto nn = std::find_if(pares.begin(), pares.end(),
