@@ -216,10 +216,25 @@ std::size_t BaseAccess::Busco(const std::string& nombre) const
     return it->second;
 }
 
+// A definition page that another table's definition overwrote reads as
+// sound; its data pages and index pages name their own table
+// (LeoDefinicion), and without either its usage map tells, which each table
+// has its own.
+void BaseAccess::CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def) const
+{
+    if (!def.Uso.Paginas.empty() || !def.IndicesReales.empty()) return;
+    for (std::size_t j = 0; j < catalogadas_.size(); ++j)
+        if (j != i && FilaDelMapa(*archivo_, PaginaDeId(catalogadas_[j].Id)) == def.Uso.Fila)
+            throw ErrorDanio(archivo_->Ruta(), "la definición de la tabla " + entradas_[i].Name +
+                                                   " tiene el mapa de uso de la tabla " + entradas_[j].Name +
+                                                   ": una de las dos está escrita sobre la otra");
+}
+
 TableDef BaseAccess::Tabla(const std::string& nombre)
 {
     const std::size_t i = Busco(nombre);
     const DefinicionTabla def = LeoDefinicion(*archivo_, PaginaDeId(catalogadas_[i].Id), entradas_[i].Name);
+    CompruebaMapaPropio(i, def);
     TableDef t;
     t.Name = entradas_[i].Name;
     t.Attributes = entradas_[i].Attributes;

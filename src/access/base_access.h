@@ -59,6 +59,8 @@ private:
     void CompruebaNombre(const std::string& nombre, De de) const;
     void CompruebaAviso(SilencioLibmdb& silencio) const;
     std::vector<ColumnaLeida> LeoColumnas(const DefinicionTabla& def) const;
+    // ErrorJet 3343 when the definition of catalog entry `i` is another table's.
+    void CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def) const;
     PropiedadesTabla LeoPropiedades(const std::vector<std::uint8_t>& campo, const std::string& tabla);
     // `paginaTabla`: where the table's definition starts, as MSysComplexColumns names the table.
     std::vector<Field> LeoCampos(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas, const PropiedadesTabla& propiedades,

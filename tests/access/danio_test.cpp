@@ -369,6 +369,29 @@ TEST(Danio, DamageInTheRelationshipsLeavesThemOut)
     }
 }
 
+// A table's definition overwritten by that of a table without rows or
+// indexes, whose pages cannot tell: the usage map, each table's own, does.
+TEST(Danio, ADefinitionOverwrittenByThatOfAnEmptyTableIsDamage)
+{
+    RUTA_FIXTURE(ruta, "githubIssue16.accdb");
+    // Where the catalog puts the definitions of Designation and of the empty MSysComplexType_UnsignedByte.
+    constexpr std::size_t TamAce = 4096, Designation = 42, Vacia = 23;
+    Bytes copia = prueba::LeoBytes(ruta);
+    std::copy_n(copia.begin() + Vacia * TamAce, TamAce, copia.begin() + Designation * TamAce);
+    prueba::CarpetaTemporal temporal;
+    const std::string danada = (temporal / "copia.accdb").string();
+    prueba::EscriboBytes(danada, copia);
+    const auto base = OrigenAccess().Abrir(danada, "");
+    for (const char* tabla : {"Designation", "MSysComplexType_UnsignedByte"})
+        try {
+            base->Filas(tabla);
+            ADD_FAILURE() << tabla << ": se leyó";
+        } catch (const ErrorJet& e) {
+            EXPECT_NE(e.Descripcion.find("tiene el mapa de uso de la tabla"), std::string::npos) << e.Descripcion;
+        }
+    EXPECT_EQ(base->Tabla("Donor").Name, "Donor");
+}
+
 // Makes row `fila` of `pagina` a row moved elsewhere: its place marked, its bytes where it went.
 void Muevo(Bytes& b, std::size_t pagina, std::size_t fila, std::uint32_t adonde)
 {
