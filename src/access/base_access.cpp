@@ -220,11 +220,16 @@ std::size_t BaseAccess::Busco(const std::string& nombre) const
 // sound; its data pages and index pages name their own table
 // (LeoDefinicion), and without either its usage map tells, which each table
 // has its own.
-void BaseAccess::CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def) const
+void BaseAccess::CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def)
 {
     if (!def.Uso.Paginas.empty() || !def.IndicesReales.empty()) return;
-    for (std::size_t j = 0; j < catalogadas_.size(); ++j)
-        if (j != i && FilaDelMapa(*archivo_, PaginaDeId(catalogadas_[j].Id)) == def.Uso.Fila)
+    if (!mapas_) {
+        mapas_.emplace();
+        for (std::size_t j = 0; j < catalogadas_.size(); ++j)
+            (*mapas_)[FilaDelMapa(*archivo_, PaginaDeId(catalogadas_[j].Id))].push_back(j);
+    }
+    for (std::size_t j : (*mapas_)[def.Uso.Fila])
+        if (j != i)
             throw ErrorDanio(archivo_->Ruta(), "la definición de la tabla " + entradas_[i].Name +
                                                    " tiene el mapa de uso de la tabla " + entradas_[j].Name +
                                                    ": una de las dos está escrita sobre la otra");

@@ -60,7 +60,7 @@ private:
     void CompruebaAviso(SilencioLibmdb& silencio) const;
     std::vector<ColumnaLeida> LeoColumnas(const DefinicionTabla& def) const;
     // ErrorJet 3343 when the definition of catalog entry `i` is another table's.
-    void CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def) const;
+    void CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def);
     PropiedadesTabla LeoPropiedades(const std::vector<std::uint8_t>& campo, const std::string& tabla);
     // `paginaTabla`: where the table's definition starts, as MSysComplexColumns names the table.
     std::vector<Field> LeoCampos(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas, const PropiedadesTabla& propiedades,
@@ -98,6 +98,9 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> columnasRelacion_;
     std::optional<std::vector<Relation>> relaciones_;  // set with columnasRelacion_
     std::vector<Omision> omisiones_;
+    // Where each table's usage map lies (MapaUso::Fila), to the catalog
+    // entries whose definition points there; read the first time it is needed.
+    std::optional<std::unordered_map<std::uint32_t, std::vector<std::size_t>>> mapas_;
     // A row of MSysComplexColumns: the hidden tables of a complex column's values.
     struct FilaCompleja {
         long TablaTipo = 0;        // ComplexTypeObjectID: the table of its kind
