@@ -22,7 +22,8 @@ inline std::filesystem::path CarpetaFixtures() { return TARVILO_FIXTURES; }
 inline constexpr const char* TodosLosFixtures[] = {
     "nwind.mdb",  "testV1997.mdb",        "indexTestV2000.mdb",        "delColTestV2000.mdb",    "password.mdb",
     "linked.mdb", "weirdObjectNames.mdb", "fixedNumericTestV2000.mdb", "compIndexTestV2000.mdb", "adox_jet4.mdb",
-    "complexDataTestV2010.accdb", "propiedadesV2016.accdb", "propiedadesV2019.accdb"};
+    "complexDataTestV2010.accdb", "propiedadesV2016.accdb", "propiedadesV2019.accdb", "ASampleDatabase.accdb",
+    "githubIssue16.accdb"};
 
 // The file's name without its extension, as a test's name.
 template <typename Info>

@@ -216,10 +216,30 @@ std::size_t BaseAccess::Busco(const std::string& nombre) const
     return it->second;
 }
 
+// A definition page that another table's definition overwrote reads as
+// sound; its data pages and index pages name their own table
+// (LeoDefinicion), and without either its usage map tells, which each table
+// has its own.
+void BaseAccess::CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def)
+{
+    if (!def.Uso.Paginas.empty() || !def.IndicesReales.empty()) return;
+    if (!mapas_) {
+        mapas_.emplace();
+        for (std::size_t j = 0; j < catalogadas_.size(); ++j)
+            (*mapas_)[FilaDelMapa(*archivo_, PaginaDeId(catalogadas_[j].Id))].push_back(j);
+    }
+    for (std::size_t j : (*mapas_)[def.Uso.Fila])
+        if (j != i)
+            throw ErrorDanio(archivo_->Ruta(), "la definición de la tabla " + entradas_[i].Name +
+                                                   " tiene el mapa de uso de la tabla " + entradas_[j].Name +
+                                                   ": una de las dos está escrita sobre la otra");
+}
+
 TableDef BaseAccess::Tabla(const std::string& nombre)
 {
     const std::size_t i = Busco(nombre);
     const DefinicionTabla def = LeoDefinicion(*archivo_, PaginaDeId(catalogadas_[i].Id), entradas_[i].Name);
+    CompruebaMapaPropio(i, def);
     TableDef t;
     t.Name = entradas_[i].Name;
     t.Attributes = entradas_[i].Attributes;
@@ -494,34 +514,58 @@ std::vector<Index> BaseAccess::LeoIndices(const DefinicionTabla& def, const std:
     return indices;
 }
 
+// Damage in MSysRelationships is the relationships' own: a row whose names
+// are damaged leaves its relationship out; one whose relationship's name is
+// damaged, or the table itself, leaves them all out, since no row can then
+// be told to be whole.
 void BaseAccess::LeoRelaciones()
 {
     if (relaciones_) return;
-    std::vector<FilaRelacion> filas;
+    relaciones_.emplace();
     // Jet makes MSysRelationships with every database: without it, damage
     // took it from the catalog, and every relationship with it.
     const auto it = porNombre_.find("MSYSRELATIONSHIPS");
-    if (it == porNombre_.end())
-        throw ErrorDanio(archivo_->Ruta(), "el catálogo no tiene la tabla de sistema MSysRelationships");
-    {
+    if (it == porNombre_.end()) {
+        Omito({"las relaciones", "el catálogo no tiene la tabla de sistema MSysRelationships"});
+        return;
+    }
+    std::vector<FilaRelacion> filas;
+    std::set<std::string> danadas;  // upper-case names of the relationships left out
+    try {
         SilencioLibmdb silencio;
         MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
         LectorFilas lector(*archivo_, entrada,
                            {"szRelationship", "szObject", "szColumn", "szReferencedObject", "szReferencedColumn",
                             "icolumn", "grbit"});
         while (lector.Siguiente()) {
-            for (std::size_t c = 0; c < 5; ++c)
-                CompruebaNombre(lector.Texto(c), [&] { return "la relación de " + lector.Ubicacion(); });
+            CompruebaNombre(lector.Texto(0), [&] { return "la relación de " + lector.Ubicacion(); });
+            try {
+                for (std::size_t c = 1; c < 5; ++c)
+                    CompruebaNombre(lector.Texto(c), [&] { return "la relación " + lector.Texto(0) + " de " + lector.Ubicacion(); });
+            } catch (const ErrorJet& e) {
+                if (danadas.insert(Mayusculas(lector.Texto(0))).second) Omito(OmisionDe("la relación " + lector.Texto(0), e));
+                continue;
+            }
             filas.push_back({lector.Texto(0), lector.Texto(1), lector.Texto(2), lector.Texto(3), lector.Texto(4),
                              lector.Numero(5), static_cast<std::int32_t>(lector.Numero(6))});
         }
         CompruebaAviso(silencio);
+    } catch (const ErrorJet& e) {
+        if (!EsDanio(e)) throw;
+        Omito(OmisionDe("las relaciones", e));
+        return;
     }
+    std::erase_if(filas, [&](const FilaRelacion& f) { return danadas.contains(Mayusculas(f.Nombre)); });
     relaciones_ = ArmoRelaciones(filas);
     for (const Relation& r : *relaciones_) {
         std::string& campos = columnasRelacion_[{Mayusculas(r.Name), Mayusculas(r.ForeignTable)}];
         for (const RelationField& c : r.Fields) campos += (campos.empty() ? "+" : ";+") + c.ForeignName;
     }
+}
+
+void BaseAccess::Omito(Omision o)
+{
+    if (std::find(omisiones_.begin(), omisiones_.end(), o) == omisiones_.end()) omisiones_.push_back(std::move(o));
 }
 
 const std::vector<Relation>& BaseAccess::Relations()
@@ -539,14 +583,13 @@ std::string BaseAccess::ColumnasRelacion(const std::string& nombre, const std::s
 
 std::vector<Consulta> BaseAccess::Consultas()
 {
-    const auto it = porNombre_.find("MSYSQUERIES");
-    if (it == porNombre_.end()) return {};
     SilencioLibmdb silencio;
     MdbCatalogEntry catalogo = EntradaMdb("MSysObjects", PaginaCatalogo);
-    MdbCatalogEntry entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
-    std::vector<Consulta> consultas = LeoConsultas(*archivo_, mdb_.get(), catalogo, entrada);
-    CompruebaAviso(silencio);
-    return consultas;
+    std::optional<MdbCatalogEntry> entrada;
+    if (const auto it = porNombre_.find("MSYSQUERIES"); it != porNombre_.end())
+        entrada = EntradaMdb(entradas_[it->second].Name, PaginaDeId(catalogadas_[it->second].Id));
+    // What libmdb warns of here is MSysQueries' damage, which the queries carry.
+    return LeoConsultas(*archivo_, mdb_.get(), catalogo, entrada ? &*entrada : nullptr, [&] { return silencio.Aviso(); });
 }
 
 std::string BaseAccess::Texto(const std::string& crudo)

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<FilasTabla> Filas(const std::string& nombre) override;
     // Read from MSysQueries each time they are asked for: opening needs none of it.
     std::vector<Consulta> Consultas() override;
+    // The relationships left out so far; a table's own damage is thrown by Tabla and Filas.
+    std::vector<Omision> Omisiones() const override { return omisiones_; }
 
 private:
     // What the catalog row of a table gives beyond its list entry.
@@ -57,6 +59,8 @@ private:
     void CompruebaNombre(const std::string& nombre, De de) const;
     void CompruebaAviso(SilencioLibmdb& silencio) const;
     std::vector<ColumnaLeida> LeoColumnas(const DefinicionTabla& def) const;
+    // ErrorJet 3343 when the definition of catalog entry `i` is another table's.
+    void CompruebaMapaPropio(std::size_t i, const DefinicionTabla& def);
     PropiedadesTabla LeoPropiedades(const std::vector<std::uint8_t>& campo, const std::string& tabla);
     // `paginaTabla`: where the table's definition starts, as MSysComplexColumns names the table.
     std::vector<Field> LeoCampos(const DefinicionTabla& def, const std::vector<ColumnaLeida>& columnas, const PropiedadesTabla& propiedades,
@@ -76,6 +80,7 @@ private:
                                   const std::string& nombreTabla);
     // Reads MSysRelationships the first time it is needed.
     void LeoRelaciones();
+    void Omito(Omision o);
     std::string ColumnasRelacion(const std::string& nombre, const std::string& tabla);
     std::string Texto(const std::string& crudo);
     // Where the values of complex column `col` (field `f` of `tabla`) lie: the
@@ -92,6 +97,10 @@ private:
     // table name, as the relationship's index on that table lists them.
     std::map<std::pair<std::string, std::string>, std::string> columnasRelacion_;
     std::optional<std::vector<Relation>> relaciones_;  // set with columnasRelacion_
+    std::vector<Omision> omisiones_;
+    // Where each table's usage map lies (MapaUso::Fila), to the catalog
+    // entries whose definition points there; read the first time it is needed.
+    std::optional<std::unordered_map<std::uint32_t, std::vector<std::size_t>>> mapas_;
     // A row of MSysComplexColumns: the hidden tables of a complex column's values.
     struct FilaCompleja {
         long TablaTipo = 0;        // ComplexTypeObjectID: the table of its kind

@@ -7,6 +7,7 @@
 #include "model/esquema.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -70,6 +71,15 @@ std::optional<int> TipoDeFila(int flag)
     }
 }
 
+// MSysObjects' Flags of a query keep its kind in their second hex digit,
+// as DAO numbers it; the bits below it say other things (hidden...).
+std::optional<int> TipoDeFlags(std::int32_t flags)
+{
+    const int tipo = flags & 0xF0;
+    if (!NombreTipoConsulta(tipo)) return std::nullopt;
+    return tipo;
+}
+
 // Jet refuses control characters in names, and a name is text.
 bool EsNombre(const std::string& nombre)
 {
@@ -79,13 +89,48 @@ bool EsNombre(const std::string& nombre)
     return true;
 }
 
+bool NombreValido(const ObjetoConsulta& o) { return !o.Nombre.empty() && EsNombre(o.Nombre); }
+
+// A query whose name the catalog lost is named by its Id, the one thing of it the catalog still says.
+std::string NombreDe(const ObjetoConsulta& o) { return NombreValido(o) ? o.Nombre : "#" + std::to_string(o.Id); }
+
+// Why a query's rows cannot be understood.
+struct Ilegible {
+    std::string Motivo;
+};
+
+// A query that keeps only its name, its kind when known, and why.
+Consulta ConProblema(std::string nombre, int tipo, std::string problema)
+{
+    Consulta c;
+    c.Name = std::move(nombre);
+    c.Type = tipo;
+    c.Problema = std::move(problema);
+    return c;
+}
+
 class Armado {
 public:
-    Armado(const ObjetoConsulta& objeto, const std::vector<const FilaConsulta*>& filas, const std::string& ruta)
-        : ruta_(ruta)
+    Armado(const ObjetoConsulta& objeto, const std::vector<const FilaConsulta*>& filas)
     {
         c_.Name = objeto.Nombre;
+        c_.Type = consulta::Desconocida;
+        try {
+            Leo(objeto, filas);
+        } catch (const Ilegible& e) {
+            c_ = ConProblema(objeto.Nombre, c_.Type, e.Motivo);
+        }
+    }
+
+    Consulta Leida() && { return std::move(c_); }
+
+private:
+    [[noreturn]] static void Danio(const std::string& que) { throw Ilegible{que}; }
+
+    void Leo(const ObjetoConsulta& objeto, const std::vector<const FilaConsulta*>& filas)
+    {
         for (const FilaConsulta* f : filas) {
+            if (!f->Danio.empty()) Danio("tiene en MSysQueries una fila que " + f->Danio);
             switch (f->Attribute) {
             case atributo::Inicio:
             case atributo::Fin: break;
@@ -101,45 +146,49 @@ public:
             case atributo::GroupBy:
             case atributo::OrderBy: porAtributo_[f->Attribute].push_back(f); break;
             default:
-                throw Danio("tiene en MSysQueries una fila de una clase desconocida (Attribute " +
-                            std::to_string(f->Attribute) + ")");
+                Danio("tiene en MSysQueries una fila de una clase desconocida (Attribute " +
+                      std::to_string(f->Attribute) + ")");
             }
         }
-        if (tipo_ == nullptr) throw Danio("no tiene en MSysQueries la fila de su tipo");
-        const auto tipo = TipoDeFila(tipo_->Flag);
-        if (!tipo) throw Danio("es de un tipo que Access no tiene (" + std::to_string(tipo_->Flag) + ")");
-        c_.Type = *tipo;
+        // Access leaves the type row out of some queries (the row sources of
+        // forms and reports among them) and says their kind in the catalog.
+        if (tipo_ != nullptr) {
+            const auto tipo = TipoDeFila(tipo_->Flag);
+            if (!tipo) Danio("es de un tipo que Access no tiene (" + std::to_string(tipo_->Flag) + ")");
+            c_.Type = *tipo;
+        } else {
+            const auto tipo = TipoDeFlags(objeto.Flags);
+            if (!tipo) Danio("es de un tipo que Access no tiene (" + std::to_string(objeto.Flags & 0xF0) + ")");
+            c_.Type = *tipo;
+        }
         Armo();
-        if (const auto falta = FaltaEnConsulta(c_)) throw Danio(*falta);
+        if (const auto falta = FaltaEnConsulta(c_)) Danio(*falta);
     }
-
-    Consulta Leida() && { return std::move(c_); }
-
-private:
-    ErrorJet Danio(const std::string& que) const { return ErrorDanio(ruta_, "la consulta " + c_.Name + " " + que); }
 
     void Unica(const FilaConsulta*& fila, const FilaConsulta* f, const std::string& que)
     {
-        if (fila != nullptr) throw Danio("tiene en MSysQueries dos filas de " + que);
+        if (fila != nullptr) Danio("tiene en MSysQueries dos filas de " + que);
         fila = f;
     }
 
     const std::vector<const FilaConsulta*>& Filas(int atributo) { return porAtributo_[atributo]; }
 
-    std::string Nombre(const std::string& nombre, const std::string& de) const
+    static std::string Nombre(const std::string& nombre, const std::string& de)
     {
-        if (!EsNombre(nombre)) throw Danio("tiene en MSysQueries " + de + " con un nombre que no es válido");
+        if (!EsNombre(nombre)) Danio("tiene en MSysQueries " + de + " con un nombre que no es válido");
         return nombre;
     }
 
     void Armo()
     {
         const int t = c_.Type;
-        if (t == consulta::DefinicionDatos || t == consulta::PasoATraves) {
+        // The statement and the table written live in the type row; without
+        // it the query lacks them, as FaltaEnConsulta says.
+        if (tipo_ != nullptr && (t == consulta::DefinicionDatos || t == consulta::PasoATraves)) {
             c_.Sql = tipo_->Expression;
             if (t == consulta::PasoATraves) c_.Connect = tipo_->Name1;
         }
-        if (t == consulta::DatosAnexados || t == consulta::CreacionTabla) {
+        if (tipo_ != nullptr && (t == consulta::DatosAnexados || t == consulta::CreacionTabla)) {
             c_.Destino = Nombre(tipo_->Name1, "la tabla de destino");
             c_.BaseDestino = tipo_->Name2;
             c_.TipoBaseDestino = tipo_->Expression;
@@ -156,8 +205,7 @@ private:
         }
         for (const FilaConsulta* f : Filas(atributo::Tabla)) {
             if (t == consulta::Union) {
-                if (!f->Name2.starts_with(ParteUnion))
-                    throw Danio("es una unión con una tabla que no es una de sus consultas");
+                if (!f->Name2.starts_with(ParteUnion)) Danio("es una unión con una tabla que no es una de sus consultas");
                 c_.PartesUnion.push_back(f->Expression);
                 continue;
             }
@@ -175,7 +223,7 @@ private:
         for (const FilaConsulta* f : Filas(atributo::OrderBy)) {
             const std::string sentido = Mayusculas(f->Name1);
             if (!sentido.empty() && sentido != "A" && sentido != "D")
-                throw Danio("ordena por " + f->Expression + " en un sentido que Access no tiene");
+                Danio("ordena por " + f->Expression + " en un sentido que Access no tiene");
             c_.OrderBy.push_back({f->Expression, sentido == "D"});
         }
     }
@@ -183,8 +231,9 @@ private:
     void Opciones()
     {
         // Data definition and pass-through statements take no options.
-        if (opciones_ == nullptr || c_.Type == consulta::DefinicionDatos || c_.Type == consulta::PasoATraves) return;
-        const int bits = opciones_->Flag;
+        if (c_.Type == consulta::DefinicionDatos || c_.Type == consulta::PasoATraves) return;
+        // No row of options is a row without any: a union without it keeps its repeated rows.
+        const int bits = opciones_ != nullptr ? opciones_->Flag : 0;
         if (c_.Type == consulta::Union) {
             c_.UnionAll = (bits & UnionSinRepetidas) == 0;
             return;
@@ -195,7 +244,7 @@ private:
         c_.DistinctRow = (bits & OpcionDistinctRow) != 0;
         if ((bits & OpcionTop) != 0) {
             c_.Top = opciones_->Name1;
-            if (c_.Top.empty()) throw Danio("tiene TOP sin su número");
+            if (c_.Top.empty()) Danio("tiene TOP sin su número");
         }
         c_.Percent = (bits & OpcionPercent) != 0;
     }
@@ -211,22 +260,20 @@ private:
                                                                    : nullptr;
                 if (unica != nullptr) {
                     if (!unica->Expression.empty())
-                        throw Danio(std::string("tiene dos columnas de ") +
-                                    (f->Flag == CruzadaValor ? "TRANSFORM" : "PIVOT"));
+                        Danio(std::string("tiene dos columnas de ") + (f->Flag == CruzadaValor ? "TRANSFORM" : "PIVOT"));
                     *unica = std::move(col);
                     continue;
                 }
                 if (f->Flag != CruzadaFila)
-                    throw Danio("tiene una columna de un papel que Access no tiene (" + std::to_string(f->Flag) + ")");
+                    Danio("tiene una columna de un papel que Access no tiene (" + std::to_string(f->Flag) + ")");
             }
             if (c_.Type == consulta::DatosAnexados) ((f->Flag & ColumnaValor) != 0 ? valores : otras) = true;
             c_.Columnas.push_back(std::move(col));
         }
-        if (valores && otras) throw Danio("anexa a la vez valores y columnas de sus tablas");
+        if (valores && otras) Danio("anexa a la vez valores y columnas de sus tablas");
         c_.Valores = valores;
     }
 
-    const std::string& ruta_;
     Consulta c_;
     const FilaConsulta* tipo_ = nullptr;
     const FilaConsulta* opciones_ = nullptr;
@@ -250,45 +297,49 @@ std::vector<std::uint8_t> Campo(const ArchivoJet& archivo, MdbHandle* mdb, const
 
 }  // namespace
 
-std::vector<Consulta> ArmoConsultas(const std::vector<ObjetoConsulta>& objetos, std::vector<FilaConsulta> filas,
-                                    const std::string& ruta)
+std::vector<Consulta> ArmoConsultas(const std::vector<ObjetoConsulta>& objetos, std::vector<FilaConsulta> filas)
 {
     std::map<long, std::vector<const FilaConsulta*>> porId;
-    for (const ObjetoConsulta& o : objetos)
-        if (!porId.try_emplace(o.Id).second)
-            throw ErrorDanio(ruta, "el catálogo tiene dos consultas de Id " + std::to_string(o.Id));
-    for (const FilaConsulta& f : filas) {
-        const auto it = porId.find(f.ObjectId);
-        if (it == porId.end())
-            throw ErrorDanio(ruta, "MSysQueries tiene filas de una consulta que no está en el catálogo (Id " +
-                                       std::to_string(f.ObjectId) + ")");
-        it->second.push_back(&f);
+    std::map<long, int> veces;
+    for (const ObjetoConsulta& o : objetos) {
+        porId.try_emplace(o.Id);
+        ++veces[o.Id];
     }
+    for (const FilaConsulta& f : filas)
+        if (const auto it = porId.find(f.ObjectId); it != porId.end()) it->second.push_back(&f);
     std::vector<Consulta> consultas;
     for (const ObjetoConsulta& o : objetos) {
-        if (!EsNombre(o.Nombre) || o.Nombre.empty())
-            throw ErrorDanio(ruta, "el nombre de la consulta de Id " + std::to_string(o.Id) + " no es válido");
+        const std::string id = std::to_string(o.Id);
+        if (!NombreValido(o)) {
+            consultas.push_back(ConProblema(NombreDe(o), consulta::Desconocida, "tiene en el catálogo un nombre que no es válido"));
+            continue;
+        }
+        // Rows that two queries claim are neither's for sure.
+        if (veces[o.Id] > 1) {
+            consultas.push_back(
+                ConProblema(o.Nombre, consulta::Desconocida, "comparte su Id (" + id + ") con otra consulta del catálogo"));
+            continue;
+        }
         auto& suyas = porId[o.Id];
-        if (suyas.empty()) throw ErrorDanio(ruta, "la consulta " + o.Nombre + " no tiene filas en MSysQueries");
+        if (suyas.empty()) {
+            consultas.push_back(ConProblema(o.Nombre, consulta::Desconocida, "no tiene filas en MSysQueries"));
+            continue;
+        }
         // Jet reads them through the index on ObjectId, Attribute and Order.
         std::stable_sort(suyas.begin(), suyas.end(), [](const FilaConsulta* a, const FilaConsulta* b) {
             if (a->Attribute != b->Attribute) return a->Attribute < b->Attribute;
             return std::lexicographical_compare(a->Order.begin(), a->Order.end(), b->Order.begin(), b->Order.end());
         });
-        consultas.push_back(Armado(o, suyas, ruta).Leida());
+        consultas.push_back(Armado(o, suyas).Leida());
     }
     return consultas;
 }
 
-std::vector<Consulta> LeoConsultas(const ArchivoJet& archivo, MdbHandle* mdb, MdbCatalogEntry& catalogo,
-                                   MdbCatalogEntry& consultas)
+namespace {
+
+// Every row of MSysQueries, each with its values or with why they cannot be read.
+std::vector<FilaConsulta> LeoFilasConsultas(const ArchivoJet& archivo, MdbHandle* mdb, MdbCatalogEntry& consultas)
 {
-    std::vector<ObjetoConsulta> objetos;
-    {
-        LectorFilas lector(archivo, catalogo, {"Id", "Name", "Type"});
-        while (lector.Siguiente())
-            if (lector.Numero(2) == TipoConsultaGuardada) objetos.push_back({lector.Numero(0), lector.Texto(1)});
-    }
     std::vector<FilaConsulta> filas;
     LectorFilas lector(archivo, consultas, {"ObjectId", "Attribute", "Name1", "Name2", "Flag"});
     // The expression is a memo, read through its place rather than by libmdb.
@@ -305,12 +356,17 @@ std::vector<Consulta> LeoConsultas(const ArchivoJet& archivo, MdbHandle* mdb, Md
         f.Name2 = lector.Texto(3);
         // The Flag is a 16-bit field whose bits count, the sign bit among them.
         f.Flag = static_cast<std::uint16_t>(lector.Numero(4));
-        f.Order = Campo(archivo, mdb, orden);
-        if (const auto campo = Campo(archivo, mdb, expresion); !campo.empty()) {
-            const auto valor = LeoValorLargo(archivo, campo);
-            // Jet 3 code-page bytes grow to at most 3 UTF-8 bytes each, UTF-16 to 1.5 per byte.
-            f.Expression = TextoJet(mdb, reinterpret_cast<const char*>(valor.data()), valor.size(),
-                                    valor.size() * 3 + 3);
+        try {
+            f.Order = Campo(archivo, mdb, orden);
+            if (const auto campo = Campo(archivo, mdb, expresion); !campo.empty()) {
+                const auto valor = LeoValorLargo(archivo, campo);
+                // Jet 3 code-page bytes grow to at most 3 UTF-8 bytes each, UTF-16 to 1.5 per byte.
+                f.Expression = TextoJet(mdb, reinterpret_cast<const char*>(valor.data()), valor.size(),
+                                        valor.size() * 3 + 3);
+            }
+        } catch (const ErrorJet& e) {
+            if (!EsDanio(e)) throw;
+            f.Danio = "no se puede leer (" + DetalleDe(e) + ")";
         }
         if (extra != nullptr) {
             const auto campo = Campo(archivo, mdb, extra);
@@ -320,7 +376,38 @@ std::vector<Consulta> LeoConsultas(const ArchivoJet& archivo, MdbHandle* mdb, Md
         }
         filas.push_back(std::move(f));
     }
-    return ArmoConsultas(objetos, std::move(filas), archivo.Ruta());
+    return filas;
+}
+
+}  // namespace
+
+std::vector<Consulta> LeoConsultas(const ArchivoJet& archivo, MdbHandle* mdb, MdbCatalogEntry& catalogo,
+                                   MdbCatalogEntry* consultas, const std::function<std::string()>& aviso)
+{
+    std::vector<ObjetoConsulta> objetos;
+    {
+        LectorFilas lector(archivo, catalogo, {"Id", "Name", "Type", "Flags"});
+        while (lector.Siguiente())
+            if (lector.Numero(2) == TipoConsultaGuardada)
+                objetos.push_back({lector.Numero(0), lector.Texto(1), static_cast<std::int32_t>(lector.Numero(3))});
+    }
+    // Damage in MSysQueries is the queries' own: each keeps its name.
+    const auto todasCon = [&](const std::string& problema) {
+        std::vector<Consulta> todas;
+        for (const ObjetoConsulta& o : objetos) todas.push_back(ConProblema(NombreDe(o), consulta::Desconocida, problema));
+        return todas;
+    };
+    if (objetos.empty()) return {};
+    if (consultas == nullptr) return todasCon("no se puede leer: el catálogo no tiene la tabla de sistema MSysQueries");
+    try {
+        std::vector<FilaConsulta> filas = LeoFilasConsultas(archivo, mdb, *consultas);
+        if (const std::string dijo = aviso(); !dijo.empty())
+            return todasCon("no se puede leer: libmdb avisó «" + dijo + "» al leer MSysQueries");
+        return ArmoConsultas(objetos, std::move(filas));
+    } catch (const ErrorJet& e) {
+        if (!EsDanio(e)) throw;
+        return todasCon("no se puede leer: " + DetalleDe(e));
+    }
 }
 
 }  // namespace tarvilo

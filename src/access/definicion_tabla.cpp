@@ -234,6 +234,13 @@ void CompruebaDuenio(const ArchivoJet& archivo, std::uint64_t pagina, const Defi
 
 }  // namespace
 
+std::uint32_t FilaDelMapa(const ArchivoJet& archivo, std::uint64_t pagina)
+{
+    if (!archivo.PaginaValida(pagina)) return 0;
+    const auto p = archivo.Pagina(pagina);
+    return p[0] == PaginaDefinicion ? Lee32(p, (archivo.EsJet3() ? Jet3 : Jet4).MapaUso) : 0;
+}
+
 DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina, const std::string& tabla)
 {
     const auto danio = [&](const std::string& que) {
@@ -252,6 +259,7 @@ DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina, c
     def.MaxColumnas = f.U16(fm.MaxColumnas);
     def.ColumnasVariables = f.U16(fm.NumVariables);
     def.Uso = LeoMapa(archivo, f.U32(fm.MapaUso), true, "el mapa de uso de la tabla " + tabla);
+    def.Uso.Fila = f.U32(fm.MapaUso);
     LeoMapa(archivo, f.U32(fm.MapaLibre), false, "el mapa de espacio libre de la tabla " + tabla);
 
     std::size_t pos = fm.InicioReales + reales * fm.TamRealCorto;

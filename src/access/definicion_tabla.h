@@ -36,6 +36,7 @@ struct IndiceLogico {
 struct MapaUso {
     std::uint8_t Tipo = 0;
     std::vector<std::uint64_t> Paginas;  // ascending within each bitmap
+    std::uint32_t Fila = 0;  // where the map lies: its page and its row on it, as the definition points to it
 };
 
 // A column as its definition describes it.
@@ -86,6 +87,10 @@ MapaUso LeoMapa(const ArchivoJet& archivo, std::uint32_t paginaFila, bool marcad
 // first data page and first index page are this table's.
 // ErrorJet 3343 naming the table when damaged.
 DefinicionTabla LeoDefinicion(const ArchivoJet& archivo, std::uint64_t pagina, const std::string& tabla);
+
+// Where the usage map of the definition that starts on `pagina` lies, as
+// MapaUso::Fila; 0 when the page is no definition.
+std::uint32_t FilaDelMapa(const ArchivoJet& archivo, std::uint64_t pagina);
 
 // What keeps a column from lying where a row of its table can hold it: a
 // number beyond the columns a row of the table may have, a place beyond its

@@ -21,7 +21,7 @@ ErrorJet ErrorFormato(const std::string& ruta)
 
 ErrorJet ErrorDanio(const std::string& ruta, const std::string& detalle)
 {
-    return ErrorJet(error::FormatoNoReconocido, "La base de datos '" + ruta + "' está dañada: " + detalle + ".");
+    return ErrorJet(error::FormatoNoReconocido, "La base de datos '" + ruta + "' está dañada: " + detalle + ".", detalle);
 }
 
 ErrorJet ErrorPasswordInvalida()

@@ -65,7 +65,7 @@ public:
     }
 
     // Moves to the next live row; false after the last, once the rows read
-    // are as many as the table says it has.
+    // are at least as many as the table says it has.
     bool Siguiente()
     {
         for (;;) {
@@ -84,7 +84,9 @@ public:
             filasPagina_ = FilasEn(pagina_, numeroPagina_);
             siguienteFila_ = 0;
         }
-        if (leidas_ != tabla_.Def.Filas)
+        // Fewer rows than the definition counts were lost with pages of the
+        // usage map; more are read, as Access reads them past a count it left behind.
+        if (leidas_ < tabla_.Def.Filas)
             Danio("la tabla " + tabla_.Nombre + " dice tener " + std::to_string(tabla_.Def.Filas) +
                   " filas y sus páginas guardan " + std::to_string(leidas_));
         return false;
@@ -125,7 +127,11 @@ public:
                 }
                 b = largo_;
             }
-            if (col.Calculada) b = ValorCalculado(b);
+            if (col.Calculada) {
+                b = ValorCalculado(b);
+                // Access stores nothing where the expression gave no value.
+                if (b.empty()) return;
+            }
             Decodifico(col, b, v);
         } catch (const ValorIlegible& e) {
             Danio("la columna " + col.Nombre + " de " + Donde() + " " + e.Motivo);

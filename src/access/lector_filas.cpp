@@ -105,8 +105,10 @@ bool LectorFilas::Siguiente()
     if (!mdb_fetch_row(tabla_.get())) {
         if (!pendientes_.empty()) throw ErrorDanio(archivo_.Ruta(), Donde(*pendientes_.begin()) + " no se puede leer");
         // A usage map that lost pages loses their rows with them; the
-        // definition's count of rows still has them.
-        if (filas_ - 1 != filasDefinidas_)
+        // definition's count of rows still has them. The count is a figure
+        // Access keeps on the side and may leave behind: more rows than it
+        // says are all read, as Access reads them.
+        if (filas_ - 1 < filasDefinidas_)
             throw ErrorDanio(archivo_.Ruta(), "la tabla " + nombre_ + " dice tener " + std::to_string(filasDefinidas_) +
                                                   " filas y sus páginas guardan " + std::to_string(filas_ - 1));
         return false;

@@ -261,7 +261,9 @@ void TextoFechaExtendida(Bytes bytes, std::string& texto)
 Bytes ValorCalculado(Bytes bytes)
 {
     constexpr std::size_t Largo = 16, Inicio = 20;
-    if (bytes.size() < Inicio) throw ValorIlegible{"tiene un valor calculado incompleto"};
+    // Shorter than the wrapping, the value is kept bare (Access does so with
+    // a short Memo result).
+    if (bytes.size() < Inicio) return bytes;
     const std::size_t largo = Lee32(bytes, Largo);
     if (largo > bytes.size() - Inicio) throw ValorIlegible{"tiene un valor calculado más largo que su lugar"};
     return bytes.subspan(Inicio, largo);

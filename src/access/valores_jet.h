@@ -54,7 +54,8 @@ void BytesGuid(Bytes bytes, std::vector<std::uint8_t>& guid);
 void TextoFechaExtendida(Bytes bytes, std::string& texto);
 
 // The result a calculated column keeps inside 20 bytes of its own before
-// and 3 after.
+// and 3 after, in the layout of the result's type; a value shorter than
+// that wrapping is kept bare. Empty when the stored value is: a NULL.
 Bytes ValorCalculado(Bytes bytes);
 
 // The file an attachment holds, as Access keeps it in FileData: a header,

@@ -152,11 +152,23 @@ void MuestroError(const ErrorJet& e)
     std::cerr << "Error Nro.: " << e.Numero << "\n\n" << e.Descripcion << std::endl;
 }
 
+void MuestroOmisiones(const std::string& ruta, const std::vector<Omision>& omisiones)
+{
+    if (omisiones.empty()) return;
+    std::string texto = "La base de datos '" + ruta + "' está dañada en parte: lo demás salió, y se omitió";
+    texto += omisiones.size() == 1 ? ":" : " lo siguiente:";
+    for (const Omision& o : omisiones) texto += "\n" + o.Objeto + " (" + o.Motivo + ")";
+    MuestroError(ErrorJet(error::FormatoNoReconocido, texto));
+    throw SalidaOmisiones{};
+}
+
 int Ejecuto(const std::function<void()>& trabajo)
 {
     try {
         trabajo();
         return 0;
+    } catch (const SalidaOmisiones&) {
+        return SalidaFallo;
     } catch (const ErrorJet& e) {
         MuestroError(e);
     } catch (const std::bad_alloc&) {

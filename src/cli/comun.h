@@ -61,6 +61,15 @@ void AvisoSinTablas(const std::string& ruta, const std::string& consecuencia);
 // "Error Nro.: " + number, an empty line and the description, on standard error.
 void MuestroError(const ErrorJet& e);
 
+// What was left out of the database at `ruta` for damage confined to it,
+// after everything else came out: as an error (3343) that lists each thing
+// and why, on standard error. Throws SalidaOmisiones when there is any.
+void MuestroOmisiones(const std::string& ruta, const std::vector<Omision>& omisiones);
+
+// The run went to its end, leaving out what damage kept from being read:
+// its exit status is SalidaFallo, its error already shown.
+struct SalidaOmisiones {};
+
 // Runs a subcommand's work, turning its failures into the exit status.
 int Ejecuto(const std::function<void()>& trabajo);
 

@@ -261,6 +261,7 @@ void EscriboConsulta(TextoJson& j, const Consulta& c)
     SiEs(j, "unionAll", c.UnionAll);
     TextoSiHay(j, "sql", c.Sql);
     TextoSiHay(j, "connect", c.Connect);
+    TextoSiHay(j, "problem", c.Problema);
     j.Cierro('}');
 }
 
@@ -351,10 +352,17 @@ void Describo(const OpcionesDescribe& opciones)
     const std::vector<std::string> nombres = opciones.Tablas.empty() ? NombresListables(*base) : opciones.Tablas;
     EscritorJson json;
     std::set<std::string> descritas;
+    std::vector<Omision> omisiones;
     for (const std::string& nombre : nombres) {
-        const TableDef tabla = base->Tabla(nombre);
-        descritas.insert(Mayusculas(tabla.Name));
-        json.Tabla(tabla);
+        try {
+            const TableDef tabla = base->Tabla(nombre);
+            descritas.insert(Mayusculas(tabla.Name));
+            json.Tabla(tabla);
+        } catch (const ErrorJet& e) {
+            // Damage in one table leaves that one out; the others are described.
+            if (!EsDanio(e)) throw;
+            omisiones.push_back(OmisionDe("la tabla " + nombre, e));
+        }
     }
     // Named tables are described alone; the whole database brings its queries.
     if (opciones.Tablas.empty())
@@ -362,6 +370,9 @@ void Describo(const OpcionesDescribe& opciones)
     else
         json.Termino(RelacionesEntre(base->Relations(), descritas), {});
     json.Vuelco();
+    const auto delLector = base->Omisiones();
+    omisiones.insert(omisiones.end(), delLector.begin(), delLector.end());
+    MuestroOmisiones(ruta, omisiones);
 }
 
 }  // namespace

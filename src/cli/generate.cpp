@@ -290,6 +290,9 @@ int Genero(const OpcionesGenerate& o)
         ResumoFilas(resultados);
     }
     AvisosDe(resultados);
+    // What damage left out is the same for every script: said once, and the run did not give everything.
+    for (const ResultadoMotor& r : resultados)
+        if (!r.Omisiones.empty()) MuestroOmisiones(ruta, r.Omisiones);
     return TodosEscritos(resultados) ? 0 : SalidaFallo;
 }
 

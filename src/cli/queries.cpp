@@ -13,12 +13,15 @@ void Listo(const OpcionesBase& opciones)
     const std::string ruta(Recortar(opciones.Base));
     const auto origen = AbroOrigen(ruta);
     const auto base = origen->Abrir(ruta, std::string(Recortar(PasswordPara(ruta, opciones.ArchivoPassword))));
-    // All of them are read before anything is written: a damaged one prints nothing.
+    // All of them are read before anything is written: damage in the catalog prints nothing.
     std::string texto;
     for (const Consulta& c : base->Consultas()) {
         if (!texto.empty()) texto += '\n';
-        texto += "Consulta: " + c.Name + "\nTipo: " + std::string(*NombreTipoConsulta(c.Type)) + "\n" + SqlAccess(c) +
-                 "\n";
+        texto += "Consulta: " + c.Name + "\n";
+        if (const auto tipo = NombreTipoConsulta(c.Type)) texto += "Tipo: " + std::string(*tipo) + "\n";
+        // One that Access's rows do not explain is listed with the reason, and the others go on.
+        texto += c.Problema.empty() ? SqlAccess(c) : "No se puede leer: la consulta " + c.Name + " " + c.Problema + ".";
+        texto += '\n';
     }
     std::cout << texto << std::flush;
     if (texto.empty()) std::cerr << "La base de datos '" << ruta << "' no tiene consultas.\n";

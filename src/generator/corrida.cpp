@@ -322,17 +322,23 @@ private:
                 m.Datos.Escribir(m.TextoDatos);
                 for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
                 for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
+                if (!escritas.OrigenesDeAccess.empty())
+                    m.Resultado.Avisos.push_back(TextoOrigenes(escritas.OrigenesDeAccess));
             });
         if (p_.Opciones.Permisos)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
                 // The views are granted with the tables they read.
-                std::vector<EntradaLista> lista = m.D.R.ComplejasEnTablas ? listaConHijas_ : p_.List1;
+                std::vector<EntradaLista> lista = SinOmitidas(m.D.R.ComplejasEnTablas ? listaConHijas_ : p_.List1);
                 lista.insert(lista.end(), vistas[m.Cual].begin(), vistas[m.Cual].end());
                 EscriboPermisos(m.C, lista, m.TextoIndices);
                 m.Indices().Escribir(m.TextoIndices);
             });
+        // What the reader itself left out (the relationships) goes at the end.
+        for (Omision& o : base->Omisiones())
+            if (std::find(omisiones_.begin(), omisiones_.end(), o) == omisiones_.end()) Omito(std::move(o));
         ParaCadaVivo([&](MotorEnCurso& m) {
+            m.Resultado.Omisiones = omisiones_;
             // Both files are complete before either takes its place.
             m.Datos.Vaciar();
             if (m.Separado) m.IndicesPropio.Vaciar();
@@ -432,8 +438,12 @@ private:
                         GuardoSiRelacionada(entrada, *tabla);
                     }
                 } catch (const ErrorJet& e) {
-                    FallanTodos(e);
-                    return false;
+                    if (!EsDanio(e)) {
+                        FallanTodos(e);
+                        return false;
+                    }
+                    OmitoTabla(entrada.Nombre, e);
+                    break;
                 }
                 try {
                     EscriboTablaMotor(*m, *preparada, preparadasHijas_, p_.Opciones.Datos);
@@ -499,9 +509,52 @@ private:
         std::size_t indice = 0;
         for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
             if (!HayVivos() || Detengo()) return false;
+            if (omitidas_.contains(Mayusculas(elegida->Nombre))) {
+                ++indice;
+                continue;
+            }
             if (!EscriboFilasTabla(base, *elegida, indice++)) return false;
         }
         return HayVivos();
+    }
+
+    // A table that damage keeps from being read is left out of every
+    // script, with a comment line where it would have gone; the foreign
+    // keys and the grants leave it out too.
+    void OmitoTabla(const std::string& nombre, const ErrorJet& e)
+    {
+        const std::string clave = Mayusculas(nombre);
+        omitidas_.insert(clave);
+        relacionadas_.Omitidas.insert(clave);
+        Omito(OmisionDe("la tabla " + nombre, e));
+    }
+
+    // Left out of the run, said in a comment line in every script still running.
+    void Omito(Omision o)
+    {
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            m.TextoDatos.clear();
+            m.D.Comentario(m.TextoDatos, TextoOmision(o));
+            m.Datos.Escribir(m.TextoDatos);
+        });
+        omisiones_.push_back(std::move(o));
+    }
+
+    // The rows of a table from `leidas` on, where damage stopped them; those
+    // before went into the scripts.
+    void OmitoFilas(const std::string& nombre, std::uint64_t leidas, const ErrorJet& e)
+    {
+        Omito(OmisionDe(leidas == 0 ? "las filas de la tabla " + nombre
+                                    : "las filas de la tabla " + nombre + " tras sus " + Miles(leidas) + " primeras",
+                        e));
+    }
+
+    // The grants' list of tables, without those left out.
+    std::vector<EntradaLista> SinOmitidas(std::vector<EntradaLista> lista) const
+    {
+        for (EntradaLista& e : lista)
+            if (omitidas_.contains(Mayusculas(e.Nombre))) e.Seleccionada = false;
+        return lista;
     }
 
     // The fields of a table's primary key, in key order, which the tables of
@@ -532,8 +585,12 @@ private:
         try {
             tabla = base.Tabla(entrada.Nombre);
         } catch (const ErrorJet& e) {
-            FallanTodos(e);
-            return false;
+            if (!EsDanio(e)) {
+                FallanTodos(e);
+                return false;
+            }
+            OmitoFilas(entrada.Nombre, 0, e);
+            return true;
         }
         const TablaPreparada preparada(*tabla, entrada.Nombre);
         std::vector<TablaHija> hijas;
@@ -542,6 +599,8 @@ private:
         for (const TablaHija& h : hijas) preparadas.push_back(std::make_unique<TablaPreparada>(h.Tabla, h.NombreLista));
         const std::vector<std::size_t> clave = hijas.empty() ? std::vector<std::size_t>() : ClavePadre(*tabla);
 
+        // Damage met in the rows: the table's rows stop there.
+        std::optional<ErrorJet> danio;
         std::vector<std::unique_ptr<CargaTabla>> cargas(motores_.size());
         for (std::size_t k = 0; k < motores_.size(); ++k) {
             MotorEnCurso& m = *motores_[k];
@@ -560,10 +619,13 @@ private:
         try {
             filas = base.Filas(entrada.Nombre);
         } catch (const ErrorJet& e) {
-            FallanTodos(e);
-            return false;
+            if (!EsDanio(e)) {
+                FallanTodos(e);
+                return false;
+            }
+            danio = e;
         }
-        const std::uint64_t previstas = filas->Previstas();
+        const std::uint64_t previstas = filas ? filas->Previstas() : 0;
         ui_.AvanceFilas(indice, 0, previstas);
         std::uint64_t leidas = 0;
         std::vector<std::exception_ptr> fallos(motores_.size());
@@ -582,12 +644,17 @@ private:
                 fallos[k] = std::current_exception();
             }
         };
-        for (bool quedan = true; quedan;) {
+        for (bool quedan = !danio; quedan;) {
             try {
                 quedan = LeoLote(*filas, leidas, FilasPorAviso);
             } catch (const ErrorJet& e) {
-                FallanTodos(e);
-                return false;
+                if (!EsDanio(e)) {
+                    FallanTodos(e);
+                    return false;
+                }
+                // The rows read before the damage are written, the table's load ended.
+                quedan = false;
+                danio = e;
             }
             EquipoDeFilas().Reparto(motores_.size(), escribo);
             for (std::size_t k = 0; k < motores_.size(); ++k) {
@@ -621,6 +688,7 @@ private:
                 Fallo(m, e);
             }
         }
+        if (danio) OmitoFilas(entrada.Nombre, leidas, *danio);
         return true;
     }
 
@@ -716,6 +784,9 @@ private:
     const Configuracion& config_;
     InterfazUsuario& ui_;
     std::vector<Consulta> consultas_;
+    // What damage kept out of the run, and the selected tables among it (upper-cased list names).
+    std::vector<Omision> omisiones_;
+    std::unordered_set<std::string> omitidas_;
     std::vector<std::unique_ptr<MotorEnCurso>> motores_;
     std::vector<Relation> relaciones_;
     // The tables of the current table's complex columns.

@@ -32,6 +32,10 @@ struct ResultadoMotor {
     // What the script leaves out and says so in a comment: each saved
     // query that is no view, with the reason.
     std::vector<std::string> Avisos;
+    // What damage confined to it kept out of the script, each with a comment
+    // line where it would have gone: a table, the rows of a table from one
+    // on, the relationships. The rest of the script is whole.
+    std::vector<Omision> Omisiones;
     // With the rows (OpcionesScript::Datos): how many the data file loads,
     // the tables of complex columns included, and how many values go in as
     // NULL because the column cannot hold them, each named in a comment line.

@@ -147,6 +147,11 @@ bool ConColumnaGenerada(const Contexto& c, const Field& campo);
 struct ExpresionTraducida;
 ExpresionTraducida ColumnaGenerada(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i);
 
+// Per field, what of the table's script reads it besides queries: "una
+// restricción CHECK" for a constraint EscriboReglas writes, "la columna
+// calculada X" for a column the engine computes from it; empty for none.
+std::vector<std::string> LectoresDeCampos(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
+
 // After the last table: the grants on every selected table.
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices);
 
@@ -171,6 +176,8 @@ struct TablasRelacionadas {
     std::unordered_set<std::string> Listadas;
     // The database's system tables.
     std::unordered_set<std::string> DeSistema;
+    // Selected tables left out of the script for damage in the database.
+    std::unordered_set<std::string> Omitidas;
 };
 
 // The relationships that reach a selected table: a foreign key for each

@@ -12,12 +12,13 @@ namespace tarvilo {
 namespace {
 
 // Where a relationship's table stands in the run.
-enum class Situacion { Elegida, NoElegida, DeSistema, Inexistente };
+enum class Situacion { Elegida, NoElegida, DeSistema, Inexistente, Omitida };
 
 std::string ClaveTabla(std::string_view almacenado) { return Mayusculas(NombreLista(almacenado)); }
 
 Situacion SituacionDe(const TablasRelacionadas& t, const std::string& clave)
 {
+    if (t.Omitidas.count(clave) != 0) return Situacion::Omitida;
     if (t.Seleccionadas.count(clave) != 0) return Situacion::Elegida;
     if (t.DeSistema.count(clave) != 0) return Situacion::DeSistema;
     if (t.Listadas.count(clave) != 0) return Situacion::NoElegida;
@@ -31,6 +32,7 @@ std::string MotivoTabla(Situacion s, std::string_view nombre)
     case Situacion::NoElegida: return "la tabla " + n + " no está entre las elegidas";
     case Situacion::DeSistema: return n + " es una tabla de sistema";
     case Situacion::Inexistente: return "la tabla " + n + " no está en la base de datos";
+    case Situacion::Omitida: return "la tabla " + n + " se omite por daño en la base de datos";
     case Situacion::Elegida: break;
     }
     return "";
@@ -290,11 +292,24 @@ private:
         if ((r.Attributes & relacion::ActualizaEnCascada) != 0) pedidas.push_back(&ActualizaEnCascada);
 
         std::string texto;
+        std::optional<std::vector<std::string>> lectores;
         for (const Accion* a : pedidas) {
             const std::string sin = "Clave foránea " + nombre + " sin" + std::string(a->Texto) + ": ";
             if (!(f_.*(a->Admite))) {
                 Nota(sin + "este motor no la admite");
                 continue;
+            }
+            // The constraint keeps the column's values right; the action only carries changes over.
+            if (!f_.AccionesSobreLeidas) {
+                if (!lectores) lectores = LectoresDeCampos(c_, h.Preparada, nh);
+                if (const auto leida = std::find_if(pares.begin(), pares.end(),
+                                                    [&](const Par& par) { return !(*lectores)[par.Hija].empty(); });
+                    leida != pares.end()) {
+                    Nota(sin + (*lectores)[leida->Hija] + " lee la columna " + nh.Columnas[leida->Hija] +
+                         ", y este motor no admite acciones sobre una columna así: queda la restricción, que protege "
+                         "los datos, y no la acción");
+                    continue;
+                }
             }
             if (a->ANulo)
                 if (const auto nn = std::find_if(pares.begin(), pares.end(),

@@ -393,6 +393,12 @@ constexpr RasgosForanea ConAutonumerico(RasgosForanea r, std::string_view tipo)
     return r;
 }
 
+constexpr RasgosForanea SinAccionesSobreLeidas(RasgosForanea r)
+{
+    r.AccionesSobreLeidas = false;
+    return r;
+}
+
 // SQL Server 2019: every action, a unique index as parent, one path of cascades.
 constexpr RasgosForanea SqlServerActual{AgregoForanea, "", false, true, true, true, K::IndiceUnico, T::Iguales, "%t",
                                         true};
@@ -404,7 +410,8 @@ constexpr std::array<RasgosForanea, CantidadMotores> ForaneasActuales{{
     {AgregoForanea, "", true, true, true, false, K::Restriccion, T::Libres, "%t", false},
     ForaneasViejas[3],
     ConAutonumerico(ForaneasViejas[4], "%t"),
-    ConAutonumerico(ForaneasViejas[5], "%t"),
+    // MySQL 8.0 and MariaDB: no action on a column that a CHECK or a generated column reads.
+    SinAccionesSobreLeidas(ConAutonumerico(ForaneasViejas[5], "%t")),
     ForaneasViejas[6],
     ForaneasViejas[7],
     ForaneasViejas[8],

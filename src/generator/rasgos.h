@@ -222,6 +222,9 @@ struct RasgosForanea {
     // The cascading actions that one statement sets off may reach a table
     // only once: at most one path of cascades between two tables.
     bool CascadasEnArbol;
+    // Whether a key may have actions on a column that a CHECK constraint or
+    // a computed column reads (MySQL 8 and MariaDB refuse the pair).
+    bool AccionesSobreLeidas = true;
 };
 
 const RasgosForanea& Foraneas(int cual, Version version);

@@ -13,13 +13,15 @@ namespace tarvilo {
 
 namespace {
 
+// `leidos`, when given, gets the place of every field the expression names.
 ExpresionTraducida Traduzco(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view access,
-                            UsoExpresion uso, std::string_view columna)
+                            UsoExpresion uso, std::string_view columna, std::vector<std::size_t>* leidos = nullptr)
 {
     const TableDef& tdf = t.Tdf;
     const auto nombre = [&](std::string_view campo) -> std::optional<std::string> {
         const std::size_t i = PosicionCampo(tdf, campo);
         if (i == tdf.Fields.size() || t.Complejas[i]) return std::nullopt;
+        if (leidos != nullptr) leidos->push_back(i);
         std::string s;
         c.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
         return s;
@@ -29,6 +31,12 @@ ExpresionTraducida Traduzco(const Contexto& c, const TablaPreparada& t, const No
         return i == tdf.Fields.size() ? ClaseValor::Desconocida : ClaseDeCampo(tdf.Fields[i].Type);
     };
     return TraduzcoExpresion(c.D, access, uso, columna, nombre, clase);
+}
+
+// The Access rule that refuses the empty string in a Text or Memo field.
+std::string ReglaNoVacio(const Field& campo)
+{
+    return campo.Type == tipo::Memo ? "Len([" + campo.Name + "])>0" : "<>\"\"";
 }
 
 bool IgualesSinMayusculas(std::string_view a, std::string_view b)
@@ -80,6 +88,35 @@ bool ConColumnaGenerada(const Contexto& c, const Field& campo)
     return !campo.Expression.empty() && !c.D.R.ColumnaGenerada.empty();
 }
 
+std::vector<std::string> LectoresDeCampos(const Contexto& c, const TablaPreparada& t, const NombresTabla& n)
+{
+    const TableDef& tdf = t.Tdf;
+    std::vector<std::string> lectores(tdf.Fields.size());
+    // The fields an expression names, when the script writes it.
+    const auto anoto = [&](std::string_view access, UsoExpresion uso, std::string_view columna, const std::string& quien) {
+        std::vector<std::size_t> leidos;
+        if (Traduzco(c, t, n, access, uso, columna, &leidos).Texto.empty()) return;
+        if (!columna.empty()) leidos.push_back(PosicionCampo(tdf, columna));
+        for (std::size_t i : leidos)
+            if (lectores[i].empty()) lectores[i] = quien;
+    };
+    const bool reglas = c.Opciones.Validaciones && !c.D.R.AgregaRegla.empty();
+    const std::string check = "una restricción CHECK";
+    for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+        const Field& campo = tdf.Fields[i];
+        if (t.Complejas[i]) continue;
+        if (reglas && !Recortar(campo.ValidationRule).empty())
+            anoto(Recortar(campo.ValidationRule), UsoExpresion::Check, campo.Name, check);
+        if (reglas && !campo.AllowZeroLength && (campo.Type == tipo::Text || campo.Type == tipo::Memo))
+            anoto(ReglaNoVacio(campo), UsoExpresion::Check, campo.Name, check);
+        if (ConColumnaGenerada(c, campo))
+            if (const auto expandida = Expandida(tdf, campo.Expression))
+                anoto(*expandida, UsoExpresion::Generada, "", "la columna calculada " + n.Columnas[i]);
+    }
+    if (reglas && !Recortar(tdf.ValidationRule).empty()) anoto(Recortar(tdf.ValidationRule), UsoExpresion::Check, "", check);
+    return lectores;
+}
+
 void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)
 {
     const TableDef& tdf = t.Tdf;
@@ -90,7 +127,7 @@ void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabl
         const Field* campo = deTabla ? nullptr : &tdf.Fields[regla.Campo];
         std::string access;
         if (regla.NoVacio)
-            access = campo->Type == tipo::Memo ? "Len([" + campo->Name + "])>0" : "<>\"\"";
+            access = ReglaNoVacio(*campo);
         else
             access = std::string(Recortar(deTabla ? tdf.ValidationRule : campo->ValidationRule));
         const std::string que = deTabla ? n.Tabla : n.Tabla + "." + n.Columnas[regla.Campo];

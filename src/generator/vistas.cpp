@@ -351,6 +351,7 @@ public:
     VistasEscritas Escribo()
     {
         for (std::size_t i = 0; i < consultas_.size(); ++i) Hago(i);
+        if (!escritas_.OrigenesDeAccess.empty()) d_.Comentario(texto_, TextoOrigenes(escritas_.OrigenesDeAccess));
         return std::move(escritas_);
     }
 
@@ -364,9 +365,16 @@ private:
             vistas_[i].Motivo = "forma un ciclo de consultas que se leen unas a otras";
             return vistas_[i];
         }
+        const Consulta& c = consultas_[i];
+        // Access's own row sources are named all together, once.
+        if (EsOrigenDeAccess(c)) {
+            estado_[i] = 2;
+            vistas_[i].Motivo = "es un origen de filas que Access guarda para un formulario o un informe";
+            escritas_.OrigenesDeAccess.push_back(c.Name);
+            return vistas_[i];
+        }
         estado_[i] = 1;
         ++profundidad_;
-        const Consulta& c = consultas_[i];
         Select sel;
         if (profundidad_ > 100) sel.Motivo = "lee una cadena de más de 100 consultas";
         else if (auto motivo = NoEsVista(c)) sel.Motivo = *motivo;
@@ -404,6 +412,7 @@ private:
     // What makes a query no view whatever its SQL.
     std::optional<std::string> NoEsVista(const Consulta& c) const
     {
+        if (!c.Problema.empty()) return c.Problema;
         if (!s_.Vistas) return "este motor no tiene vistas";
         switch (c.Type) {
         case consulta::Seleccion:
@@ -867,6 +876,13 @@ private:
 }  // namespace
 
 std::string TextoOmitida(const VistaOmitida& o) { return "La consulta " + o.Consulta + " no es vista: " + o.Motivo; }
+
+std::string TextoOrigenes(const std::vector<std::string>& nombres)
+{
+    std::string texto = "Consultas que Access guarda como origen de filas de sus formularios e informes, que no son vistas: ";
+    for (std::size_t i = 0; i < nombres.size(); ++i) texto += (i > 0 ? ", " : "") + nombres[i];
+    return texto;
+}
 
 VistasEscritas EscriboVistas(const Dialecto& d, const std::vector<Consulta>& consultas,
                              const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto)

@@ -32,6 +32,8 @@ struct VistaOmitida {
 struct VistasEscritas {
     std::vector<std::string> Nombres;  // the queries written as views, in the order written
     std::vector<VistaOmitida> Omitidas;
+    // The row sources of forms and reports (EsOrigenDeAccess), named in one line.
+    std::vector<std::string> OrigenesDeAccess;
 };
 
 // `tablas`: the run's tables by upper-cased list name. Appends the views and
@@ -41,6 +43,8 @@ VistasEscritas EscriboVistas(const Dialecto& d, const std::vector<Consulta>& con
 
 // The sentence the run's summary gives an omitted query.
 std::string TextoOmitida(const VistaOmitida& o);
+// The one sentence for all of Access's own row sources.
+std::string TextoOrigenes(const std::vector<std::string>& nombres);
 
 // A SELECT of Access SQL as written (a part of a union, a subquery) read
 // into a query; nullopt with `motivo` said when it cannot be read.

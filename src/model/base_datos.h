@@ -15,10 +15,15 @@ namespace tarvilo {
 // A failure with the Jet engine's number and a Spanish description.
 class ErrorJet : public std::runtime_error {
 public:
-    ErrorJet(long numero, std::string descripcion)
-        : std::runtime_error(descripcion), Numero(numero), Descripcion(std::move(descripcion)) {}
+    ErrorJet(long numero, std::string descripcion, std::string detalle = {})
+        : std::runtime_error(descripcion), Numero(numero), Descripcion(std::move(descripcion)), Detalle(std::move(detalle))
+    {
+    }
     long Numero;
     std::string Descripcion;
+    // Damage: what is damaged, without the database's path ("la página 81
+    // de la tabla Customers no es una de sus páginas de datos"); empty otherwise.
+    std::string Detalle;
 };
 
 namespace error {
@@ -30,6 +35,26 @@ inline constexpr long ElementoNoEncontrado = 3265;
 }  // namespace error
 
 ErrorJet ErrorElementoNoEncontrado();
+
+// Damage confined to one object of a database (a table, its rows, the
+// relationships) leaves that object out and the rest is read: whether the
+// failure is such damage.
+inline bool EsDanio(const ErrorJet& e) { return e.Numero == error::FormatoNoReconocido; }
+// What is damaged, without the path; the whole description when it does not say.
+inline const std::string& DetalleDe(const ErrorJet& e) { return e.Detalle.empty() ? e.Descripcion : e.Detalle; }
+
+// Something left out because damage confined to it keeps it from being read.
+struct Omision {
+    std::string Objeto;  // "la tabla Customers", "las relaciones"
+    std::string Motivo;  // what is damaged
+    bool operator==(const Omision&) const = default;
+};
+
+// Left out for the damage `e` (EsDanio).
+Omision OmisionDe(std::string objeto, const ErrorJet& e);
+
+// "Se omite la tabla Customers por daño en la base de datos: la página 81 ...".
+std::string TextoOmision(const Omision& o);
 
 // One entry of the database's table catalog, enough to fill the table list.
 struct EntradaTabla {
@@ -54,6 +79,9 @@ public:
     // The saved queries, in catalog order; none where the database keeps none.
     // Read when asked for, not when the database opens.
     virtual std::vector<Consulta> Consultas() { return {}; }
+    // What the reading so far has left out for damage confined to it, each
+    // once, in the order met; Tabla and Filas throw their own damage instead.
+    virtual std::vector<Omision> Omisiones() const { return {}; }
 };
 
 class OrigenDatos {

@@ -2,6 +2,17 @@
 
 namespace tarvilo {
 
+Omision OmisionDe(std::string objeto, const ErrorJet& e)
+{
+    return {std::move(objeto), DetalleDe(e)};
+}
+
+std::string TextoOmision(const Omision& o)
+{
+    const bool varios = o.Objeto.starts_with("las ") || o.Objeto.starts_with("los ");
+    return (varios ? "Se omiten " : "Se omite ") + o.Objeto + " por daño en la base de datos: " + o.Motivo;
+}
+
 ErrorJet ErrorElementoNoEncontrado()
 {
     return ErrorJet(error::ElementoNoEncontrado, "Elemento no encontrado en esta colección.");

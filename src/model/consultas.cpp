@@ -23,6 +23,12 @@ std::optional<std::string_view> NombreTipoConsulta(int type)
     }
 }
 
+bool EsOrigenDeAccess(const Consulta& c)
+{
+    constexpr std::string_view Marca = "~SQ_";
+    return c.Name.size() > Marca.size() && Mayusculas(c.Name.substr(0, Marca.size())) == Marca;
+}
+
 std::optional<std::string_view> TipoParametro(int type)
 {
     switch (type) {

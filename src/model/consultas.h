@@ -23,6 +23,7 @@ inline constexpr int CreacionTabla = 80;        // SELECT ... INTO
 inline constexpr int DefinicionDatos = 96;      // CREATE, ALTER, DROP...
 inline constexpr int PasoATraves = 112;         // SQL sent as it is to an ODBC server
 inline constexpr int Union = 128;               // SELECT ... UNION SELECT ...
+inline constexpr int Desconocida = -1;          // a query whose rows do not say its kind
 }  // namespace consulta
 
 // The kinds of join.
@@ -113,6 +114,12 @@ struct Consulta {
     // pass-through query, the ODBC connection it goes to.
     std::string Sql{};
     std::string Connect{};
+    // Why Access's rows of the query cannot be understood, completing a
+    // sentence after its name ("tiene en MSysQueries una fila de una clase
+    // desconocida (Attribute 12)"); empty when they can. Such a query keeps
+    // only its name and, when known, its kind: it is listed with the reason
+    // and is never a view.
+    std::string Problema{};
     bool operator==(const Consulta&) const = default;
 };
 
@@ -141,6 +148,11 @@ std::optional<std::string> FaltaEnConsulta(const Consulta& c);
 // their own, ending with ";" (data-definition and pass-through queries: their
 // statement as written). The query must hold together (FaltaEnConsulta).
 std::string SqlAccess(const Consulta& c);
+
+// Whether the query is one of the row sources that Access saves for itself
+// behind a form, a report or one of their controls ("~sq_f...", "~sq_r...",
+// "~sq_c..."): Access's own, not the user's.
+bool EsOrigenDeAccess(const Consulta& c);
 
 // The Spanish name of a kind of query, as Access's Spanish edition calls it
 // ("selección", "unión"...); none for a number that is no kind.

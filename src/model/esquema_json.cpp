@@ -107,6 +107,7 @@ ordered_json ConsultaAJson(const Consulta& c)
     SiEs(o, "unionAll", c.UnionAll);
     SiHay(o, "sql", c.Sql);
     SiHay(o, "connect", c.Connect);
+    SiHay(o, "problem", c.Problema);
     return o;
 }
 
@@ -455,6 +456,9 @@ Consulta ConsultaDesdeJson(const json& j, const Lugar& lugar)
     c.UnionAll = l.LogicoOpcional("unionAll");
     c.Sql = l.TextoOpcional("sql");
     c.Connect = l.TextoOpcional("connect");
+    // A query that Access's rows did not explain is kept as the reader left it.
+    c.Problema = l.TextoOpcional("problem");
+    if (!c.Problema.empty()) return c;
     if (const auto falta = FaltaEnConsulta(c))
         throw ErrorEsquemaJson(lugar.Texto() + ": la consulta " + c.Name + " " + *falta);
     return c;

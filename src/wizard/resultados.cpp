@@ -113,6 +113,8 @@ void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
     // What the script names and leaves out, as its comment lines say it.
     if (escrito)
         for (const std::string& aviso : r.Avisos) AgregoNota(lista, Texto(aviso));
+    if (escrito)
+        for (const Omision& o : r.Omisiones) AgregoFallo(lista, Texto(TextoOmision(o)));
 }
 
 // Paths keep one line and lose their middle where the column is too narrow;

@@ -1,6 +1,7 @@
 // The saved queries: every kind of MSysQueries row rebuilt into its query,
-// nwind.mdb's 22 queries as Access shows them, and damaged rows failing with
-// the name of their query.
+// nwind.mdb's 22 queries as Access shows them, the kind of a query without a
+// type row taken from the catalog, and rows that cannot be understood kept
+// as their query's problem.
 #include "access/consultas_jet.h"
 #include "access/origen_access.h"
 #include "copias.h"
@@ -36,9 +37,9 @@ std::vector<FilaConsulta> Mas(std::vector<FilaConsulta> filas, std::vector<FilaC
     return filas;
 }
 
-Consulta Armo(std::vector<FilaConsulta> filas)
+Consulta Armo(std::vector<FilaConsulta> filas, std::int32_t flags = 0)
 {
-    const auto consultas = ArmoConsultas({{Id, "Q"}}, std::move(filas), "x.mdb");
+    const auto consultas = ArmoConsultas({{Id, "Q", flags}}, std::move(filas));
     EXPECT_EQ(consultas.size(), 1u);
     return consultas.at(0);
 }
@@ -126,82 +127,128 @@ TEST(ArmoConsultas, KeepsWhatTheSqlDoesNotShow)
     EXPECT_EQ(parametros.Parametros.at(0).Size, 0);
 }
 
-TEST(ArmoConsultas, RowsThatCannotBeOfTheirQueryFailNamingIt)
+// Access leaves the type row out of the row sources of forms and reports,
+// and of some queries of its users: the catalog's Flags say their kind.
+TEST(ArmoConsultas, WithoutATypeRowTheCatalogSaysTheKind)
+{
+    const struct {
+        const char* caso;
+        std::int32_t flags;
+        std::vector<FilaConsulta> filas;
+        int tipo;
+        std::string sql;
+    } casos[] = {
+        {"origen de filas de un informe (oculto)", 0x03,
+         {Fila(0, 1), Fila(3, 1, 9), Fila(5, 1, 0, "Asset Items"), Fila(255, 1)}, consulta::Seleccion,
+         "SELECT DISTINCTROW *\nFROM [Asset Items];"},
+        {"selección de un usuario", 0,
+         {Fila(0, 1), Fila(5, 1, 0, "T"), Fila(6, 1, 0, "", "", "T.a"), Fila(8, 1, 0, "", "", "T.a>1")},
+         consulta::Seleccion, "SELECT T.a\nFROM T\nWHERE T.a>1;"},
+        {"unión", 0x80,
+         {Fila(0, 1), Fila(5, 1, 0, "", "X7YZ_____1", "SELECT a FROM T"),
+          Fila(5, 2, 0, "", "X7YZ_____2", "SELECT a FROM U")},
+         consulta::Union, "SELECT a FROM T\nUNION ALL SELECT a FROM U;"},
+        {"eliminación", 0x20, {Fila(0, 1), Fila(5, 1, 0, "T"), Fila(8, 1, 0, "", "", "T.a=1")}, consulta::Eliminacion,
+         "DELETE\nFROM T\nWHERE T.a=1;"},
+        {"la fila de tipo manda sobre el catálogo", 0x20,
+         Mas(Marco(1), {Fila(5, 1, 0, "T"), Fila(6, 1, 0, "", "", "T.a")}), consulta::Seleccion, "SELECT T.a\nFROM T;"},
+    };
+    for (const auto& c : casos) {
+        const Consulta q = Armo(c.filas, c.flags);
+        EXPECT_EQ(q.Problema, "") << c.caso;
+        EXPECT_EQ(q.Type, c.tipo) << c.caso;
+        if (q.Problema.empty()) EXPECT_EQ(SqlAccess(q), c.sql) << c.caso;
+    }
+}
+
+// A query whose rows cannot be understood is that query's problem: it keeps
+// its name, its kind when known, and the reason.
+TEST(ArmoConsultas, RowsThatCannotBeOfTheirQueryAreItsProblem)
 {
     const struct {
         const char* caso;
         std::vector<FilaConsulta> filas;
-        std::string danio;
+        std::string problema;
+        std::int32_t flags = 0;
     } casos[] = {
         {"clase de fila desconocida", Mas(Marco(1), {Fila(12, 1)}),
-         "la consulta Q tiene en MSysQueries una fila de una clase desconocida (Attribute 12)"},
-        {"sin fila de tipo", {Fila(0, 1), Fila(5, 1, 0, "T")}, "la consulta Q no tiene en MSysQueries la fila de su tipo"},
-        {"dos filas de tipo", Mas(Marco(1), {Fila(1, 2, 1)}), "la consulta Q tiene en MSysQueries dos filas de su tipo"},
+         "tiene en MSysQueries una fila de una clase desconocida (Attribute 12)"},
+        {"sin fila de tipo ni tipo en el catálogo", {Fila(0, 1), Fila(5, 1, 0, "T")},
+         "es de un tipo que Access no tiene (144)", 0x93},
+        {"definición de datos sin fila de tipo, que guarda su SQL", {Fila(0, 1)}, "no tiene su instrucción SQL", 0x60},
+        {"dos filas de tipo", Mas(Marco(1), {Fila(1, 2, 1)}), "tiene en MSysQueries dos filas de su tipo"},
         {"dos WHERE", Mas(Marco(1), {Fila(8, 1, 0, "", "", "a"), Fila(8, 2, 0, "", "", "b")}),
-         "la consulta Q tiene en MSysQueries dos filas de WHERE"},
-        {"tipo desconocido", {Fila(1, 1, 10)}, "la consulta Q es de un tipo que Access no tiene (10)"},
+         "tiene en MSysQueries dos filas de WHERE"},
+        {"tipo desconocido", {Fila(1, 1, 10)}, "es de un tipo que Access no tiene (10)"},
         {"combinación sin un lado",
          Mas(Marco(1), {Fila(5, 1, 0, "A"), Fila(5, 2, 0, "B"), Fila(7, 1, 1, "A", "", "A.x = B.x")}),
-         "la consulta Q tiene una combinación sin sus dos lados"},
+         "tiene una combinación sin sus dos lados"},
         {"combinación con una tabla que no tiene",
          Mas(Marco(1), {Fila(5, 1, 0, "A"), Fila(7, 1, 1, "A", "B", "A.x = B.x")}),
-         "la consulta Q tiene una combinación con B, que no está entre sus tablas"},
+         "tiene una combinación con B, que no está entre sus tablas"},
         {"combinación de un tipo desconocido",
          Mas(Marco(1), {Fila(5, 1, 0, "A"), Fila(5, 2, 0, "B"), Fila(7, 1, 4, "A", "B", "A.x = B.x")}),
-         "la consulta Q tiene una combinación de A y B de un tipo que Access no tiene (4)"},
-        {"TOP sin número", Mas(Marco(1), {Fila(3, 1, 0x10)}), "la consulta Q tiene TOP sin su número"},
+         "tiene una combinación de A y B de un tipo que Access no tiene (4)"},
+        {"TOP sin número", Mas(Marco(1), {Fila(3, 1, 0x10)}), "tiene TOP sin su número"},
         {"sentido de orden desconocido", Mas(Marco(1), {Fila(11, 1, 0, "X", "", "a")}),
-         "la consulta Q ordena por a en un sentido que Access no tiene"},
+         "ordena por a en un sentido que Access no tiene"},
         {"columna de un papel desconocido en referencias cruzadas", Mas(Marco(6), {Fila(6, 1, 3, "", "", "a")}),
-         "la consulta Q tiene una columna de un papel que Access no tiene (3)"},
+         "tiene una columna de un papel que Access no tiene (3)"},
         {"dos PIVOT", Mas(Marco(6), {Fila(6, 1, 1, "", "", "a"), Fila(6, 2, 1, "", "", "b")}),
-         "la consulta Q tiene dos columnas de PIVOT"},
+         "tiene dos columnas de PIVOT"},
         {"valores y columnas a la vez",
          {Fila(1, 1, 3, "T"), Fila(6, 1, 0x8000, "", "a", "1"), Fila(6, 2, 0, "", "b", "U.b")},
-         "la consulta Q anexa a la vez valores y columnas de sus tablas"},
+         "anexa a la vez valores y columnas de sus tablas"},
         {"unión con una tabla", Mas(Marco(9), {Fila(5, 1, 0, "T"), Fila(5, 2, 0, "", "X7YZ_____2", "SELECT 1")}),
-         "la consulta Q es una unión con una tabla que no es una de sus consultas"},
+         "es una unión con una tabla que no es una de sus consultas"},
         {"unión de una sola consulta", Mas(Marco(9), {Fila(5, 1, 0, "", "X7YZ_____1", "SELECT 1")}),
-         "la consulta Q es una unión de menos de dos consultas"},
+         "es una unión de menos de dos consultas"},
         {"referencias cruzadas sin TRANSFORM", Mas(Marco(6), {Fila(6, 1, 1, "", "", "a")}),
-         "la consulta Q no tiene el valor de TRANSFORM"},
+         "no tiene el valor de TRANSFORM"},
         {"nombre de tabla con un carácter de control", Mas(Marco(1), {Fila(5, 1, 0, "Or\x01" "ders")}),
-         "la consulta Q tiene en MSysQueries una tabla con un nombre que no es válido"},
+         "tiene en MSysQueries una tabla con un nombre que no es válido"},
     };
     for (const auto& c : casos) {
-        try {
-            ArmoConsultas({{Id, "Q"}}, c.filas, "x.mdb");
-            ADD_FAILURE() << c.caso << ": se armó";
-        } catch (const ErrorJet& e) {
-            EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
-            EXPECT_EQ(e.Descripcion, "La base de datos 'x.mdb' está dañada: " + c.danio + ".") << c.caso;
-        }
+        const Consulta q = Armo(c.filas, c.flags);
+        EXPECT_EQ(q.Name, "Q") << c.caso;
+        EXPECT_EQ(q.Problema, c.problema) << c.caso;
+        EXPECT_EQ(q, (Consulta{.Name = "Q", .Type = q.Type, .Problema = q.Problema})) << c.caso << ": guarda partes";
     }
+    // The other queries of the catalog are read all the same.
+    const auto dos = ArmoConsultas({{Id, "Q"}, {Id + 1, "R"}},
+                                   Mas(Mas(Marco(1), {Fila(12, 1)}), {{Id + 1, 1, {}, "", "", "", 1, 0},
+                                                                      {Id + 1, 5, {}, "T", "", "", 0, 0}}));
+    ASSERT_EQ(dos.size(), 2u);
+    EXPECT_NE(dos[0].Problema, "");
+    EXPECT_EQ(dos[1].Problema, "");
+    EXPECT_EQ(dos[1].Tablas, (std::vector<TablaConsulta>{{"T"}}));
 }
 
-TEST(ArmoConsultas, RowsAndQueriesOfTheCatalogMustMeet)
+TEST(ArmoConsultas, RowsAndQueriesOfTheCatalogMeetByTheirId)
 {
     const struct {
         const char* caso;
         std::vector<ObjetoConsulta> objetos;
         std::vector<FilaConsulta> filas;
-        std::string danio;
+        std::vector<std::pair<std::string, std::string>> leidas;  // name and problem of each query
     } casos[] = {
-        {"filas de una consulta que el catálogo no tiene", {{Id, "Q"}}, Mas(Marco(1), {{Id + 1, 0, {}, "", "", "", 0, 0}}),
-         "MSysQueries tiene filas de una consulta que no está en el catálogo (Id -2147483599)"},
-        {"consulta sin filas", {{Id, "Q"}, {Id + 1, "Vacía"}}, Marco(1), "la consulta Vacía no tiene filas en MSysQueries"},
-        {"dos consultas del mismo Id", {{Id, "Q"}, {Id, "R"}}, Marco(1), "el catálogo tiene dos consultas de Id -2147483600"},
-        {"nombre de consulta vacío", {{Id, ""}}, Marco(1), "el nombre de la consulta de Id -2147483600 no es válido"},
+        // Access reads a query's rows by its Id: rows of none are never read.
+        {"filas de una consulta que el catálogo no tiene", {{Id, "Q"}},
+         Mas(Marco(1), {{Id + 1, 12, {}, "", "", "", 0, 0}}), {{"Q", ""}}},
+        {"consulta sin filas", {{Id, "Q"}, {Id + 1, "Vacía"}}, Marco(1),
+         {{"Q", ""}, {"Vacía", "no tiene filas en MSysQueries"}}},
+        {"dos consultas del mismo Id", {{Id, "Q"}, {Id, "R"}}, Marco(1),
+         {{"Q", "comparte su Id (-2147483600) con otra consulta del catálogo"},
+          {"R", "comparte su Id (-2147483600) con otra consulta del catálogo"}}},
+        {"nombre de consulta vacío", {{Id, ""}}, Marco(1),
+         {{"#-2147483600", "tiene en el catálogo un nombre que no es válido"}}},
     };
     for (const auto& c : casos) {
-        try {
-            ArmoConsultas(c.objetos, c.filas, "x.mdb");
-            ADD_FAILURE() << c.caso << ": se armó";
-        } catch (const ErrorJet& e) {
-            EXPECT_EQ(e.Descripcion, "La base de datos 'x.mdb' está dañada: " + c.danio + ".") << c.caso;
-        }
+        std::vector<std::pair<std::string, std::string>> leidas;
+        for (const Consulta& q : ArmoConsultas(c.objetos, c.filas)) leidas.emplace_back(q.Name, q.Problema);
+        EXPECT_EQ(leidas, c.leidas) << c.caso;
     }
-    EXPECT_TRUE(ArmoConsultas({}, {}, "x.mdb").empty());
+    EXPECT_TRUE(ArmoConsultas({}, {}).empty());
 }
 
 std::map<std::string, Consulta> PorNombre(const std::vector<Consulta>& consultas)
@@ -364,10 +411,38 @@ TEST(Consultas, NwindPartsInTheirPlaces)
     EXPECT_EQ(consultas.at("Order Subtotals").GroupBy, (std::vector<std::string>{"[Order Details].OrderID"}));
 }
 
+// Two real databases built with Access's forms and reports: their queries
+// hold no type row, and are read with their kind from the catalog.
+TEST(Consultas, RealFilesWithFormsAndReports)
+{
+    const struct {
+        const char* archivo;
+        std::vector<std::string> consultas;  // name and kind, in catalog order
+    } casos[] = {
+        {"ASampleDatabase.accdb",
+         {"~sq_rrptAssetsGroupedByOwners selección", "qryComputerHardwareInOwnerOrder selección",
+          "qryCostsSummedByOwner selección", "qryGSTCalculations selección",
+          "~sq_rrptAssetListingInNumberOrder selección", "~sq_ffrmAssetInventory selección"}},
+        {"githubIssue16.accdb",
+         {"~sq_cfrm - DONATIONS - MAIN FORM~sq_csfrm - Donation detail selección",
+          "~sq_cCopy of frm - KITSCHURCH~sq_csfrm - Family Member selección"}},
+    };
+    for (const auto& c : casos) {
+        RUTA_FIXTURE(ruta, c.archivo);
+        std::vector<std::string> leidas;
+        for (const Consulta& q : OrigenAccess().Abrir(ruta.string(), "")->Consultas()) {
+            EXPECT_EQ(q.Problema, "") << q.Name;
+            leidas.push_back(q.Name + " " + std::string(NombreTipoConsulta(q.Type).value_or("?")));
+        }
+        EXPECT_EQ(leidas, c.consultas) << c.archivo;
+    }
+}
+
 TEST(Consultas, TheOtherFixturesHaveNone)
 {
     for (const char* archivo : prueba::TodosLosFixtures) {
-        if (std::string(archivo) == "nwind.mdb") continue;
+        const std::string nombre = archivo;
+        if (nombre == "nwind.mdb" || nombre == "ASampleDatabase.accdb" || nombre == "githubIssue16.accdb") continue;
         RUTA_FIXTURE(ruta, archivo);
         EXPECT_TRUE(OrigenAccess().Abrir(ruta.string(), "ucanaccess")->Consultas().empty()) << archivo;
     }
@@ -404,7 +479,9 @@ FilaEnArchivo Busco(const prueba::Bytes& b, const prueba::Bytes& inicio)
     return {};
 }
 
-TEST(Consultas, DamagedRowsFailNamingTheirQueryOnlyWhenTheQueriesAreRead)
+// Damaged rows of one query make that query's problem, read only when the
+// queries are asked for: the tables and the other queries come out.
+TEST(Consultas, DamagedRowsAreTheirQuerysProblem)
 {
     RUTA_FIXTURE(ruta, "nwind.mdb");
     // The fifth join of Invoices (Id 0x8000003B): Shippers with Orders.
@@ -415,35 +492,35 @@ TEST(Consultas, DamagedRowsFailNamingTheirQueryOnlyWhenTheQueriesAreRead)
         const char* caso;
         const prueba::Bytes& fila;
         std::function<void(prueba::Bytes&, const FilaEnArchivo&)> danio;
-        std::string esperado;
+        std::string problema;
     } casos[] = {
         {"fila de una clase desconocida", union5, [](auto& b, const auto& f) { b[f.Inicio + 5] = 12; },
-         "la consulta Invoices tiene en MSysQueries una fila de una clase desconocida (Attribute 12)"},
+         "tiene en MSysQueries una fila de una clase desconocida (Attribute 12)"},
         {"combinación sin su lado izquierdo", union5, [](auto& b, const auto& f) { b[f.Fin - 1] &= ~0x08; },
-         "la consulta Invoices tiene una combinación sin sus dos lados"},
+         "tiene una combinación sin sus dos lados"},
         {"combinación de un tipo desconocido", union5, [](auto& b, const auto& f) { b[f.Inicio + 6] = 7; },
-         "la consulta Invoices tiene una combinación de Shippers y Orders de un tipo que Access no tiene (7)"},
-        {"fila de una consulta que no existe", union5, [](auto& b, const auto& f) { b[f.Inicio + 1] = 0x99; },
-         "MSysQueries tiene filas de una consulta que no está en el catálogo (Id -2147483495)"},
+         "tiene una combinación de Shippers y Orders de un tipo que Access no tiene (7)"},
         {"tipo desconocido", tipo, [](auto& b, const auto& f) { b[f.Inicio + 6] = 10; },
-         "la consulta Invoices es de un tipo que Access no tiene (10)"},
+         "es de un tipo que Access no tiene (10)"},
+        // Its catalog entry says select, as Access then reads it.
+        {"sin su fila de tipo", tipo, [](auto& b, const auto& f) { b[f.Inicio + 5] = 0; }, ""},
     };
     prueba::CarpetaTemporal temporal;
     const prueba::Bytes original = prueba::LeoBytes(ruta);
     const std::string danada = (temporal / "copia.mdb").string();
+    const auto sanas = PorNombre(OrigenAccess().Abrir(ruta.string(), "")->Consultas());
     for (const auto& c : casos) {
         prueba::Bytes copia = original;
         c.danio(copia, Busco(copia, c.fila));
         prueba::EscriboBytes(danada, copia);
         const auto base = OrigenAccess().Abrir(danada, "");
         EXPECT_EQ(base->Tabla("Orders").Fields.size(), 14u) << c.caso;
-        try {
-            base->Consultas();
-            ADD_FAILURE() << c.caso << ": se leyeron";
-        } catch (const ErrorJet& e) {
-            EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
-            EXPECT_EQ(e.Descripcion, "La base de datos '" + danada + "' está dañada: " + c.esperado + ".") << c.caso;
-        }
+        const auto leidas = PorNombre(base->Consultas());
+        ASSERT_EQ(leidas.size(), 22u) << c.caso;
+        EXPECT_EQ(leidas.at("Invoices").Problema, c.problema) << c.caso;
+        if (c.problema.empty()) EXPECT_EQ(leidas.at("Invoices"), sanas.at("Invoices")) << c.caso;
+        for (const auto& [nombre, consulta] : leidas)
+            if (nombre != "Invoices") EXPECT_EQ(consulta, sanas.at(nombre)) << c.caso << ": " << nombre;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace tarvilo {
 namespace {
@@ -171,8 +172,8 @@ std::size_t EnCatalogo(const Bytes& b, const std::filesystem::path& ruta, const 
     throw std::runtime_error("MSysObjects no tiene la tabla " + nombre);
 }
 
-// Damage in the catalog that would lose a table, or every relationship,
-// without a word; and a table's definition that is another table's.
+// Damage in the catalog that would lose a table without a word; and a
+// table's definition that is another table's.
 TEST(Danio, DamageInTheCatalogNamesWhatItLoses)
 {
     RUTA_FIXTURE(ruta, "nwind.mdb");
@@ -195,12 +196,6 @@ TEST(Danio, DamageInTheCatalogNamesWhatItLoses)
         {"tabla de un tipo de objeto que Access no tiene",
          [&](Bytes& b) { Pongo16(b, tipoDe("Customers"), 8193); }, nullptr,
          "el objeto Customers de la fila …de la tabla MSysObjects es de un tipo que Access no tiene (8193)"},
-        {"MSysRelationships hecha un contenedor",
-         [&](Bytes& b) { Pongo16(b, tipoDe("MSysRelationships"), 3); }, [](BaseDatos& d) { d.Relations(); },
-         "el catálogo no tiene la tabla de sistema MSysRelationships"},
-        {"MSysRelationships hecha un contenedor, vista desde un índice de relación",
-         [&](Bytes& b) { Pongo16(b, tipoDe("MSysRelationships"), 3); }, [](BaseDatos& d) { d.Tabla("Orders"); },
-         "el catálogo no tiene la tabla de sistema MSysRelationships"},
         {"dos tablas en una definición",
          [&](Bytes& b) { std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(idDe("Customers")), 4, b.begin() + static_cast<std::ptrdiff_t>(idDe("Orders"))); },
          nullptr,
@@ -233,6 +228,168 @@ TEST(Danio, DamageInTheCatalogNamesWhatItLoses)
             EXPECT_EQ(e.Descripcion.rfind("La base de datos '" + danada + "' está dañada: ", 0), 0u) << e.Descripcion;
         }
     }
+}
+
+// A table's count of rows is a figure Access keeps on the side: pages that
+// hold more rows than it says are read whole, of system and user tables
+// alike; fewer rows than it says were lost with their pages, which is damage.
+TEST(Danio, TheCountOfRowsIsAHintTheRowsAreTheTruth)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const Bytes original = prueba::LeoBytes(ruta);
+    const auto definicion = [&](const char* tabla) {
+        const std::size_t id = EnCatalogo(original, ruta, tabla, "Id");
+        return (Lee16(original, id) | (static_cast<std::size_t>(original[id + 2]) << 16)) * Tam;
+    };
+    const auto cuenta = [&](const char* tabla, int cambio) {
+        return [=](Bytes& b) {
+            const std::size_t o = definicion(tabla) + FilasDefinicion;
+            Pongo32(b, o, static_cast<std::uint32_t>(static_cast<int>(Lee16(b, o)) + cambio));
+        };
+    };
+    const auto filas = [](BaseDatos& d, const char* tabla) {
+        const auto leidas = d.Filas(tabla);
+        std::vector<Valor> fila;
+        std::size_t n = 0;
+        while (leidas->Siguiente(fila)) ++n;
+        return n;
+    };
+    const auto problemas = [](BaseDatos& d) {
+        std::set<std::string> p;
+        for (const Consulta& c : d.Consultas()) p.insert(c.Problema);
+        return p;
+    };
+    const auto sana = OrigenAccess().Abrir(ruta.string(), "");
+    const std::size_t tablas = sana->TableDefs().size(), clientes = filas(*sana, "Customers");
+    const struct {
+        const char* caso;
+        std::function<void(Bytes&)> danio;
+        std::function<void(BaseDatos&)> compruebo;  // none when opening must fail
+        std::string esperado;                       // in the failure's description
+    } casos[] = {
+        {"el catálogo cuenta 5 filas de menos", cuenta("MSysObjects", -5),
+         [&](BaseDatos& d) { EXPECT_EQ(d.TableDefs().size(), tablas); }, ""},
+        {"MSysQueries cuenta 8 filas de menos", cuenta("MSysQueries", -8),
+         [&](BaseDatos& d) { EXPECT_EQ(problemas(d), std::set<std::string>{""}); }, ""},
+        {"Customers cuenta 3 filas de menos", cuenta("Customers", -3),
+         [&](BaseDatos& d) { EXPECT_EQ(filas(d, "Customers"), clientes); }, ""},
+        {"el catálogo cuenta una fila de más", cuenta("MSysObjects", 1), nullptr, "la tabla MSysObjects dice tener "},
+        {"MSysQueries cuenta una fila de más", cuenta("MSysQueries", 1),
+         [&](BaseDatos& d) {
+             const auto p = problemas(d);
+             ASSERT_EQ(p.size(), 1u);
+             EXPECT_TRUE(DiceEnOrden(*p.begin(), "no se puede leer: la tabla MSysQueries dice tener …filas y sus "
+                                                 "páginas guardan"))
+                 << *p.begin();
+         },
+         ""},
+    };
+    prueba::CarpetaTemporal temporal;
+    for (const auto& c : casos) {
+        const std::string danada = CopiaDanada(original, c.danio, temporal);
+        try {
+            const auto base = OrigenAccess().Abrir(danada, "");
+            ASSERT_TRUE(c.compruebo) << c.caso << ": se abrió";
+            c.compruebo(*base);
+        } catch (const ErrorJet& e) {
+            EXPECT_FALSE(c.compruebo) << c.caso << ": " << e.Descripcion;
+            EXPECT_EQ(e.Numero, error::FormatoNoReconocido) << c.caso;
+            EXPECT_NE(e.Descripcion.find(c.esperado), std::string::npos) << c.caso << ": " << e.Descripcion;
+        }
+    }
+}
+
+// Damage in MSysRelationships leaves out the relationship whose row it
+// hits, or all of them when no row can be told to be whole; the tables are
+// read, without the indexes of the relationships left out, and the reader
+// says what it left out.
+TEST(Danio, DamageInTheRelationshipsLeavesThemOut)
+{
+    RUTA_FIXTURE(ruta, "nwind.mdb");
+    const Bytes original = prueba::LeoBytes(ruta);
+    const auto definicion = [&](const char* tabla) {
+        const std::size_t id = EnCatalogo(original, ruta, tabla, "Id");
+        return static_cast<std::uint32_t>(Lee16(original, id) | (original[id + 2] << 16));
+    };
+    const std::uint32_t relaciones = definicion("MSysRelationships");
+    // `por` over `buscado` in MSysRelationships' rows only.
+    const auto enRelaciones = [=](std::string buscado, std::string por) {
+        return [=](Bytes& b) {
+            for (std::size_t p = 1; p < b.size() / Tam; ++p) {
+                if (b[p * Tam] != 0x01 || (Lee16(b, p * Tam + 4) | (b[p * Tam + 6] << 16)) != relaciones) continue;
+                const auto inicio = b.begin() + static_cast<std::ptrdiff_t>(p * Tam);
+                for (auto it = inicio; (it = std::search(it, inicio + Tam, buscado.begin(), buscado.end())) != inicio + Tam;)
+                    it = std::copy(por.begin(), por.end(), it);
+            }
+        };
+    };
+    const auto indices = [](BaseDatos& d) {
+        std::vector<std::string> nombres;
+        for (const Index& i : d.Tabla("Orders").Indexes) nombres.push_back(i.Name);
+        return nombres;
+    };
+    const auto sana = OrigenAccess().Abrir(ruta.string(), "");
+    const std::size_t todas = sana->Relations().size();
+    const std::size_t indicesOrders = indices(*sana).size();
+    const struct {
+        const char* caso;
+        std::function<void(Bytes&)> danio;
+        std::size_t quedan;       // relationships read
+        std::string objeto;       // what is left out
+        std::string motivo;       // why, in order
+        std::size_t sinIndices;   // relationship indexes of Orders gone
+    } casos[] = {
+        {"MSysRelationships hecha un contenedor",
+         [&](Bytes& b) { Pongo16(b, EnCatalogo(original, ruta, "MSysRelationships", "Type"), 3); }, 0, "las relaciones",
+         "el catálogo no tiene la tabla de sistema MSysRelationships", 3},
+        {"columna de una relación con un carácter de control", enRelaciones("ShipVia", "Ship\x7Fia"), todas - 1,
+         "la relación ShippersOrders", "el nombre de la relación ShippersOrders de la fila …tiene caracteres de control",
+         1},
+        {"nombre de una relación con un carácter de control", enRelaciones("EmployeesOrders", "Employees\x01rders"), 0,
+         "las relaciones", "el nombre de la relación de la fila …tiene caracteres de control", 3},
+        {"página de MSysRelationships a ceros",
+         [&](Bytes& b) {
+             for (std::size_t p = 1; p < b.size() / Tam; ++p)
+                 if (b[p * Tam] == 0x01 && (Lee16(b, p * Tam + 4) | (b[p * Tam + 6] << 16)) == relaciones)
+                     std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(p * Tam), Tam, 0);
+         },
+         0, "las relaciones", "de la tabla MSysRelationships", 3},
+    };
+    prueba::CarpetaTemporal temporal;
+    for (const auto& c : casos) {
+        const std::string danada = CopiaDanada(original, c.danio, temporal);
+        const auto base = OrigenAccess().Abrir(danada, "");
+        EXPECT_EQ(indices(*base).size(), indicesOrders - c.sinIndices) << c.caso;
+        EXPECT_EQ(base->Relations().size(), c.quedan) << c.caso;
+        const auto omisiones = base->Omisiones();
+        ASSERT_EQ(omisiones.size(), 1u) << c.caso;
+        EXPECT_EQ(omisiones[0].Objeto, c.objeto) << c.caso;
+        EXPECT_TRUE(DiceEnOrden(omisiones[0].Motivo, c.motivo)) << c.caso << ": " << omisiones[0].Motivo;
+        EXPECT_EQ(omisiones[0].Motivo.find(danada), std::string::npos) << omisiones[0].Motivo;
+    }
+}
+
+// A table's definition overwritten by that of a table without rows or
+// indexes, whose pages cannot tell: the usage map, each table's own, does.
+TEST(Danio, ADefinitionOverwrittenByThatOfAnEmptyTableIsDamage)
+{
+    RUTA_FIXTURE(ruta, "githubIssue16.accdb");
+    // Where the catalog puts the definitions of Designation and of the empty MSysComplexType_UnsignedByte.
+    constexpr std::size_t TamAce = 4096, Designation = 42, Vacia = 23;
+    Bytes copia = prueba::LeoBytes(ruta);
+    std::copy_n(copia.begin() + Vacia * TamAce, TamAce, copia.begin() + Designation * TamAce);
+    prueba::CarpetaTemporal temporal;
+    const std::string danada = (temporal / "copia.accdb").string();
+    prueba::EscriboBytes(danada, copia);
+    const auto base = OrigenAccess().Abrir(danada, "");
+    for (const char* tabla : {"Designation", "MSysComplexType_UnsignedByte"})
+        try {
+            base->Filas(tabla);
+            ADD_FAILURE() << tabla << ": se leyó";
+        } catch (const ErrorJet& e) {
+            EXPECT_NE(e.Descripcion.find("tiene el mapa de uso de la tabla"), std::string::npos) << e.Descripcion;
+        }
+    EXPECT_EQ(base->Tabla("Donor").Name, "Donor");
 }
 
 // Makes row `fila` of `pagina` a row moved elsewhere: its place marked, its bytes where it went.

@@ -216,7 +216,11 @@ TEST(ValoresJet, CalculatedValueInsideItsWrapping)
     const Bytes dentro = ValorCalculado(valor);
     EXPECT_EQ(Datos(dentro.begin(), dentro.end()), (Datos{1, 2, 3}));
     EXPECT_THROW(ValorCalculado(Datos(16, 0) + U32(10) + Datos{1, 2}), ValorIlegible);
-    EXPECT_THROW(ValorCalculado(Datos(19, 0)), ValorIlegible);
+    // Shorter than the wrapping: the value bare.
+    const Datos corto = Ascii("\xFF\xFEWayne, Bruce");
+    const Bytes desnudo = ValorCalculado(corto);
+    EXPECT_EQ(Datos(desnudo.begin(), desnudo.end()), corto);
+    EXPECT_TRUE(ValorCalculado(Datos(16, 0) + U32(0) + Datos(3, 0)).empty());
 }
 
 TEST(ValoresJet, AttachmentIsTheFileWithoutAccesssWrapping)

@@ -206,6 +206,68 @@ TEST(Describe, ATableNoneHasIsAFailure)
     EXPECT_EQ(r.Err, Fallo(3265, "Elemento no encontrado en esta colección."));
 }
 
+// Damage confined to one object leaves it out: the command gives the rest,
+// and exits with 1 and the list of what it left out when that was needed
+// for what was asked, with 0 when it was not.
+TEST(Omisiones, WhatIsNeededAndLeftOutMakesTheExitStatus)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    constexpr std::size_t Tam = 2048, DefinicionClientes = 77, DatosClientes = 81;
+    prueba::CarpetaTemporal temporal;
+    const prueba::Bytes original = prueba::LeoBytes(nwind);
+    // Customers' definition page holding the catalog's; a page of its rows emptied.
+    prueba::Bytes definicion = original, filas = original;
+    std::copy_n(original.begin() + 2 * Tam, Tam, definicion.begin() + DefinicionClientes * Tam);
+    std::fill_n(filas.begin() + DatosClientes * Tam, Tam, 0);
+    const std::string sinDefinicion = (temporal / "definicion.mdb").string();
+    const std::string sinFilas = (temporal / "filas.mdb").string();
+    prueba::EscriboBytes(sinDefinicion, definicion);
+    prueba::EscriboBytes(sinFilas, filas);
+    const std::string script = (temporal / "s.sql").string();
+    const auto genero = [&](const std::string& base, std::vector<std::string> mas) {
+        std::vector<std::string> a{"generate", base, "--engine", "postgresql=" + script, "--overwrite"};
+        a.insert(a.end(), mas.begin(), mas.end());
+        return a;
+    };
+    const std::string tabla = "la tabla Customers (la página 77, donde el catálogo pone la definición de la tabla "
+                              "Customers, tiene la de otra tabla: ";
+    const std::string susFilas = "las filas de la tabla Customers tras sus 30 primeras (la página 81 de la tabla "
+                                 "Customers no es una de sus páginas de datos)";
+    const struct {
+        const char* caso;
+        std::vector<std::string> argumentos;
+        int salida;
+        std::string omitido;  // in the error, when the status is 1
+    } casos[] = {
+        {"tables lee solo el catálogo", {"tables", sinDefinicion}, 0, ""},
+        {"describe de toda la base", {"describe", sinDefinicion}, 1, tabla},
+        {"describe de otra tabla", {"describe", sinDefinicion, "Orders"}, 0, ""},
+        {"generate de todas las tablas", genero(sinDefinicion, {}), 1, tabla},
+        {"generate de otra tabla", genero(sinDefinicion, {"--table", "Orders"}), 0, ""},
+        {"describe no lee las filas", {"describe", sinFilas}, 0, ""},
+        {"generate sin las filas", genero(sinFilas, {}), 0, ""},
+        {"generate con las filas", genero(sinFilas, {"--data"}), 1, susFilas},
+    };
+    for (const auto& c : casos) {
+        const auto r = Ejecuto(c.argumentos);
+        EXPECT_EQ(r.Salida, c.salida) << c.caso << ": " << r.Err;
+        if (c.salida == 0) continue;
+        const std::string base = c.argumentos[1];
+        EXPECT_EQ(r.Err.rfind("Error Nro.: 3343\n\nLa base de datos '" + base +
+                                  "' está dañada en parte: lo demás salió, y se omitió:\n",
+                              0),
+                  0u)
+            << c.caso << ": " << r.Err;
+        EXPECT_NE(r.Err.find(c.omitido), std::string::npos) << c.caso << ": " << r.Err;
+    }
+    // What describe leaves out is all it leaves out of its document.
+    const auto descrita = Ejecuto({"describe", sinDefinicion});
+    std::vector<std::string> nombres;
+    for (const TableDef& t : EsquemaDesdeJson(descrita.Out).Tablas) nombres.push_back(t.Name);
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Order Details", "Orders", "Products", "Shippers", "Categories",
+                                                 "Employees", "Suppliers", "Umsätze"}));
+}
+
 // One failure and nothing else: no libmdb noise, no partial output.
 TEST(Fallos, EachBadFileGivesOneFailure)
 {

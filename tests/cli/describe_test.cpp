@@ -29,7 +29,7 @@ TEST(DescribeTexto, EveryFixtureIsTheTextOfTheSchemaWriter)
     for (const char* archivo : {"nwind.mdb", "testV1997.mdb", "indexTestV2000.mdb", "compIndexTestV2000.mdb",
                                 "fixedNumericTestV2000.mdb", "delColTestV2000.mdb", "weirdObjectNames.mdb",
                                 "adox_jet4.mdb", "complexDataTestV2010.accdb", "propiedadesV2016.accdb",
-                                "propiedadesV2019.accdb"}) {
+                                "propiedadesV2019.accdb", "ASampleDatabase.accdb", "githubIssue16.accdb"}) {
         RUTA_FIXTURE(ruta, archivo);
         const auto r = Ejecuto({"describe", ruta.string()});
         ASSERT_EQ(r.Salida, 0) << archivo << r.Err;
@@ -98,6 +98,25 @@ TEST(Queries, TheJsonOfDescribeListsAsTheDatabase)
     const auto json = Ejecuto({"queries", (temporal / "n.json").string()});
     ASSERT_EQ(json.Salida, 0) << json.Err;
     EXPECT_EQ(json.Out, directa.Out);
+}
+
+// A query that Access's rows do not explain is listed with the reason, in
+// describe's JSON and back from it, and the listing goes on.
+TEST(Queries, AQueryThatCannotBeReadIsListedWithTheReason)
+{
+    const std::string esquema = R"j({"tables": [], "relations": [], "queries": [
+  {"name": "Rota", "type": -1, "problem": "tiene en MSysQueries una fila de una clase desconocida (Attribute 12)"},
+  {"name": "Sana", "type": 0, "columns": [{"expression": "1"}]}]})j";
+    prueba::CarpetaTemporal temporal;
+    prueba::EscriboBytes(temporal / "q.json", prueba::Bytes(esquema.begin(), esquema.end()));
+    const auto r = Ejecuto({"queries", (temporal / "q.json").string()});
+    EXPECT_EQ(r.Salida, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Consulta: Rota\nNo se puede leer: la consulta Rota tiene en MSysQueries una fila de una clase "
+                     "desconocida (Attribute 12).\n\nConsulta: Sana\nTipo: selección\nSELECT 1;\n");
+    const auto d = Ejecuto({"describe", (temporal / "q.json").string()});
+    ASSERT_EQ(d.Salida, 0) << d.Err;
+    EXPECT_EQ(d.Out, ComoEsquemaAJson(esquema));
+    EXPECT_NE(d.Out.find("\"problem\": \"tiene en MSysQueries"), std::string::npos) << d.Out;
 }
 
 // Each query is its name, its kind in Spanish and the SQL Access shows; a

@@ -5,6 +5,7 @@
 #include "model/base_memoria.h"
 #include "copias.h"
 #include "corrida_en_memoria.h"
+#include "filas_prueba.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,137 @@ TEST_F(UnaPasada, AnEngineThatFailsLeavesTheOthersWriting)
     EXPECT_EQ(ui.errores.size(), 2u);
     EXPECT_EQ(prueba::NombresEn(dir), std::set<std::string>{"SQLPostgres.sql"});
     EXPECT_EQ(Scripts(), SoloCadaUno({8}));
+}
+
+// A database whose damage is confined to one table's definition, to one
+// table's rows from a row on, or to what the reader left out itself.
+class OrigenDanado : public OrigenDatos {
+public:
+    OrigenDanado(OrigenMemoria origen, std::string definicion, std::string filas, std::size_t sanas,
+                 std::vector<Omision> omisiones)
+        : origen_(std::move(origen)), definicion_(std::move(definicion)), filas_(std::move(filas)), sanas_(sanas),
+          omisiones_(std::move(omisiones))
+    {
+    }
+    std::unique_ptr<BaseDatos> Abrir(const std::string& ruta, const std::string& password) override
+    {
+        return std::make_unique<Base>(origen_.Abrir(ruta, password), *this);
+    }
+
+private:
+    static ErrorJet Danio(const std::string& detalle)
+    {
+        return ErrorJet(error::FormatoNoReconocido, "La base de datos 'x.mdb' está dañada: " + detalle + ".", detalle);
+    }
+    class Cortadas : public FilasTabla {
+    public:
+        Cortadas(std::unique_ptr<FilasTabla> filas, std::size_t sanas) : filas_(std::move(filas)), sanas_(sanas) {}
+        bool Siguiente(std::vector<Valor>& fila) override
+        {
+            if (leidas_++ == sanas_) throw Danio("la fila 3 de la página 9 de la tabla Clientes sale de su página");
+            return filas_->Siguiente(fila);
+        }
+
+    private:
+        std::unique_ptr<FilasTabla> filas_;
+        std::size_t sanas_, leidas_ = 0;
+    };
+    class Base : public BaseDatos {
+    public:
+        Base(std::unique_ptr<BaseDatos> base, const OrigenDanado& o) : base_(std::move(base)), o_(o) {}
+        const std::vector<EntradaTabla>& TableDefs() override { return base_->TableDefs(); }
+        TableDef Tabla(const std::string& nombre) override
+        {
+            if (nombre == o_.definicion_) throw Danio("la página 4 no es la definición de la tabla " + nombre);
+            return base_->Tabla(nombre);
+        }
+        const std::vector<Relation>& Relations() override { return base_->Relations(); }
+        std::unique_ptr<FilasTabla> Filas(const std::string& nombre) override
+        {
+            if (nombre != o_.filas_) return base_->Filas(nombre);
+            return std::make_unique<Cortadas>(base_->Filas(nombre), o_.sanas_);
+        }
+        std::vector<Omision> Omisiones() const override { return o_.omisiones_; }
+
+    private:
+        std::unique_ptr<BaseDatos> base_;
+        const OrigenDanado& o_;
+    };
+    OrigenMemoria origen_;
+    std::string definicion_, filas_;
+    std::size_t sanas_;
+    std::vector<Omision> omisiones_;
+};
+
+// Damage confined to one object leaves that object out, with a comment
+// line where it would have gone; everything else is written, and the
+// result says what was left out.
+TEST_F(UnaPasada, DamageConfinedToOneObjectLeavesItOutAndWritesTheRest)
+{
+    const prueba::BaseConFilas base = prueba::FilasDificiles(false);
+    const struct {
+        const char* caso;
+        std::string definicion, filas;  // the tables damaged so
+        std::size_t sanas;              // rows read before the damage
+        std::vector<Omision> delLector;
+        std::vector<Omision> omisiones;
+        std::vector<std::string> hay, falta;  // in the script
+    } casos[] = {
+        {"definición de Clientes",
+         "Clientes",
+         "",
+         0,
+         {},
+         {{"la tabla Clientes", "la página 4 no es la definición de la tabla Clientes"}},
+         {"-- Se omite la tabla Clientes por daño en la base de datos: la página 4 no es la definición de la tabla "
+          "Clientes\r\n",
+          "CREATE TABLE PEDIDOS", "INSERT INTO PEDIDOS",
+          "-- Relación ClientesPedidos sin clave foránea: la tabla Clientes se omite por daño en la base de datos\r\n",
+          "GRANT SELECT,INSERT,UPDATE,DELETE ON PEDIDOS TO ventas"},
+         {"CREATE TABLE CLIENTES", "INSERT INTO CLIENTES", "ON CLIENTES TO"}},
+        {"filas de Clientes tras las dos primeras",
+         "",
+         "Clientes",
+         2,
+         {},
+         {{"las filas de la tabla Clientes tras sus 2 primeras",
+           "la fila 3 de la página 9 de la tabla Clientes sale de su página"}},
+         {"CREATE TABLE CLIENTES", "VALUES (1,", "VALUES (2,",
+          "-- Se omiten las filas de la tabla Clientes tras sus 2 primeras por daño en la base de datos: la fila 3 de "
+          "la página 9 de la tabla Clientes sale de su página\r\n",
+          "REFERENCES CLIENTES", "ON CLIENTES TO ventas"},
+         {"VALUES (41,", "VALUES (7,"}},
+        {"lo que el lector dejó fuera",
+         "",
+         "",
+         0,
+         {{"las relaciones", "el catálogo no tiene la tabla de sistema MSysRelationships"}},
+         {{"las relaciones", "el catálogo no tiene la tabla de sistema MSysRelationships"}},
+         {"-- Se omiten las relaciones por daño en la base de datos: el catálogo no tiene la tabla de sistema "
+          "MSysRelationships\r\n",
+          "CREATE TABLE CLIENTES", "VALUES (41,"},
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        OrigenDanado danado(base.Origen(), c.definicion, c.filas, c.sanas, c.delLector);
+        p.List1 = base.Lista();
+        p.Opciones.Datos = p.Opciones.ClavesForaneas = p.Opciones.Permisos = true;
+        p.Opciones.UsrPermisos = "ventas";
+        p.CHKScript = {};
+        p.CHKScript[8] = true;
+        prueba::InterfazGuion otra;
+        const auto resultados = GenerarMotores(p, config, danado, otra);
+        ASSERT_EQ(resultados.size(), 1u);
+        EXPECT_EQ(resultados[0].Estado, EstadoMotor::Escrito);
+        EXPECT_EQ(resultados[0].Omisiones, c.omisiones);
+        EXPECT_TRUE(otra.errores.empty());
+        const std::string script = Leo(p.TXTArchivo[8]);
+        for (const std::string& t : c.hay) EXPECT_NE(script.find(t), std::string::npos) << t << "\n" << script;
+        for (const std::string& t : c.falta) EXPECT_EQ(script.find(t), std::string::npos) << t << "\n" << script;
+    }
 }
 
 TEST_F(UnaPasada, EachResultNamesItsFilesWithTheirSizes)

@@ -355,5 +355,75 @@ TEST(ForaneasCorrida, WithDropChildrenComeBeforeTheTablesTheyReferTo)
     }
 }
 
+// MySQL 8 and MariaDB refuse a key's actions on a column that a CHECK or a
+// computed column reads: the key keeps the constraint and leaves the action
+// out, with a comment line; other engines and other columns keep both.
+TEST(ForaneasCorrida, NoActionOnAColumnThatAConstraintReadsWhereTheEngineRefusesThePair)
+{
+    const auto cambio = [](auto f) {
+        TableDef pedidos{"Pedidos",
+                         0,
+                         {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""},
+                          {"Cliente", tipo::Long, 4, 0, false, ""},
+                          {"Importe", tipo::Currency, 8, 0, false, ""}},
+                         {{"PrimaryKey", true, true, "+Id"}}};
+        f(pedidos);
+        return pedidos;
+    };
+    const std::string conAcciones = "REFERENCES CLIENTES (ID) ON DELETE CASCADE ON UPDATE CASCADE;";
+    const std::string sinAcciones = "REFERENCES CLIENTES (ID);";
+    const auto nota = [](const std::string& accion, const std::string& lector) {
+        return "/* Clave foránea CLIENTESPEDIDOS sin " + accion + ": " + lector +
+               " lee la columna CLIENTE, y este motor no admite acciones sobre una columna así: queda la restricción, "
+               "que protege los datos, y no la acción */";
+    };
+    const struct {
+        const char* caso;
+        TableDef pedidos;
+        int cual;
+        std::string clave;        // how the key's statement ends
+        std::string lector = {};  // what reads the column, where the actions go
+    } casos[] = {
+        {"regla de la columna", cambio([](TableDef& t) { t.Fields[1].ValidationRule = ">0"; }), 5, sinAcciones,
+         "una restricción CHECK"},
+        {"regla de la tabla", cambio([](TableDef& t) { t.ValidationRule = "[Cliente]<>[Id]"; }), 5, sinAcciones,
+         "una restricción CHECK"},
+        {"columna calculada",
+         cambio([](TableDef& t) {
+             t.Fields[2].Expression = "[Cliente]*2";
+         }),
+         5, sinAcciones, "la columna calculada IMPORTE"},
+        {"regla de otra columna", cambio([](TableDef& t) { t.Fields[2].ValidationRule = ">0"; }), 5, conAcciones},
+        {"regla que el motor no toma", cambio([](TableDef& t) { t.Fields[1].ValidationRule = "MiFuncion([Cliente])"; }),
+         5, conAcciones},
+        {"PostgreSQL admite las dos", cambio([](TableDef& t) { t.Fields[1].ValidationRule = ">0"; }), 8, conAcciones},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const prueba::CarpetaTemporal carpeta;
+        const std::vector<TableDef> tablas{{"Clientes", 0, {{"Id", tipo::Long, 4, AtributoAutoIncremento, false, ""}},
+                                            {{"PrimaryKey", true, true, "+Id"}}},
+                                           c.pedidos};
+        OrigenMemoria origen(tablas, {Rel("Clientes", "Pedidos",
+                                          relacion::BorraEnCascada | relacion::ActualizaEnCascada, {{"Id", "Cliente"}},
+                                          "ClientesPedidos")});
+        ParametrosCorrida p;
+        p.CHKScript[c.cual] = true;
+        p.TXTArchivo[c.cual] = (carpeta / "script.sql").string();
+        p.List1 = {{"Clientes", true}, {"Pedidos", true}};
+        p.Opciones.Modernas = p.Opciones.ClavesForaneas = p.Opciones.Validaciones = true;
+        prueba::InterfazGuion ui;
+        ASSERT_TRUE(GenerarScrip(c.cual, p, Configuracion{}, origen, ui));
+        const std::string script = prueba::LeoTexto(carpeta / "script.sql");
+        EXPECT_NE(script.find("FOREIGN KEY (CLIENTE) " + c.clave), std::string::npos) << script;
+        if (c.lector.empty()) {
+            EXPECT_EQ(script.find("sin ON "), std::string::npos) << script;
+            continue;
+        }
+        EXPECT_NE(script.find(nota("ON DELETE CASCADE", c.lector)), std::string::npos) << script;
+        EXPECT_NE(script.find(nota("ON UPDATE CASCADE", c.lector)), std::string::npos) << script;
+    }
+}
+
 }  // namespace
 }  // namespace tarvilo

@@ -86,6 +86,8 @@ TEST(Vistas, WhatCannotBeAViewIsNamedWithItsReason)
         {Seleccion("Q", {"[Facturas].[Id]"}, {{"Facturas"}}), "Facturas, que no está entre las tablas elegidas"},
         {con(base, [](Consulta& c) { c.Where = "[Pedidos].[Total] > [Tope]"; }), "[Tope] no es un campo"},
         {con(base, [](Consulta& c) { c.Columnas[0].Expression = "First([Total])"; }), "First no existe"},
+        {Consulta{.Name = "Q", .Type = consulta::Desconocida, .Problema = "tiene en MSysQueries una fila de una clase desconocida (Attribute 12)"},
+         "tiene en MSysQueries una fila de una clase desconocida (Attribute 12)"},
     };
     for (const auto& caso : casos) {
         const Escrito e = Escribo(8, Version::Actual, {caso.c});
@@ -96,6 +98,33 @@ TEST(Vistas, WhatCannotBeAViewIsNamedWithItsReason)
     }
     // MySQL before 5.0 has no views at all.
     EXPECT_EQ(Escribo(5, Version::Original, {base}).Vistas.Omitidas.at(0).Motivo, "este motor no tiene vistas");
+}
+
+// The row sources that Access keeps for its forms and reports are never
+// views, though they read chosen tables, and are named in one line; a
+// query of the user's that reads one is named with that reason.
+TEST(Vistas, AccessOwnRowSourcesAreNamedInOneLine)
+{
+    Consulta origen = Seleccion("~sq_ffrmClientes", {}, {{"Clientes"}});
+    origen.Todos = true;
+    const std::vector<Consulta> consultas{
+        origen,
+        Seleccion("Nombres", {"[Clientes].[Nombre]"}, {{"Clientes"}}),
+        Seleccion("~SQ_rInforme", {"[Pedidos].[Total]"}, {{"Pedidos"}}),
+        Seleccion("Desde el formulario", {"[~sq_ffrmClientes].[Id]"}, {{"~sq_ffrmClientes"}}),
+    };
+    const Escrito e = Escribo(8, Version::Actual, consultas);
+    EXPECT_EQ(e.Vistas.Nombres, std::vector<std::string>{"Nombres"});
+    EXPECT_EQ(e.Vistas.OrigenesDeAccess, (std::vector<std::string>{"~sq_ffrmClientes", "~SQ_rInforme"}));
+    ASSERT_EQ(e.Vistas.Omitidas.size(), 1u);
+    EXPECT_EQ(e.Vistas.Omitidas[0].Consulta, "Desde el formulario");
+    EXPECT_NE(e.Vistas.Omitidas[0].Motivo.find("lee la consulta ~sq_ffrmClientes, que no puede ser vista"), std::string::npos)
+        << e.Vistas.Omitidas[0].Motivo;
+    EXPECT_NE(e.Texto.find("-- Consultas que Access guarda como origen de filas de sus formularios e informes, que no "
+                           "son vistas: ~sq_ffrmClientes, ~SQ_rInforme\r\n"),
+              std::string::npos)
+        << e.Texto;
+    EXPECT_EQ(e.Texto.find("~sq_ffrmClientes no es vista"), std::string::npos) << e.Texto;
 }
 
 // TOP and ORDER BY as each engine takes them in a view.

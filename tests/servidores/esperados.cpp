@@ -10,6 +10,7 @@ using enum Causa;
 // a fault of the scripts not yet mended; without it, only the
 // causes that DatosDe marks as owed to the default tables may remain.
 constexpr Esperado Tabla[] = {
+    {"ASampleDatabase.accdb", "", {Carga, Carga, TipoInexistente}, {Carga, Carga, Carga}},
     {"adox_jet4.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"cifradaV2007.accdb", "Test123", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"cifradaV2013.accdb", "1234", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
@@ -17,6 +18,7 @@ constexpr Esperado Tabla[] = {
     {"complexDataTestV2010.accdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"delColTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"fixedNumericTestV2000.mdb", "", {MarcaDesconocido, MarcaDesconocido, MarcaDesconocido}, {Carga, Carga, Carga}},
+    {"githubIssue16.accdb", "", {DefectoAccess, DefectoAccess, DefectoAccess}, {Carga, Carga, Carga}},
     {"indexTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"linked.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"nwind.mdb", "", {DefectoAccess, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},

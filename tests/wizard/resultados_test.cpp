@@ -3,6 +3,8 @@
 
 #include "asistente.h"
 
+#include <QTableWidget>
+
 namespace tarvilo::prueba {
 namespace {
 
@@ -50,6 +52,22 @@ TEST(Resultados, TheStopMessageSeparatesTheWrittenEnginesFromTheOthers)
     EXPECT_EQ(TextoDetencion({escrito}),
               "Proceso Terminado\n\nCreados:\n"
               "SQL Server 7.0: /d/SQLServer70.sql (12.345 bytes), /d/SQLServer70idx.sql (678 bytes)");
+}
+
+// Under a written script, the queries it names and what damage in the
+// database left out of it, as its comment lines say them.
+TEST(Resultados, WhatAScriptLeavesOutComesUnderItsFiles)
+{
+    ResultadoMotor r = Resultado(8, EstadoMotor::Escrito, "/d/SQLPostgres.sql");
+    r.Avisos = {"La consulta Q no es vista: pide parámetros: [Desde]"};
+    r.Omisiones = {{"la tabla Clientes", "la página 4 no es una de sus páginas de datos"}};
+    QTableWidget lista;
+    PreparoListaResultados(lista);
+    LlenoResultados(lista, {r});
+    ASSERT_EQ(lista.rowCount(), 3);
+    EXPECT_EQ(lista.item(1, 1)->text(), QString::fromStdString(r.Avisos[0]));
+    EXPECT_EQ(lista.item(2, 1)->text(), QString::fromUtf8("Se omite la tabla Clientes por daño en la base de datos: la "
+                                                          "página 4 no es una de sus páginas de datos"));
 }
 
 }  // namespace
