@@ -33,6 +33,11 @@ constexpr std::size_t CuentaFilas = 8;
 constexpr std::size_t Catalogo1 = 18, Catalogo3 = 22;
 
 std::uint16_t Lee16(const Bytes& b, std::size_t o) { return static_cast<std::uint16_t>(b[o] | (b[o + 1] << 8)); }
+// The table definition that data page `p` belongs to (its 24-bit owner).
+std::uint32_t DuenaDe(const Bytes& b, std::size_t p)
+{
+    return static_cast<std::uint32_t>(Lee16(b, p * Tam + 4) | (b[p * Tam + 6] << 16));
+}
 void Pongo16(Bytes& b, std::size_t o, std::uint16_t v)
 {
     b[o] = static_cast<std::uint8_t>(v);
@@ -316,7 +321,7 @@ TEST(Danio, DamageInTheRelationshipsLeavesThemOut)
     const auto enRelaciones = [=](std::string buscado, std::string por) {
         return [=](Bytes& b) {
             for (std::size_t p = 1; p < b.size() / Tam; ++p) {
-                if (b[p * Tam] != 0x01 || (Lee16(b, p * Tam + 4) | (b[p * Tam + 6] << 16)) != relaciones) continue;
+                if (b[p * Tam] != 0x01 || DuenaDe(b, p) != relaciones) continue;
                 const auto inicio = b.begin() + static_cast<std::ptrdiff_t>(p * Tam);
                 for (auto it = inicio; (it = std::search(it, inicio + Tam, buscado.begin(), buscado.end())) != inicio + Tam;)
                     it = std::copy(por.begin(), por.end(), it);
@@ -350,7 +355,7 @@ TEST(Danio, DamageInTheRelationshipsLeavesThemOut)
         {"página de MSysRelationships a ceros",
          [&](Bytes& b) {
              for (std::size_t p = 1; p < b.size() / Tam; ++p)
-                 if (b[p * Tam] == 0x01 && (Lee16(b, p * Tam + 4) | (b[p * Tam + 6] << 16)) == relaciones)
+                 if (b[p * Tam] == 0x01 && DuenaDe(b, p) == relaciones)
                      std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(p * Tam), Tam, 0);
          },
          0, "las relaciones", "de la tabla MSysRelationships", 3},
