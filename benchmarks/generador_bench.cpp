@@ -89,7 +89,7 @@ ParametrosCorrida TodosLosMotores(const fs::path& carpeta, const std::string& ba
     p.TXTBaseAccess = base;
     for (int k = 0; k < CantidadMotores; ++k) {
         p.CHKScript[k] = true;
-        p.TXTArchivo[k] = (carpeta / "scripts" / Motores[k].Archivo).string();
+        p.TXTArchivo[k] = (carpeta / "scripts" / MotorDe(k).Archivo.Valor).string();
     }
     p.Opciones.Drop = opciones;
     p.Opciones.Indices = opciones;

@@ -25,7 +25,7 @@ namespace tarvilo {
 
 std::string TextoProgreso(const std::string& tabla, int cual)
 {
-    return "Generando Tabla " + tabla + " para " + std::string(Motores[cual].Caption);
+    return "Generando Tabla " + tabla + " para " + std::string(MotorDe(cual).Caption.Valor);
 }
 
 std::string Miles(std::uint64_t n)

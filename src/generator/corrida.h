@@ -6,7 +6,7 @@
 #include "generator/interfaz.h"
 #include "generator/opciones.h"
 #include "model/base_datos.h"
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <cstdint>
 #include <string>

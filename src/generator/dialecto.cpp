@@ -1,5 +1,4 @@
 #include "generator/dialecto.h"
-#include "generator/sintaxis.h"
 
 #include "model/esquema.h"
 
@@ -55,9 +54,9 @@ std::string Prefijo(std::string_view nombre, std::size_t limite, bool enBytes)
 }  // namespace
 
 Dialecto::Dialecto(int cual, Version version, const Configuracion& config)
-    : Cual(cual), R(Rasgos(cual, version)), F(Foraneas(cual, version)), Reglas(tarvilo::Reglas(cual)),
-      Expresiones(Sintaxis(cual, version)), Literales(FormatosDe(cual, version)),
-      config_(config), titulo_(tarvilo::Titulo(cual, version))
+    : Cual(cual), M(MotorDe(cual)), R(M.De(version).Rasgos), F(M.De(version).Foraneas), Reglas(M.Nombres),
+      Expresiones(M.De(version).Sintaxis), Literales(M.De(version).Literales), config_(config),
+      tipos_(M.De(version).Tipos), titulo_(M.De(version).Titulo)
 {
     if (R.AdmiteEsquema && !config.Esquema.empty()) {
         AgregoCitado(esquema_, config.Esquema);
@@ -178,21 +177,14 @@ void Dialecto::Comentario(std::string& s, std::string_view inicio, std::string_v
     s += "\r\n";
 }
 
-// The current releases' type, where the user did not choose the row's name.
-TipoFila Dialecto::TipoActual(int fila) const
+TipoFila Dialecto::Tipo(int fila) const
 {
-    if (fila >= 0 && fila < FilasEquivalencia && config_.Equivalencias.Propia(Cual, fila))
-        return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
-    if (fila >= 0 && fila < FilasModernas) return {OrigenTipo::Completo, TipoModerno(Cual, fila)};
-    return {};
-}
-
-TipoFila Dialecto::TipoOriginal(int fila) const
-{
-    if (fila < FilasEquivalencia || fila >= FilasModernas) return {};
-    const std::string_view tipo = tarvilo::TipoOriginal(Cual, fila);
-    if (tipo.empty()) return {};
-    return {OrigenTipo::Completo, tipo};
+    if (fila < 0 || fila >= FilasModernas) return {};
+    const CeldaTipo& celda = tipos_[fila];
+    const bool elegida = fila < FilasEquivalencia && config_.Equivalencias.Propia(Cual, fila);
+    if (celda.DeEquivalencia || elegida) return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
+    if (celda.Nombre.empty()) return {};
+    return {OrigenTipo::Completo, celda.Nombre};
 }
 
 bool Dialecto::Aplica(const SufijoTipo& sufijo, int fila) const
@@ -206,6 +198,6 @@ bool Dialecto::Aplica(const SufijoTipo& sufijo, int fila) const
     return false;
 }
 
-int Dialecto::PrecisionMaxima() const { return tarvilo::PrecisionMaxima(Cual); }
+int Dialecto::PrecisionMaxima() const { return M.PrecisionMaxima; }
 
 }  // namespace tarvilo

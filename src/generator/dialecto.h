@@ -6,16 +6,13 @@
 
 #include "equivalences/equivalencias.h"
 #include "generator/formas.h"
-#include "generator/literales.h"
-#include "generator/rasgos.h"
+#include "generator/motores/registro.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tarvilo {
-
-struct SintaxisExpresion;
 
 // Where the type of a field comes from on one release.
 enum class OrigenTipo : std::uint8_t {
@@ -38,12 +35,13 @@ public:
     Dialecto& operator=(const Dialecto&) = delete;
 
     const int Cual;
+    const Motor& M;
     const RasgosMotor& R;
     const RasgosForanea& F;
     const ReglasNombres& Reglas;
-    // How the engine writes a translated Access expression (sintaxis.h).
+    // How the engine writes a translated Access expression (motores/sintaxis.h).
     const SintaxisExpresion& Expresiones;
-    // How the engine loads rows: statements and literals (literales.h).
+    // How the engine loads rows: statements and literals (motores/literales.h).
     const FormatosLiteral& Literales;
 
     // The engine as the script's header names it.
@@ -92,13 +90,9 @@ public:
     void Comentario(std::string& s, std::string_view texto) const { Comentario(s, "", texto); }
     void Comentario(std::string& s, std::string_view inicio, std::string_view texto) const;
 
-    // Types.
-    TipoFila Tipo(int fila) const
-    {
-        if (R.TiposActuales) return TipoActual(fila);
-        if (fila >= 0 && fila < FilasEquivalencia) return {OrigenTipo::Equivalencia, NombreEquivalencia(fila)};
-        return TipoOriginal(fila);
-    }
+    // Types: the release's whole type of row `fila`, or the equivalence
+    // table's name where the release takes it or the user chose one.
+    TipoFila Tipo(int fila) const;
     // The name the equivalence table gives row `fila` now.
     const std::string& NombreEquivalencia(int fila) const { return config_.Equivalencias.Actual(Cual, fila); }
     // Whether a suffix of the traits applies to a field of row `fila`.
@@ -113,10 +107,9 @@ public:
 
 private:
     void AgregoNoDesnudo(std::string& s, std::string_view nombre, Escritura e) const;
-    TipoFila TipoActual(int fila) const;
-    TipoFila TipoOriginal(int fila) const;
 
     const Configuracion& config_;
+    const TablaTipos& tipos_;
     std::string_view titulo_;
     std::string esquema_;  // quoted, with its dot; empty for none
     std::string cierreColumnas_;

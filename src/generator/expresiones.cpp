@@ -1,5 +1,5 @@
 #include "generator/expresiones.h"
-#include "generator/sintaxis.h"
+#include "generator/motores/registro.h"
 
 #include "model/esquema.h"
 #include "model/texto.h"

@@ -1,6 +1,6 @@
 #include "generator/formas.h"
 
-#include "generator/rasgos.h"
+#include "generator/motores/registro.h"
 #include "model/esquema.h"
 
 #include <glib.h>

@@ -2,6 +2,8 @@
 // per name and read by every engine's script.
 #pragma once
 
+#include "generator/motores/registro.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@ struct FormaNombre {
     std::size_t Caracteres = 0;
     bool SimpleAscii = false;    // ASCII letters, digits and "_", not starting with a digit
     bool Simple = false;         // the same with letters of any alphabet
-    std::uint16_t Reservada = 0; // MascaraReservada of the upper-case form
+    MascaraMotores Reservada = 0; // MascaraReservada of the upper-case form
     std::uint64_t Hash = 0;      // of the upper-case form, as the registers of used names keep it
 };
 FormaNombre FormaDe(std::string_view nombre);

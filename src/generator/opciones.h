@@ -2,7 +2,7 @@
 // generator, read by every floor above it.
 #pragma once
 
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,7 @@
 #include "generator/valores.h"
 
 #include "generator/escritores.h"
+#include "generator/motores/estandar.h"
 #include "model/calendario.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "generator/dialecto.h"
-#include "generator/literales.h"
+#include "generator/motores/registro.h"
 #include "model/filas.h"
 
 #include <cstdint>

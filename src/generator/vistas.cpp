@@ -2,7 +2,7 @@
 
 #include "generator/escritores.h"
 #include "generator/nombres.h"
-#include "generator/sintaxis.h"
+#include "generator/motores/registro.h"
 #include "model/esquema.h"
 #include "model/texto.h"
 

@@ -5,7 +5,7 @@
 #include "equivalences/equivalencias.h"
 #include "generator/corrida.h"
 #include "model/base_datos.h"
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <QThread>
 #include <QWidget>

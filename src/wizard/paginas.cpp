@@ -24,11 +24,6 @@ namespace tarvilo {
 
 namespace {
 
-// The Alt key of each engine's row: a letter or digit of its caption that
-// no other control of the page and no navigation button takes.
-constexpr std::array<char16_t, CantidadMotores> TeclaMotor{u'6', u'7', u'O', u'E', u'y', u'M',
-                                                            u'B', u'v', u'P', u'r', u'I'};
-
 // `texto` with its first `letra` marked as the control's Alt key.
 QString ConTecla(QString texto, QChar letra)
 {
@@ -246,9 +241,10 @@ void Form1::CreoPagina2()
     SSPanel1 = regla;
     for (int k = 0; k < CantidadMotores; ++k) {
         const int y = 2040 + 360 * k;
-        const auto& caption = Motores[k].Caption;
-        CHKScript[k] = CreoCasilla(p, ConTecla(QString::fromUtf8(caption.data(), caption.size()), TeclaMotor[k]), 120,
-                                   y, 975, 255);
+        const Motor& motor = MotorDe(k);
+        const std::string_view caption = motor.Caption;
+        CHKScript[k] = CreoCasilla(p, ConTecla(QString::fromUtf8(caption.data(), caption.size()), QChar(motor.Tecla.Valor)),
+                                   120, y, 975, 255);
         TXTArchivo[k] = CreoTexto(p, 2400, y, 4695, 285);
         TXTArchivo[k]->setEnabled(false);
         CMDArchivo[k] = CreoBotonDibujo(p, 7200, y, 375, 255);

@@ -26,7 +26,7 @@ protected:
         p.TXTBaseAccess = "base.mdb";
         p.List1 = {{"Clientes", true}};
         p.Opciones.Drop = true;
-        for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / Motores[k].Archivo).string();
+        for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / MotorDe(k).Archivo.Valor).string();
     }
     // One run of engine `cual` into a fresh file; its text.
     std::string Corro(int cual)

@@ -1,9 +1,8 @@
-// What sets each engine's script apart, as data. The statement writers read
-// this table instead of branching on the engine where the difference is only
-// a word, a mark or an order.
+// What sets one release of an engine's script apart, as data: its traits,
+// the rules its names meet and what its foreign keys take. The statement
+// writers read these records instead of branching on the engine where the
+// difference is only a word, a mark or an order.
 #pragma once
-
-#include "model/motores.h"
 
 #include <array>
 #include <cstdint>
@@ -98,9 +97,6 @@ struct RasgosMotor {
     // table's description and the terminator.
     std::string_view FinTablaEnLinea;
 
-    // Types from the current releases' table (TipoModerno), with a row for
-    // Decimal and Replication ID, where the user did not choose the name.
-    bool TiposActuales;
     // Access default expressions translated for the column's type, rather
     // than copied; an empty expression has no safe translation on the engine.
     bool TraduceDefectos;
@@ -153,12 +149,6 @@ struct RasgosMotor {
     std::uint8_t GrupoClaveCompuesta;
 };
 
-const RasgosMotor& Rasgos(int cual, Version version);
-
-// What the header calls the engine: its caption for the original release,
-// the releases the script is written for otherwise.
-std::string_view Titulo(int cual, Version version);
-
 // The kinds of names a script writes.
 enum class ClaseNombre : std::uint8_t { Tabla, Columna, Indice, Restriccion, Secuencia, Foranea };
 inline constexpr int CantidadClases = 6;
@@ -186,8 +176,6 @@ struct ReglasNombres {
     // not at all (the key is written without a name).
     std::optional<ClaseNombre> ClavePrimaria;
 };
-
-const ReglasNombres& Reglas(int cual);
 
 // What a foreign key may refer to on the engine.
 enum class ClaveReferida : std::uint8_t {
@@ -223,12 +211,5 @@ struct RasgosForanea {
     // only once: at most one path of cascades between two tables.
     bool CascadasEnArbol;
 };
-
-const RasgosForanea& Foraneas(int cual, Version version);
-
-// The engines for which the word (in upper case) is reserved: bit Cual set
-// for each. An old release's list is joined with its current release's, so
-// that a script loads on both.
-std::uint16_t MascaraReservada(std::string_view mayusculas);
 
 }  // namespace tarvilo

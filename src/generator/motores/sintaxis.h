@@ -6,7 +6,7 @@
 // template: the engine has nothing that says it.
 #pragma once
 
-#include "generator/rasgos.h"
+#include "generator/motores/rasgos.h"
 
 #include <array>
 #include <cstdint>
@@ -97,7 +97,5 @@ struct SintaxisExpresion {
 
     std::string_view Funcion(FuncionAccess f) const { return Funciones[static_cast<std::size_t>(f)]; }
 };
-
-const SintaxisExpresion& Sintaxis(int cual, Version version);
 
 }  // namespace tarvilo

@@ -12,7 +12,7 @@
 // a number, %V a literal.
 #pragma once
 
-#include "generator/rasgos.h"
+#include "generator/motores/rasgos.h"
 
 #include <cstdint>
 #include <span>
@@ -152,10 +152,5 @@ struct FormatosLiteral {
     // which they override.
     std::span<const TipoLiteral> Tipos;
 };
-
-const FormatosLiteral& FormatosDe(int cual, Version version);
-
-// The type names most engines read alike.
-std::span<const TipoLiteral> TiposComunes();
 
 }  // namespace tarvilo
