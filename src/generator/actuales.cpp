@@ -1,6 +1,6 @@
 // What the scripts for the engines' current releases write differently: the
-// translation of Access default expressions, the MySQL columns that must
-// leave the row for InnoDB to take it, and the notes that say so.
+// MySQL columns that must leave the row for InnoDB to take it, and the notes
+// before a table that say what was left out or changed.
 #include "generator/escritores.h"
 #include "generator/expresiones.h"
 #include "generator/hijas.h"
@@ -12,52 +12,6 @@
 namespace tarvilo {
 
 namespace {
-
-std::string EnMinusculas(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
-bool EsNumero(std::string_view v)
-{
-    std::size_t i = 0;
-    if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
-    std::size_t digitos = 0;
-    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i, ++digitos;
-    if (i < v.size() && v[i] == '.') {
-        ++i;
-        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i, ++digitos;
-    }
-    if (digitos == 0) return false;
-    if (i < v.size() && (v[i] == 'E' || v[i] == 'e')) {
-        ++i;
-        if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
-        const std::size_t ini = i;
-        while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
-        if (i == ini) return false;
-    }
-    return i == v.size();
-}
-
-bool EsSi(std::string_view v)
-{
-    const std::string m = EnMinusculas(v);
-    return m == "yes" || m == "true" || m == "on";
-}
-
-bool EsNo(std::string_view v)
-{
-    const std::string m = EnMinusculas(v);
-    return m == "no" || m == "false" || m == "off";
-}
-
-bool EsNumericoAccess(int type)
-{
-    return type == tipo::Byte || type == tipo::Integer || type == tipo::Long || type == tipo::Currency ||
-           type == tipo::Single || type == tipo::Double || type == tipo::Decimal || type == tipo::BigInt;
-}
 
 // Bytes of a column in an InnoDB row of utf8mb4 text: inline, and as the
 // 65,535-byte limit counts it. Columns longer than 255 bytes may leave the
@@ -95,30 +49,6 @@ Huella HuellaMySql(const Field& campo)
 }
 
 }  // namespace
-
-DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito)
-{
-    std::string_view v = Recortar(campo.DefaultValue);
-    if (EmpiezaCon(v, "=")) v = Recortar(v.substr(1));
-    const RasgosMotor& r = c.D.R;
-    if (campo.Type == tipo::Text || campo.Type == tipo::Memo) return {ValorDefaultValue(c.D, campo), ""};
-    if (campo.Type == tipo::Boolean) {
-        const bool booleano = EmpiezaCon(tipoEscrito, "BOOL");
-        if (EsSi(v) || (EsNumero(v) && std::stod(std::string(v)) != 0)) return {booleano ? "TRUE" : "1", ""};
-        if (EsNo(v) || EsNumero(v)) return {booleano ? "FALSE" : "0", ""};
-    } else if (EsNumericoAccess(campo.Type)) {
-        if (EsNumero(v)) return {std::string(EmpiezaCon(v, "+") ? v.substr(1) : v), ""};
-        if (EsNo(v)) return {"0", ""};
-        if (EsSi(v) && campo.Type != tipo::Byte) return {"-1", ""};  // Access's True
-    } else if (campo.Type == tipo::DateTime || campo.Type == tipo::DateTimeExt) {
-        const std::string m = EnMinusculas(v);
-        const std::string_view expresion = m == "now()" ? r.Ahora : m == "date()" ? r.Hoy : m == "time()" ? r.HoraActual
-                                                                                                          : "";
-        if (!expresion.empty()) return {std::string(expresion), ""};
-        if (m == "now()" || m == "date()" || m == "time()") return {"", "sin equivalente en este motor"};
-    }
-    return {"", "sin traducción segura"};
-}
 
 std::vector<bool> ColumnasATexto(const Contexto& c, const TablaPreparada& t)
 {
@@ -209,7 +139,7 @@ std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, 
         if (!r.TraduceDefectos || Recortar(campo.DefaultValue).empty() || EsAutonumerico(campo)) continue;
         const TipoColumna tipo = TipoDeColumna(c, t, i, false);
         if (tipo.Origen == OrigenTipo::Ninguno) continue;
-        const DefectoTraducido d = TraduzcoDefecto(c, campo, tipo.Nombre);
+        const DefectoTraducido d = TraduzcoDefecto(c.D, campo, tipo.Nombre);
         if (d.Valor.empty())
             notas.push_back("Valor predeterminado omitido en " + n.Columnas[i] + ": " + campo.DefaultValue + " (" +
                             d.Motivo + ")");

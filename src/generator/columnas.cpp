@@ -97,27 +97,6 @@ void AgregoAutoIncremento(std::string& s, const Contexto& c, const NombresTabla&
     Relleno(s, c.D.R.AutoIncremento, {{'t', tipo.Nombre}, {'s', secuencia}});
 }
 
-void AgregoValorDefaultValue(std::string& s, const Dialecto& d, const Field& Campo)
-{
-    std::string_view valor = Campo.DefaultValue;
-    if (EsTexto(Campo.Type)) {
-        if (EmpiezaCon(valor, "\"")) valor.remove_prefix(1);
-        if (!valor.empty() && valor.back() == '"') valor.remove_suffix(1);
-        // Apostrophes already around the value delimit it; any inside are doubled.
-        if (EmpiezaCon(valor, "'")) valor.remove_prefix(1);
-        if (!valor.empty() && valor.back() == '\'') valor.remove_suffix(1);
-        s += '\'';
-        d.AgregoDentroDeLiteral(s, valor);
-        s += '\'';
-        return;
-    }
-    if ((Campo.Type == tipo::DateTime || Campo.Type == tipo::DateTimeExt) && valor == "Now()") {
-        s += d.R.Ahora;
-        return;
-    }
-    s += valor;
-}
-
 void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, const TipoColumna& tipo)
 {
     const RasgosMotor& r = c.D.R;
@@ -126,10 +105,11 @@ void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, const 
     if (!Recortar(Campo.DefaultValue).empty()) {
         if (!r.TraduceDefectos) {
             s += r.PalabraDefault;
-            AgregoValorDefaultValue(s, c.D, Campo);
-        } else if (const DefectoTraducido d = TraduzcoDefecto(c, Campo, tipo.Nombre); !d.Valor.empty()) {
+            s += ValorDefaultValue(c.D, Campo, tipo.Nombre);
+        } else if (const DefectoTraducido d = TraduzcoDefecto(c.D, Campo, tipo.Nombre); !d.Valor.empty()) {
             s += r.PalabraDefault;
-            s += entreParentesis ? "(" + d.Valor + ")" : d.Valor;
+            const bool expresion = d.Expresion && r.DefectoExpresionEntreParentesis;
+            s += entreParentesis || expresion ? "(" + d.Valor + ")" : d.Valor;
         }
     } else if (Campo.Type == tipo::Memo && c.D.Aplica(r.DefectoMemo, *FilaDeTipo(tipo::Memo))) {
         s += r.DefectoMemo.Texto;
@@ -227,13 +207,6 @@ void NuloDefecto(std::string& s, const Contexto& c, const Field& Campo, bool cla
     if (!r.DefaultAntesQueNulo) s += nulo;
     AgregoDefecto(s, c, Campo, tipo);
     if (r.DefaultAntesQueNulo) s += nulo;
-}
-
-std::string ValorDefaultValue(const Dialecto& d, const Field& Campo)
-{
-    std::string s;
-    AgregoValorDefaultValue(s, d, Campo);
-    return s;
 }
 
 void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada& t, const NombresTabla& n,

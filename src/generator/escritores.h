@@ -82,15 +82,20 @@ bool ColumnaNoNula(const Contexto& c, const TablaPreparada& t, std::size_t i);
 
 // The nullability and default of a column, appended after its type.
 void NuloDefecto(std::string& s, const Contexto& c, const Field& Campo, bool clave, const TipoColumna& tipo);
-// A text default as the '...' literal the script writes.
-std::string ValorDefaultValue(const Dialecto& d, const Field& Campo);
-// An Access default expression for the column's type; an empty Valor says
-// why it is left out.
+// The default of a release that copies it as Access keeps it: a text
+// default as the '...' literal, a lone Now(), Date() or Time() of a date
+// column as the translator writes it, anything else as it is.
+// `tipoEscrito`: the column's type as the script writes it.
+std::string ValorDefaultValue(const Dialecto& d, const Field& Campo, std::string_view tipoEscrito = {});
+// An Access default expression for the column's type, on a release that
+// translates them; an empty Valor says why it is left out. Expresion: it
+// is an expression, not a literal.
 struct DefectoTraducido {
     std::string Valor;
     std::string Motivo;
+    bool Expresion = false;
 };
-DefectoTraducido TraduzcoDefecto(const Contexto& c, const Field& campo, std::string_view tipoEscrito);
+DefectoTraducido TraduzcoDefecto(const Dialecto& d, const Field& campo, std::string_view tipoEscrito);
 
 // The text columns that become TEXT so that the row fits (RasgosMotor::TextoFueraDeFila).
 std::vector<bool> ColumnasATexto(const Contexto& c, const TablaPreparada& t);

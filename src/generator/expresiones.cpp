@@ -1,5 +1,6 @@
 #include "generator/expresiones.h"
 #include "generator/motores/registro.h"
+#include "generator/valores.h"
 
 #include "model/esquema.h"
 #include "model/texto.h"
@@ -698,7 +699,7 @@ struct FuncionConocida {
     bool SoloVista = false;             // a rule or a default has no use for it
 };
 
-constexpr std::array<FuncionConocida, 39> Conocidas{{
+constexpr std::array<FuncionConocida, 40> Conocidas{{
     {"Len", 1, FuncionAccess::Len}, {"Left", 2, FuncionAccess::Left}, {"Right", 2, FuncionAccess::Right},
     {"Mid", 2, FuncionAccess::Mid2}, {"Mid", 3, FuncionAccess::Mid3}, {"UCase", 1, FuncionAccess::UCase},
     {"LCase", 1, FuncionAccess::LCase}, {"Trim", 1, FuncionAccess::Trim}, {"LTrim", 1, FuncionAccess::LTrim},
@@ -706,6 +707,7 @@ constexpr std::array<FuncionConocida, 39> Conocidas{{
     {"Abs", 1, FuncionAccess::Abs}, {"Int", 1, FuncionAccess::Int}, {"Round", 1, FuncionAccess::Round1},
     {"Round", 2, FuncionAccess::Round2}, {"Year", 1, FuncionAccess::Year}, {"Month", 1, FuncionAccess::Month},
     {"Day", 1, FuncionAccess::Day}, {"Date", 0, FuncionAccess::Date}, {"Now", 0, FuncionAccess::Now},
+    {"Time", 0, FuncionAccess::Time},
     {"IIf", 3, FuncionAccess::IIf}, {"Nz", 2, FuncionAccess::Nz}, {"IsNull", 1, std::nullopt},
     {"CCur", 1, FuncionAccess::CCur, true}, {"CInt", 1, FuncionAccess::CInt, true},
     {"CLng", 1, FuncionAccess::CLng, true}, {"CDbl", 1, FuncionAccess::CDbl, true},
@@ -804,11 +806,12 @@ public:
         : d_(d), s_(d.Expresiones), uso_(uso), columna_(columna), nombreCampo_(nombreCampo), claseCampo_(claseCampo),
           consulta_(consulta)
     {
-        // Yes and No as the script writes a Yes/No column: TRUE/FALSE for a Boolean type, else 1/0.
+        // Yes and No as the script writes a Yes/No column: the engine's
+        // Boolean literals for a Boolean type, else 1/0.
         const TipoFila fila = d.Tipo(*FilaDeTipo(tipo::Boolean));
-        const bool booleano = EmpiezaCon(fila.Nombre, "BOOL") || EmpiezaCon(fila.Nombre, "bool");
-        verdadero_ = booleano ? "TRUE" : "1";
-        falso_ = booleano ? "FALSE" : "0";
+        const bool booleano = CapacidadDe(d.Literales, fila.Nombre).Clase == Familia::Booleano;
+        verdadero_ = booleano ? d.Literales.Verdadero : "1";
+        falso_ = booleano ? d.Literales.Falso : "0";
     }
 
     const std::string& Motivo() const { return motivo_; }
@@ -1425,7 +1428,8 @@ private:
             return {Envuelvo(v, Concatenacion) + " IS NULL", Comparacion, ClaseValor::Logica, true, false};
         }
         const FuncionAccess f = *conocida->Cual;
-        if (f == FuncionAccess::Date || f == FuncionAccess::Now) {
+        const bool ahora = f == FuncionAccess::Date || f == FuncionAccess::Now || f == FuncionAccess::Time;
+        if (ahora) {
             const std::string cual = std::string(nombre) + "()";
             if (uso_ == UsoExpresion::Generada) {
                 Fallo(cual + " no puede ir en una columna generada");
@@ -1433,6 +1437,12 @@ private:
             }
             if (uso_ == UsoExpresion::Check && !s_.NoDeterministasEnCheck) {
                 Fallo(cual + " no puede ir en una restricción CHECK de este motor");
+                return {};
+            }
+            const bool defecto = uso_ == UsoExpresion::Defecto || uso_ == UsoExpresion::DefectoDeFecha;
+            if (defecto && s_.DefectoDelTipo && f != FuncionAccess::Now &&
+                (f == FuncionAccess::Time || uso_ != UsoExpresion::DefectoDeFecha)) {
+                Fallo(cual + " no puede ser el valor predeterminado de esta columna en este motor");
                 return {};
             }
         }
@@ -1456,7 +1466,7 @@ private:
             }
         }
         Impreso r = Plantilla(plantilla, args, Aditivo, ClaseDe(f, args));
-        if (f == FuncionAccess::Date || f == FuncionAccess::Now) r.PuedeSerNulo = false;
+        if (ahora) r.PuedeSerNulo = false;
         if (f == FuncionAccess::Nz) r.PuedeSerNulo = args[1].PuedeSerNulo;
         r.Mayusculas = f == FuncionAccess::UCase;
         return r;
@@ -1477,7 +1487,8 @@ private:
         case FuncionAccess::CStr: return ClaseValor::Texto;
         case FuncionAccess::CDate:
         case FuncionAccess::Date:
-        case FuncionAccess::Now: return ClaseValor::Fecha;
+        case FuncionAccess::Now:
+        case FuncionAccess::Time: return ClaseValor::Fecha;
         case FuncionAccess::Min:
         case FuncionAccess::Max:
         case FuncionAccess::Sum: return args[0].Clase;

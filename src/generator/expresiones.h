@@ -1,7 +1,8 @@
-// Access expressions (validation rules, defaults, calculated columns) read
-// into a tree and written back in one engine's SQL, or left out with the
-// reason. The tree knows nothing of engines; the printer reads what differs
-// from the dialect's SintaxisExpresion.
+// Access expressions (validation rules, defaults, calculated columns, the
+// queries of views) read into a tree and written back in one engine's SQL,
+// or left out with the reason. The tree knows nothing of engines; the
+// printer reads what differs from the dialect's SintaxisExpresion. Access's
+// functions are known here and nowhere else.
 #pragma once
 
 #include "generator/dialecto.h"
@@ -15,9 +16,10 @@
 
 namespace tarvilo {
 
-// Where the translated text goes: engines allow less in a CHECK constraint
-// and in a generated column than in a view.
-enum class UsoExpresion : std::uint8_t { Check, Generada, Vista };
+// Where the translated text goes: engines allow less in a CHECK constraint,
+// a generated column and a column's default (of a column that holds a
+// date alone, or of any other) than in a view.
+enum class UsoExpresion : std::uint8_t { Check, Generada, Vista, Defecto, DefectoDeFecha };
 
 // An empty Texto: the expression has no translation, and Motivo says why.
 struct ExpresionTraducida {

@@ -85,8 +85,8 @@ TEST(Registro, AnAutonumberThatNamesItsSequenceHasOne)
     for (int cual = 0; cual < CantidadMotores; ++cual)
         for (Version v : {Version::Original, Version::Actual}) {
             const RasgosMotor& r = MotorDe(cual).De(v).Rasgos;
-            if (r.AutoIncremento.find("%s") != std::string_view::npos)
-                EXPECT_FALSE(r.SecuenciaCrea.empty()) << Nombre(cual) << ": SecuenciaCrea";
+            const bool nombraSecuencia = r.AutoIncremento.find("%s") != std::string_view::npos;
+            EXPECT_FALSE(nombraSecuencia && r.SecuenciaCrea.empty()) << Nombre(cual) << ": SecuenciaCrea";
         }
 }
 

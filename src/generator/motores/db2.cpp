@@ -51,11 +51,13 @@ constexpr SintaxisExpresion Sintaxis82 = ConFunciones(
      {F::Mid3, "SUBSTR(%1, %2, %3)"}, {F::Trim, "LTRIM(RTRIM(%1))"}, {F::InStr2, "LOCATE(UPPER(%2), UPPER(%1))"},
      {F::InStr3, "LOCATE(UPPER(%3), UPPER(%2), %1)"}, {F::Round1, "ROUND(%1, 0)"}, {F::Year, "YEAR(%1)"},
      {F::Month, "MONTH(%1)"}, {F::Day, "DAY(%1)"}, {F::Date, "CURRENT DATE"}, {F::Now, "CURRENT TIMESTAMP"},
+     {F::Time, "CURRENT TIME"},
      {F::CDbl, "DOUBLE(%1)"}, {F::FormatoAnio, "CHAR(YEAR(%1))"}, {F::Trimestre, "QUARTER(%1)"},
      {F::StDev, ""}, {F::Var, ""}},
     [](SintaxisExpresion& s) {
         // A fullselect takes FETCH FIRST and ORDER BY from 9.7.
         s.TopFinal = "";
+        s.DefectoDelTipo = true;
         s.Fecha = "DATE('%F')";
         s.FechaHora = "TIMESTAMP('%F %T')";
         s.Division = "DOUBLE(%1) / #2";

@@ -45,9 +45,8 @@ constexpr RasgosMotor RasgosMySql8 = Derivado(Actualizado(RasgosMySql), [](Rasgo
     r.FinTablaEnLinea = ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
     r.LargoDescripcionTabla = 2048;
     r.LargoDescripcionColumna = 1024;
-    r.Hoy = "(CURRENT_DATE)";
-    r.HoraActual = "(CURRENT_TIME)";
     r.DefectoTextoLargoEntreParentesis = true;
+    r.DefectoExpresionEntreParentesis = true;
     r.IndexaLargas = false;
     r.PrefijoLarga = "(255)";  // what Access itself indexes of a memo
     r.AutonumericoEnIndice = true;
@@ -78,7 +77,7 @@ constexpr SintaxisExpresion SintaxisMySql = ConFunciones(
     {{F::Left, "LEFT(%1, %2)"}, {F::Right, "RIGHT(%1, %2)"}, {F::Mid2, "SUBSTRING(%1, %2)"},
      {F::Mid3, "SUBSTRING(%1, %2, %3)"}, {F::InStr2, "LOCATE(%2, %1)"}, {F::InStr3, "LOCATE(%3, %2, %1)"},
      {F::Year, "YEAR(%1)"}, {F::Month, "MONTH(%1)"}, {F::Day, "DAYOFMONTH(%1)"}, {F::Date, "CURDATE()"},
-     {F::Now, "NOW()"}, {F::Nz, "IFNULL(%1, %2)"}, {F::CInt, "CAST(%1 AS SIGNED)"}, {F::CLng, "CAST(%1 AS SIGNED)"},
+     {F::Now, "NOW()"}, {F::Time, "CURTIME()"}, {F::Nz, "IFNULL(%1, %2)"}, {F::CInt, "CAST(%1 AS SIGNED)"}, {F::CLng, "CAST(%1 AS SIGNED)"},
      {F::CDbl, "CAST(%1 AS DOUBLE)"}, {F::CSng, "CAST(%1 AS FLOAT)"}, {F::CStr, "CAST(%1 AS CHAR)"},
      {F::CDate, "CAST(%1 AS DATETIME)"}, {F::FormatoAnio, "DATE_FORMAT(%1, '%Y')"}, {F::Trimestre, "QUARTER(%1)"}},
     [](SintaxisExpresion& s) {

@@ -20,7 +20,6 @@ constexpr RasgosMotor RasgosPervasive = Derivado(RasgosEstandar, [](RasgosMotor&
     r.ComentarioAbre = r.ComentarioCierra = "";
     r.AutoIncremento = " IDENTITY NOT NULL";
     r.SufijoMemo = {Condicion::Siempre, "", "(253)"};
-    r.Ahora = "Now()";
     r.SufijoCase = " CASE";
     r.ClavePrimaria = "             PRIMARY KEY (%F)";
     r.AgregaRegla = "";
@@ -28,9 +27,6 @@ constexpr RasgosMotor RasgosPervasive = Derivado(RasgosEstandar, [](RasgosMotor&
 });
 
 constexpr RasgosMotor RasgosZen = Derivado(Actualizado(RasgosPervasive), [](RasgosMotor& r) {
-    r.Ahora = "CURRENT_TIMESTAMP";
-    r.Hoy = "CURRENT_DATE";
-    r.HoraActual = "CURRENT_TIME";
     r.IndexaLargas = false;
 });
 
@@ -54,7 +50,7 @@ constexpr SintaxisExpresion SintaxisPervasive = ConFunciones(
     {{F::Left, "LEFT(%1, %2)"}, {F::Right, "RIGHT(%1, %2)"}, {F::Mid2, "SUBSTRING(%1, %2, CHAR_LENGTH(%1))"},
      {F::Mid3, "SUBSTRING(%1, %2, %3)"}, {F::Trim, "LTRIM(RTRIM(%1))"}, {F::InStr2, "LOCATE(%2, %1)"},
      {F::InStr3, "LOCATE(%3, %2, %1)"}, {F::Round1, "ROUND(%1, 0)"}, {F::Year, "YEAR(%1)"}, {F::Month, "MONTH(%1)"},
-     {F::Day, "DAYOFMONTH(%1)"}, {F::Date, "CURDATE()"}, {F::Now, "NOW()"}, {F::IIf, ""}, {F::Nz, "IFNULL(%1, %2)"},
+     {F::Day, "DAYOFMONTH(%1)"}, {F::Date, "CURDATE()"}, {F::Now, "NOW()"}, {F::Time, "CURTIME()"}, {F::IIf, ""}, {F::Nz, "IFNULL(%1, %2)"},
      {F::CStr, "CONVERT(%1, SQL_VARCHAR)"}, {F::FormatoAnio, "CONVERT(YEAR(%1), SQL_VARCHAR)"},
      {F::Trimestre, "QUARTER(%1)"}, {F::StDev, "STDEV(%1)"}, {F::Var, ""}},
     [](SintaxisExpresion& s) {

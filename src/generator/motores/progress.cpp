@@ -24,16 +24,12 @@ constexpr RasgosMotor RasgosProgress = Derivado(RasgosEstandar, [](RasgosMotor& 
     r.SecuenciaCrea = "CREATE SEQUENCE ";
     r.AutoIncremento = " %t DEFAULT 'NEXT-VALUE(%s)'";
     r.SufijoMemo = {Condicion::SalvoSi, "TEXT", "(255)"};
-    r.Ahora = "Now()";
     r.DefaultAntesQueNulo = false;
     r.ClavePrimaria = "             UNIQUE (%F)";
     r.ColumnaGenerada = "";
 });
 
 constexpr RasgosMotor RasgosOpenEdge = Derivado(Actualizado(RasgosProgress), [](RasgosMotor& r) {
-    r.Ahora = "SYSTIMESTAMP";
-    r.Hoy = "SYSDATE";
-    r.HoraActual = "SYSTIME";
     r.IndexaLargas = false;
 });
 
@@ -48,13 +44,14 @@ constexpr RasgosForanea ForaneasProgress = Derivado(ForaneaEstandar, [](RasgosFo
 // ------------------------------------------------------------- expressions
 
 // ODBC's functions and literals; character columns compare without regard
-// to case.
+// to case. The current date and time through SYSDATE, SYSTIME and
+// SYSTIMESTAMP, the only functions a column's default takes.
 constexpr SintaxisExpresion SintaxisProgress = ConFunciones(
     SintaxisEstandar,
     {{F::Len, "LENGTH(%1)"}, {F::Left, "LEFT(%1, %2)"}, {F::Right, "RIGHT(%1, %2)"}, {F::Mid2, "SUBSTR(%1, %2)"},
      {F::Mid3, "SUBSTR(%1, %2, %3)"}, {F::Trim, "LTRIM(RTRIM(%1))"}, {F::InStr2, "INSTR(%1, %2)"},
      {F::InStr3, "INSTR(%2, %3, %1)"}, {F::Round1, "ROUND(%1, 0)"}, {F::Year, "YEAR(%1)"}, {F::Month, "MONTH(%1)"},
-     {F::Day, "DAYOFMONTH(%1)"}, {F::Date, "CURDATE()"}, {F::Now, "NOW()"}, {F::Nz, "IFNULL(%1, %2)"},
+     {F::Day, "DAYOFMONTH(%1)"}, {F::Date, "SYSDATE"}, {F::Now, "SYSTIMESTAMP"}, {F::Time, "SYSTIME"}, {F::Nz, "IFNULL(%1, %2)"},
      {F::Trimestre, "QUARTER(%1)"}, {F::StDev, "STDEV(%1)"}, {F::Var, "VARIANCE(%1)"}},
     [](SintaxisExpresion& s) {
         s.TopInicio = "TOP %1 ";

@@ -62,7 +62,6 @@ struct RasgosMotor {
     SufijoTipo SufijoBooleano;
     // The default of a memo column that has none of its own.
     SufijoTipo DefectoMemo;
-    std::string_view Ahora;         // what Now() becomes as a default
     std::string_view NuloPermitido; // clause when NOT NULL is not needed
     std::string_view PalabraDefault;
     // What a backslash inside a '...' literal becomes: where literals treat
@@ -97,12 +96,14 @@ struct RasgosMotor {
     // table's description and the terminator.
     std::string_view FinTablaEnLinea;
 
-    // Access default expressions translated for the column's type, rather
-    // than copied; an empty expression has no safe translation on the engine.
+    // Access default expressions translated for the column's type, or left
+    // out with the reason; where false they are copied as Access keeps them,
+    // and only a lone Now(), Date() or Time() is translated.
     bool TraduceDefectos;
-    std::string_view Hoy, HoraActual;   // Date() and Time()
-    // Text defaults of large-text columns go between parentheses (MySQL 8).
+    // Defaults of large-text columns, and defaults that are expressions
+    // rather than literals, go between parentheses (MySQL 8).
     bool DefectoTextoLargoEntreParentesis;
+    bool DefectoExpresionEntreParentesis;
     // How an index takes a large text or binary column: as any other, by a
     // prefix written after the column, or not at all (empty Prefijo).
     bool IndexaLargas;

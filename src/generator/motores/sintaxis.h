@@ -17,7 +17,7 @@ namespace tarvilo {
 // The Access functions the translator knows, one entry per number of arguments.
 enum class FuncionAccess : std::uint8_t {
     Len, Left, Right, Mid2, Mid3, UCase, LCase, Trim, LTrim, RTrim, InStr2, InStr3,
-    Abs, Int, Round1, Round2, Year, Month, Day, Date, Now, IIf, Nz,
+    Abs, Int, Round1, Round2, Year, Month, Day, Date, Now, Time, IIf, Nz,
     // Only in a view: the conversions, Format(x, "yyyy"), DatePart("q", x)
     // and the aggregates.
     CCur, CInt, CLng, CDbl, CSng, CStr, CDate, FormatoAnio, Trimestre,
@@ -55,8 +55,12 @@ struct SintaxisExpresion {
     // Text compares case by case, where Access does not: both sides of a
     // comparison of texts, and a Like, go through UCase's template.
     bool DistingueMayusculas;
-    // Date(), Now() are allowed in a CHECK constraint.
+    // Date(), Now() and Time() are allowed in a CHECK constraint.
     bool NoDeterministasEnCheck;
+    // A column's default takes the current date and time only of the
+    // column's own type (Db2's special registers): Date() only where the
+    // column holds a date alone, Time() nowhere the script writes.
+    bool DefectoDelTipo;
 
     // Date literals: %F the date (yyyy-mm-dd), %C the same without dashes,
     // %T the time (hh:mm:ss). Without the time of day, Fecha.

@@ -20,7 +20,6 @@ constexpr RasgosMotor Rasgos6 = Derivado(RasgosEstandar, [](RasgosMotor& r) {
     r.Terminador = "";
     r.AutoIncremento = " %t IDENTITY(1,1) NOT NULL";
     r.SufijoMemo = {Condicion::SalvoSi, "TEXT", "(255)"};
-    r.Ahora = "Now()";
     r.NuloPermitido = " NULL";
     r.DefaultAntesQueNulo = false;
     r.ClaveEnLinea = false;
@@ -37,10 +36,7 @@ constexpr RasgosMotor Rasgos6 = Derivado(RasgosEstandar, [](RasgosMotor& r) {
 });
 
 constexpr RasgosMotor Rasgos12 = Derivado(Actualizado(Rasgos6), [](RasgosMotor& r) {
-    r.Ahora = "SYSDATETIME";
     r.IndexaLargas = false;
-    r.Hoy = "SYSDATE";
-    r.HoraActual = "SYSTIME";
 });
 
 // ------------------------------------------------------------ foreign keys
@@ -66,7 +62,7 @@ constexpr SintaxisExpresion SintaxisSqlBase = ConFunciones(
      {F::Mid2, "@MID(%1, #2 - 1, @LENGTH(%1))"}, {F::Mid3, "@MID(%1, #2 - 1, %3)"}, {F::UCase, "@UPPER(%1)"},
      {F::LCase, "@LOWER(%1)"}, {F::Trim, ""}, {F::LTrim, ""}, {F::RTrim, ""}, {F::InStr2, ""}, {F::Abs, "@ABS(%1)"},
      {F::Int, ""}, {F::Round1, "@ROUND(%1, 0)"}, {F::Round2, "@ROUND(%1, %2)"}, {F::Year, "@YEARNO(%1)"},
-     {F::Month, "@MONTH(%1)"}, {F::Day, "@DAY(%1)"}, {F::Date, "SYSDATE"}, {F::Now, "SYSDATETIME"}, {F::IIf, ""},
+     {F::Month, "@MONTH(%1)"}, {F::Day, "@DAY(%1)"}, {F::Date, "SYSDATE"}, {F::Now, "SYSDATETIME"}, {F::Time, "SYSTIME"}, {F::IIf, ""},
      {F::Nz, "@NULLVALUE(%1, %2)"}, {F::FormatoAnio, ""}, {F::Trimestre, "@QUARTER(%1)"}, {F::StDev, "@SDV(%1)"},
      {F::Var, ""}},
     [](SintaxisExpresion& s) {

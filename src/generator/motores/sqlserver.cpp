@@ -25,7 +25,6 @@ constexpr RasgosMotor Rasgos65 = Derivado(RasgosEstandar, [](RasgosMotor& r) {
     r.BorraTabla = "IF OBJECT_ID('%L') IS NOT NULL\n    DROP TABLE %T\nGO\n";
     r.AutoIncremento = " %t IDENTITY(1,1) NOT NULL";
     r.SufijoMemo = {Condicion::SalvoSi, "TEXT", "(255)"};
-    r.Ahora = "GETDATE()";
     r.NuloPermitido = " NULL";
     r.DefaultAntesQueNulo = false;
     r.ClaveEnLinea = false;
@@ -51,8 +50,6 @@ constexpr RasgosMotor En2019(RasgosMotor r)
 {
     r = Actualizado(r);
     r.IndexaLargas = false;
-    r.Hoy = "CAST(GETDATE() AS DATE)";
-    r.HoraActual = "CAST(GETDATE() AS TIME)";
     r.DescripcionTabla = "EXEC sp_addextendedproperty 'MS_Description', %V, 'SCHEMA', 'dbo', 'TABLE', %t";
     r.DescripcionColumna =
         "EXEC sp_addextendedproperty 'MS_Description', %V, 'SCHEMA', 'dbo', 'TABLE', %t, 'COLUMN', %c";
@@ -91,6 +88,7 @@ constexpr SintaxisExpresion Sintaxis65 = ConFunciones(
      {F::InStr2, "CHARINDEX(%2, %1)"}, {F::Round1, "ROUND(%1, 0)"}, {F::Year, "DATEPART(yy, %1)"},
      {F::Month, "DATEPART(mm, %1)"}, {F::Day, "DATEPART(dd, %1)"},
      {F::Date, "CONVERT(DATETIME, CONVERT(CHAR(8), GETDATE(), 112))"}, {F::Now, "GETDATE()"},
+     {F::Time, "CONVERT(DATETIME, CONVERT(CHAR(8), GETDATE(), 108))"},
      {F::Nz, "ISNULL(%1, %2)"}, {F::CCur, "CONVERT(MONEY, %1)"}, {F::CInt, "CONVERT(SMALLINT, %1)"},
      {F::CLng, "CONVERT(INT, %1)"}, {F::CDbl, "CONVERT(FLOAT, %1)"}, {F::CSng, "CONVERT(REAL, %1)"},
      {F::CStr, "CONVERT(VARCHAR(255), %1)"}, {F::CDate, "CONVERT(DATETIME, %1)"}, {F::FormatoAnio, "DATENAME(yy, %1)"},
@@ -125,7 +123,7 @@ constexpr SintaxisExpresion Sintaxis70 = ConFunciones(
 constexpr SintaxisExpresion Sintaxis2019 = ConFunciones(
     Sintaxis70,
     {{F::Len, "(LEN(%1 + N'.') - 1)"}, {F::Right, "RIGHT(%1, %2)"}, {F::Mid2, "SUBSTRING(%1, %2, 2147483647)"},
-     {F::Date, "CAST(GETDATE() AS DATE)"}},
+     {F::Date, "CAST(GETDATE() AS DATE)"}, {F::Time, "CAST(GETDATE() AS TIME)"}},
     [](SintaxisExpresion& s) {
         s.Concatena = "CONCAT";
         s.ConcatenaEnFuncion = true;

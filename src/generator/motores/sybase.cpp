@@ -21,7 +21,6 @@ constexpr RasgosMotor RasgosSybase = Derivado(RasgosEstandar, [](RasgosMotor& r)
     r.Terminador = "";
     r.AutoIncremento = " INTEGER IDENTITY NOT NULL";
     r.SufijoMemo = {Condicion::SalvoSi, "TEXT", "(255)"};
-    r.Ahora = "Now()";
     r.NuloPermitido = " NULL";
     r.DefaultAntesQueNulo = false;
     r.ClaveEnLinea = false;
@@ -33,7 +32,6 @@ constexpr RasgosMotor RasgosSybase = Derivado(RasgosEstandar, [](RasgosMotor& r)
 
 constexpr RasgosMotor RasgosAse16 = Derivado(Actualizado(RasgosSybase), [](RasgosMotor& r) {
     r.AutoIncremento = " %t IDENTITY NOT NULL";
-    r.Ahora = "GETDATE()";
     r.IndexaLargas = false;
 });
 
@@ -63,7 +61,7 @@ constexpr SintaxisExpresion SintaxisSybase = ConFunciones(
      {F::Mid2, "SUBSTRING(%1, %2, 255)"}, {F::Mid3, "SUBSTRING(%1, %2, %3)"}, {F::Trim, "LTRIM(RTRIM(%1))"},
      {F::InStr2, "CHARINDEX(UPPER(%2), UPPER(%1))"}, {F::Round1, "ROUND(%1, 0)"}, {F::Year, "DATEPART(yy, %1)"},
      {F::Month, "DATEPART(mm, %1)"}, {F::Day, "DATEPART(dd, %1)"},
-     {F::Date, "CONVERT(DATETIME, CONVERT(CHAR(8), GETDATE(), 112))"}, {F::Now, "GETDATE()"},
+     {F::Date, "CONVERT(DATETIME, CONVERT(CHAR(8), GETDATE(), 112))"}, {F::Now, "GETDATE()"}, {F::Time, ""},
      {F::Nz, "ISNULL(%1, %2)"}, {F::CCur, "CONVERT(MONEY, %1)"}, {F::CInt, "CONVERT(SMALLINT, %1)"},
      {F::CLng, "CONVERT(INT, %1)"}, {F::CDbl, "CONVERT(FLOAT, %1)"}, {F::CSng, "CONVERT(REAL, %1)"},
      {F::CStr, "CONVERT(VARCHAR(255), %1)"}, {F::CDate, "CONVERT(DATETIME, %1)"}, {F::FormatoAnio, "DATENAME(yy, %1)"},
