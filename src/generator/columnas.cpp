@@ -25,20 +25,6 @@ void AgregoNumero(std::string& s, long long n)
     s.append(cifras, fin);
 }
 
-// Audit columns keep the time of day on DB2, whose DATE drops it.
-bool EsColumnaAuditoria(std::string_view tabla, std::string_view campo)
-{
-    static constexpr std::array<std::string_view, 6> Campos{"FECALTA",   "FECMOD",         "FECMODI",
-                                                             "FECHAALTA", "GENERATIONTIME", "EXPIRATIONTIME"};
-    static constexpr std::array<std::string_view, 3> Tablas{"AUDITA", "AUDITC", "CONTROL"};
-    for (std::string_view c : Campos)
-        if (campo == c) return true;
-    if (campo != "FECHA") return false;
-    for (std::string_view t : Tablas)
-        if (tabla == t) return true;
-    return false;
-}
-
 // Decimal precision and scale as the engine can hold them.
 std::pair<int, int> PrecisionEscala(const Dialecto& d, const Field& campo)
 {
@@ -70,11 +56,10 @@ void AgregoTipoPredeterminado(std::string& s, const Contexto& c, const TablaPrep
 {
     const Field& campo = t.Tdf.Fields[i];
     const RasgosMotor& r = c.D.R;
-    if (campo.Type == tipo::DateTime && r.TimestampAuditoria &&
-        EsColumnaAuditoria(t.Tabla.Mayusculas, t.Campos[i].Mayusculas))
-        s += "TIMESTAMP";
-    else
-        s += nombreTipo;
+    const std::string_view propio = campo.Type == tipo::DateTime && r.TipoDeFecha != nullptr
+                                        ? r.TipoDeFecha(t.Tabla.Mayusculas, t.Campos[i].Mayusculas)
+                                        : std::string_view();
+    s += propio.empty() ? nombreTipo : propio;
     if (campo.Type == tipo::Boolean && c.D.Aplica(r.SufijoBooleano, fila)) s += r.SufijoBooleano.Texto;
     if (campo.Type == tipo::Text) {
         s += '(';
@@ -103,7 +88,7 @@ void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, const 
     // MySQL takes a default for a large text column only as an expression.
     const bool entreParentesis = tipo.TextoLargo && r.DefectoTextoLargoEntreParentesis;
     if (!Recortar(Campo.DefaultValue).empty()) {
-        if (!r.TraduceDefectos) {
+        if (!r.ConservaAccess) {
             s += r.PalabraDefault;
             s += ValorDefaultValue(c.D, Campo, tipo.Nombre);
         } else if (const DefectoTraducido d = TraduzcoDefecto(c.D, Campo, tipo.Nombre); !d.Valor.empty()) {
@@ -171,7 +156,7 @@ void TipoDeColumna(const Contexto& c, const TablaPreparada& t, std::size_t i, bo
     } else if (tipo.Autonumerico) {
         tipo.Nombre = TipoLong(c, campo);
     } else if (tf.Origen == OrigenTipo::Completo) {
-        tipo.Nombre = aTexto ? "TEXT" : TipoCompleto(c, campo, tf.Nombre);
+        tipo.Nombre = aTexto ? std::string(c.D.R.FueraDeFila.Tipo) : TipoCompleto(c, campo, tf.Nombre);
         tipo.TextoLargo = aTexto || campo.Type == tipo::Memo;
     } else {
         AgregoTipoPredeterminado(tipo.Nombre, c, t, i, *fila, tf.Nombre);

@@ -305,7 +305,7 @@ private:
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
-                if (m.D.R.ComplejasEnTablas && !relacionesHijas_.empty()) {
+                if (m.D.R.ConservaAccess && !relacionesHijas_.empty()) {
                     std::vector<Relation> todas = relaciones_;
                     todas.insert(todas.end(), relacionesHijas_.begin(), relacionesHijas_.end());
                     EscriboClavesForaneas(m.C, m.Nombres, todas, relacionadas_, m.TextoIndices);
@@ -327,7 +327,7 @@ private:
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
                 // The views are granted with the tables they read.
-                std::vector<EntradaLista> lista = m.D.R.ComplejasEnTablas ? listaConHijas_ : p_.List1;
+                std::vector<EntradaLista> lista = m.D.R.ConservaAccess ? listaConHijas_ : p_.List1;
                 lista.insert(lista.end(), vistas[m.Cual].begin(), vistas[m.Cual].end());
                 EscriboPermisos(m.C, lista, m.TextoIndices);
                 m.Indices().Escribir(m.TextoIndices);
@@ -454,7 +454,7 @@ private:
         m.TextoDatos.clear();
         m.TextoIndices.clear();
         Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
-        if (m.D.R.ComplejasEnTablas)
+        if (m.D.R.ConservaAccess)
             for (const HijaPreparada& hija : hijas) {
                 const TablaPreparada& t = ClaveExcede(m.C, *hija.Con) ? *hija.Sin : *hija.Con;
                 EscriboTabla(m.C, t, m.Nombres.Nombro(t), destino);
@@ -547,7 +547,7 @@ private:
             MotorEnCurso& m = *motores_[k];
             if (!m.Vivo) continue;
             std::vector<TablaDeFilas> deHijas;
-            if (m.D.R.ComplejasEnTablas)
+            if (m.D.R.ConservaAccess)
                 for (std::size_t j = 0; j < hijas.size(); ++j)
                     deHijas.push_back({*preparadas[j], m.Nombres.Columnas(*preparadas[j]), clave, hijas[j].Columna});
             const auto secuencia = m.Secuencias.find(Mayusculas(entrada.Nombre));

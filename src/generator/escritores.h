@@ -97,7 +97,7 @@ struct DefectoTraducido {
 };
 DefectoTraducido TraduzcoDefecto(const Dialecto& d, const Field& campo, std::string_view tipoEscrito);
 
-// The text columns that become TEXT so that the row fits (RasgosMotor::TextoFueraDeFila).
+// The text columns that leave the row so that it fits (RasgosMotor::FueraDeFila).
 std::vector<bool> ColumnasATexto(const Contexto& c, const TablaPreparada& t);
 // The columns written with a large text or binary type (per field).
 std::vector<bool> ColumnasLargas(const Contexto& c, const TablaPreparada& t);

@@ -64,12 +64,15 @@ void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, 
 {
     if (lista.empty()) return;
     c.D.Comentario(indices, "Permisos");
+    if (c.D.R.Otorga.empty()) {
+        c.D.Comentario(indices, "Sin permisos que otorgar: este motor no tiene usuarios");
+        return;
+    }
     for (const EntradaLista& e : lista) {
         if (!e.Seleccionada) continue;
-        indices += "GRANT SELECT,INSERT,UPDATE,DELETE ON ";
-        c.D.AgregoObjeto(indices, NombreDeTabla(c.D, e.Nombre), Escritura::PorVer);
-        indices += " TO ";
-        indices += c.Opciones.UsrPermisos;
+        std::string tabla;
+        c.D.AgregoObjeto(tabla, NombreDeTabla(c.D, e.Nombre), Escritura::PorVer);
+        Relleno(indices, c.D.R.Otorga, {{'T', tabla}, {'U', c.Opciones.UsrPermisos}});
         Linea(indices, c.D.R.Terminador);
     }
 }

@@ -355,6 +355,14 @@ void AgregoHex(std::string& s, std::span<const std::uint8_t> b, bool minusculas 
     }
 }
 
+// The escape of a character within a literal, where the engine has one.
+std::optional<std::string_view> EscapeDe(const FormatosLiteral& f, char x)
+{
+    for (const auto& [caracter, escape] : f.Escapes)
+        if (caracter == x) return escape;
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------
 // Preparing a value for its column.
 
@@ -659,7 +667,7 @@ private:
         }
         }
         if (texto.empty() && f_.SinTextoVacio) return "este motor no guarda el texto vacío";
-        if (texto.find('\0') != std::string_view::npos && !f_.EscapesEnLiteral)
+        if (texto.find('\0') != std::string_view::npos && !EscapeDe(f_, '\0'))
             return "el texto lleva el carácter NUL, que este motor no guarda en un literal";
         if (LineaDeLote(texto))
             return "una línea del texto dice " + std::string(f_.Lote) +
@@ -828,18 +836,18 @@ private:
 void AgregoTexto(std::string& s, const Dialecto& d, const Capacidad& c, std::string_view texto)
 {
     const FormatosLiteral& f = d.Literales;
-    if (f.EscapesEnLiteral) {
+    if (!f.Escapes.empty()) {
         s += d.R.PrefijoTexto;
         s += '\'';
         for (char x : texto) {
-            switch (x) {
-            case '\'': s += "''"; break;
-            case '\\': s += d.R.BarraInvertida; break;
-            case '\r': s += "\\r"; break;
-            case '\n': s += "\\n"; break;
-            case '\0': s += "\\0"; break;
-            case '\x1a': s += "\\Z"; break;
-            default: s += x;
+            if (x == '\'') {
+                s += "''";
+            } else if (x == '\\') {
+                s += d.R.BarraInvertida;
+            } else if (const auto e = EscapeDe(f, x)) {
+                s += *e;
+            } else {
+                s += x;
             }
         }
         s += '\'';

@@ -2,6 +2,7 @@
 #include "generator/motores/estandar.h"
 #include "generator/motores/registro.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarvilo {
@@ -9,6 +10,18 @@ namespace tarvilo {
 namespace {
 
 using F = FuncionAccess;
+
+// The audit columns of the database this program was first written for keep
+// the time of day, which DB2's DATE drops: they are TIMESTAMP.
+std::string_view TipoDeAuditoria(std::string_view tabla, std::string_view columna)
+{
+    static constexpr std::array<std::string_view, 6> Columnas{"FECALTA",   "FECMOD",         "FECMODI",
+                                                               "FECHAALTA", "GENERATIONTIME", "EXPIRATIONTIME"};
+    static constexpr std::array<std::string_view, 3> Tablas{"AUDITA", "AUDITC", "CONTROL"};
+    const bool auditoria = std::find(Columnas.begin(), Columnas.end(), columna) != Columnas.end() ||
+                           (columna == "FECHA" && std::find(Tablas.begin(), Tablas.end(), tabla) != Tablas.end());
+    return auditoria ? "TIMESTAMP" : "";
+}
 
 // ------------------------------------------------------------------ traits
 
@@ -20,7 +33,7 @@ constexpr RasgosMotor Rasgos82 = Derivado(RasgosEstandar, [](RasgosMotor& r) {
     r.SufijoMemo = {Condicion::Siempre, "", "(1200)"};
     r.PalabraDefault = " WITH DEFAULT ";
     r.DefaultAntesQueNulo = false;
-    r.TimestampAuditoria = true;
+    r.TipoDeFecha = TipoDeAuditoria;
     r.DescripcionTabla = ComentaTabla;
     r.DescripcionColumna = ComentaColumna;
     r.LargoDescripcionTabla = r.LargoDescripcionColumna = 254;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <string_view>
 
 namespace tarvilo {
@@ -120,14 +121,14 @@ struct FormatosLiteral {
     std::string_view Guid;
 
     // Texts: '...' through Dialecto::AgregoLiteral. Where the engine reads
-    // backslash escapes, CR, LF, TAB, NUL and Ctrl-Z become \r, \n, \t, \0
-    // and \Z; else, where Control is given, a function of the character's
+    // backslash escapes, each character of Escapes becomes its escape
+    // within the literal; else, where Control is given, a function of the character's
     // code joined to the rest by Une, so that no line break of the value
     // stands in the script. Trozo: the longest piece of one literal in
     // bytes (0: any). A value longer than LargoCorto bytes takes Largo
     // around each piece (empty: pieces as they are). Where LineaMaxima asks,
     // a line ends after Une's operator.
-    bool EscapesEnLiteral;
+    std::span<const std::pair<char, std::string_view>> Escapes;
     std::string_view Control;
     std::string_view Une;
     std::uint32_t Trozo;

@@ -2,7 +2,9 @@
 // and MariaDB 10.11 today.
 #include "generator/motores/estandar.h"
 #include "generator/motores/registro.h"
+#include "model/esquema.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarvilo {
@@ -10,6 +12,75 @@ namespace tarvilo {
 namespace {
 
 using F = FuncionAccess;
+
+// ----------------------------------------------------------- InnoDB's rows
+
+// Bytes of a column in an InnoDB row of utf8mb4 text: inline, and as the
+// 65,535-byte limit counts it. Columns longer than 255 bytes may leave the
+// page, and then only a pointer stays.
+struct Huella {
+    std::size_t EnPagina;
+    std::size_t EnFila;
+    bool Variable;
+};
+
+constexpr std::size_t Puntero = 42;
+constexpr Huella FueraDePagina{Puntero, 12, true};  // TEXT and BLOB types
+
+Huella HuellaInnoDB(const Field& campo)
+{
+    if (EsComplejo(campo.Type)) return {0, 0, false};
+    const auto variable = [&](std::size_t bytes) {
+        return Huella{bytes > 255 ? Puntero : bytes, bytes + (bytes > 255 ? 2 : 1), true};
+    };
+    switch (campo.Type) {
+    case tipo::Boolean:
+    case tipo::Byte: return {1, 1, false};
+    case tipo::Integer: return {2, 2, false};
+    case tipo::Long:
+    case tipo::Single: return {4, 4, false};
+    case tipo::Double:
+    case tipo::BigInt:
+    case tipo::DateTime:
+    case tipo::DateTimeExt: return {8, 8, false};
+    case tipo::Currency: return {9, 9, false};
+    case tipo::Decimal: return {16, 16, false};
+    case tipo::Guid: return variable(152);
+    case tipo::Text: return variable(4 * static_cast<std::size_t>(std::max(campo.Size, 0)));
+    case tipo::Binary: return variable(static_cast<std::size_t>(std::max(campo.Size, 0)));
+    default: return FueraDePagina;  // Memo, OLE object
+    }
+}
+
+// The unindexed text columns that become TEXT, longest first, until the
+// row fits a page of 16 KB (half of it, less the record's headers) and the
+// 65,535 bytes of a row.
+std::vector<bool> FueraDeFilaInnoDB(const TableDef& tdf, const std::vector<bool>& indexados)
+{
+    std::vector<bool> aTexto(tdf.Fields.size(), false);
+    std::vector<Huella> huellas;
+    for (const Field& campo : tdf.Fields) huellas.push_back(HuellaInnoDB(campo));
+    const auto cabe = [&] {
+        std::size_t enPagina = 5 + 13 + 6 + (tdf.Fields.size() + 7) / 8, enFila = 0;
+        for (const Huella& h : huellas) {
+            enPagina += h.EnPagina + (h.Variable ? 2 : 0);
+            enFila += h.EnFila;
+        }
+        return enPagina <= 8000 && enFila <= 65000;
+    };
+    while (!cabe()) {
+        std::size_t mayor = tdf.Fields.size();
+        for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+            const Field& f = tdf.Fields[i];
+            if (f.Type != tipo::Text || aTexto[i] || indexados[i]) continue;
+            if (mayor == tdf.Fields.size() || f.Size > tdf.Fields[mayor].Size) mayor = i;
+        }
+        if (mayor == tdf.Fields.size()) break;
+        aTexto[mayor] = true;
+        huellas[mayor] = FueraDePagina;
+    }
+    return aTexto;
+}
 
 // ------------------------------------------------------------------ traits
 
@@ -50,7 +121,7 @@ constexpr RasgosMotor RasgosMySql8 = Derivado(Actualizado(RasgosMySql), [](Rasgo
     r.IndexaLargas = false;
     r.PrefijoLarga = "(255)";  // what Access itself indexes of a memo
     r.AutonumericoEnIndice = true;
-    r.TextoFueraDeFila = true;
+    r.FueraDeFila = {FueraDeFilaInnoDB, "TEXT", "Columnas escritas como TEXT para que la fila quepa en InnoDB: "};
     r.ColumnaGenerada = " %t GENERATED ALWAYS AS (%X) STORED";
     r.LargoClave = 3072;
     r.BytesPorLetra = 4;
@@ -130,6 +201,12 @@ constexpr std::array TiposLiteral{
     TipoMomento("TIMESTAMP", Familia::FechaHora, 0, 1970, 2037),
 };
 
+// Within a literal, backslash escapes of the characters that would break a
+// line or end the text for the client.
+constexpr std::pair<char, std::string_view> Escapes[] = {
+    {'\r', "\\r"}, {'\n', "\\n"}, {'\0', "\\0"}, {'\x1a', "\\Z"},
+};
+
 // Backslash escapes, many rows to an INSERT under the client's packet, and
 // AUTO_INCREMENT set past the largest value.
 constexpr FormatosLiteral LiteralesMySql = Derivado(LiteralesEstandar, [](FormatosLiteral& f) {
@@ -137,7 +214,7 @@ constexpr FormatosLiteral LiteralesMySql = Derivado(LiteralesEstandar, [](Format
     f.BytesPorSentencia = 256u << 10;
     f.Empieza = "START TRANSACTION";
     f.Continua = "ALTER TABLE %T AUTO_INCREMENT = %W%E";
-    f.EscapesEnLiteral = true;
+    f.Escapes = Escapes;
     f.Tipos = TiposLiteral;
 });
 

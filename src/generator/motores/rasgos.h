@@ -5,11 +5,14 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace tarvilo {
+
+struct TableDef;
 
 // The release a script is written for: the one the engine's caption names,
 // or today's.
@@ -69,7 +72,10 @@ struct RasgosMotor {
     std::string_view BarraInvertida;
     bool DefaultAntesQueNulo;
     std::string_view SufijoCase;    // after Text and Memo clauses
-    bool TimestampAuditoria;        // audit Date/Time columns become TIMESTAMP
+    // The type of a Date/Time column that the engine writes apart from its
+    // type table (the upper-cased table and column); empty for the table's.
+    // Null where every column takes the table's.
+    std::string_view (*TipoDeFecha)(std::string_view tabla, std::string_view columna);
 
     // The CREATE TABLE statement: closed after the columns, or left open for
     // an inline key clause that the index stage closes.
@@ -96,10 +102,13 @@ struct RasgosMotor {
     // table's description and the terminator.
     std::string_view FinTablaEnLinea;
 
-    // Access default expressions translated for the column's type, or left
-    // out with the reason; where false they are copied as Access keeps them,
-    // and only a lone Now(), Date() or Time() is translated.
-    bool TraduceDefectos;
+    // The script keeps what Access holds, where the original program's
+    // script (false) did not: default expressions translated for the
+    // column's type, or left out with the reason (else copied as Access keeps
+    // them, only a lone Now(), Date() or Time() translated); multi-value and
+    // attachment columns as tables of their own (else out of the script
+    // with a comment).
+    bool ConservaAccess;
     // Defaults of large-text columns, and defaults that are expressions
     // rather than literals, go between parentheses (MySQL 8).
     bool DefectoTextoLargoEntreParentesis;
@@ -111,12 +120,16 @@ struct RasgosMotor {
     // The autonumber column must lead an index (InnoDB), written inside the
     // table: where no index of the table starts with it, one is added.
     bool AutonumericoEnIndice;
-    // Text columns become TEXT, longest first, until the row fits the
-    // InnoDB limits, which count inline text against the row.
-    bool TextoFueraDeFila;
-    // Multi-value and attachment columns become tables of their own; else
-    // they stay out of the script with a comment.
-    bool ComplejasEnTablas;
+    // Text columns that must leave the row for it to fit (InnoDB counts
+    // inline text against the row): the engine's own rule of which, given
+    // the table and the fields an index names (null where rows take any
+    // columns); the type they take; the comment before the table that names
+    // them, which the columns follow.
+    struct {
+        std::vector<bool> (*Columnas)(const TableDef& tabla, const std::vector<bool>& indexados);
+        std::string_view Tipo;
+        std::string_view Nota;
+    } FueraDeFila;
 
     // Descriptions: the statements that keep a table's and a column's
     // (%T the table, %C the column, %V the text as a literal, %t and %c the
@@ -137,6 +150,9 @@ struct RasgosMotor {
     // A calculated column as one the engine computes: what follows its name
     // (%t its type, %X the expression); empty for none.
     std::string_view ColumnaGenerada;
+    // The grant of rights on a table (%T) to the user (%U); empty where the
+    // engine has no users.
+    std::string_view Otorga;
 
     // The longest index key the engine builds, in bytes; 0 where the script
     // meets no limit (or the engine only warns of it). A column of a
