@@ -1,7 +1,7 @@
 #include "cli/generate.h"
 
-#include "generator/corrida.h"
-#include "generator/salida.h"
+#include "generator/corrida/corrida.h"
+#include "generator/corrida/salida.h"
 #include "model/esquema.h"
 #include "model/texto.h"
 

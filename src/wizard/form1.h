@@ -3,7 +3,7 @@
 #pragma once
 
 #include "equivalences/equivalencias.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "model/base_datos.h"
 #include "generator/motores/registro.h"
 

@@ -3,7 +3,7 @@
 #include "corrida_en_memoria.h"
 #include "equivalences/editor.h"
 #include "esquemas.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 

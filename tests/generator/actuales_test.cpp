@@ -1,6 +1,6 @@
 // The scripts for the engines' current releases, where they depend on
 // choices a whole expected script does not show.
-#include "generator/escritores.h"
+#include "generator/escritores/escritores.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

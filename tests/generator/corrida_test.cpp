@@ -1,6 +1,6 @@
 #include "esquemas.h"
-#include "generator/corrida.h"
-#include "generator/salida.h"
+#include "generator/corrida/corrida.h"
+#include "generator/corrida/salida.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 #include "copias.h"

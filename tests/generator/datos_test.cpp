@@ -6,7 +6,7 @@
 #include "copias.h"
 #include "corrida_en_memoria.h"
 #include "filas_prueba.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // esperado/. TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites those files instead.
 #include "esperados.h"
 #include "esquemas.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "copias.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"

@@ -3,7 +3,7 @@
 // name, file or key, a type no literal table knows), named by engine and field.
 #include "generator/motores/estandar.h"
 #include "generator/motores/registro.h"
-#include "generator/valores.h"
+#include "generator/escritores/valores.h"
 
 #include <gtest/gtest.h>
 
