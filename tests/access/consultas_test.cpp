@@ -157,7 +157,9 @@ TEST(ArmoConsultas, WithoutATypeRowTheCatalogSaysTheKind)
         const Consulta q = Armo(c.filas, c.flags);
         EXPECT_EQ(q.Problema, "") << c.caso;
         EXPECT_EQ(q.Type, c.tipo) << c.caso;
-        if (q.Problema.empty()) EXPECT_EQ(SqlAccess(q), c.sql) << c.caso;
+        if (q.Problema.empty()) {
+            EXPECT_EQ(SqlAccess(q), c.sql) << c.caso;
+        }
     }
 }
 
@@ -518,9 +520,13 @@ TEST(Consultas, DamagedRowsAreTheirQuerysProblem)
         const auto leidas = PorNombre(base->Consultas());
         ASSERT_EQ(leidas.size(), 22u) << c.caso;
         EXPECT_EQ(leidas.at("Invoices").Problema, c.problema) << c.caso;
-        if (c.problema.empty()) EXPECT_EQ(leidas.at("Invoices"), sanas.at("Invoices")) << c.caso;
+        if (c.problema.empty()) {
+            EXPECT_EQ(leidas.at("Invoices"), sanas.at("Invoices")) << c.caso;
+        }
         for (const auto& [nombre, consulta] : leidas)
-            if (nombre != "Invoices") EXPECT_EQ(consulta, sanas.at(nombre)) << c.caso << ": " << nombre;
+            if (nombre != "Invoices") {
+                EXPECT_EQ(consulta, sanas.at(nombre)) << c.caso << ": " << nombre;
+            }
     }
 }
 

@@ -1,0 +1,154 @@
+// What Access computes and checks in a table, where the engine can do the
+// same: validation rules as CHECK constraints, calculated columns as
+// columns the engine computes. The expressions go through the one
+// translator of Access expressions; what it cannot take is named in a
+// comment with the reason, never dropped silently.
+#include "generator/escritores/escritores.h"
+#include "generator/expresiones/expresiones.h"
+#include "model/texto.h"
+
+#include <cctype>
+
+namespace tarvilo {
+
+namespace {
+
+// `leidos`, when given, gets the place of every field the expression names.
+ExpresionTraducida Traduzco(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view access,
+                            UsoExpresion uso, std::string_view columna, std::vector<std::size_t>* leidos = nullptr)
+{
+    const TableDef& tdf = t.Tdf;
+    const auto nombre = [&](std::string_view campo) -> std::optional<std::string> {
+        const std::size_t i = PosicionCampo(tdf, campo);
+        if (i == tdf.Fields.size() || t.Complejas[i]) return std::nullopt;
+        if (leidos != nullptr) leidos->push_back(i);
+        std::string s;
+        c.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
+        return s;
+    };
+    const auto clase = [&](std::string_view campo) {
+        const std::size_t i = PosicionCampo(tdf, campo);
+        return i == tdf.Fields.size() ? ClaseValor::Desconocida : ClaseDeCampo(tdf.Fields[i].Type);
+    };
+    return TraduzcoExpresion(c.D, access, uso, columna, nombre, clase);
+}
+
+// The Access rule that refuses the empty string in a Text or Memo field.
+std::string ReglaNoVacio(const Field& campo)
+{
+    return campo.Type == tipo::Memo ? "Len([" + campo.Name + "])>0" : "<>\"\"";
+}
+
+bool IgualesSinMayusculas(std::string_view a, std::string_view b)
+{
+    return Mayusculas(a) == Mayusculas(b);
+}
+
+// A calculated column's expression with every other calculated column it
+// names written out in its place, in parentheses: engines compute a column
+// only from stored ones. Deeper than the table has columns is a cycle.
+std::optional<std::string> Expandida(const TableDef& tdf, std::string_view expresion, std::size_t profundidad = 0)
+{
+    if (profundidad > tdf.Fields.size()) return std::nullopt;
+    std::string r;
+    for (std::size_t i = 0; i < expresion.size(); ++i) {
+        if (expresion[i] != '[') {
+            r += expresion[i];
+            continue;
+        }
+        const std::size_t fin = expresion.find(']', i);
+        if (fin == std::string_view::npos) return std::string(expresion);  // the translator says why
+        const std::string_view nombre = expresion.substr(i + 1, fin - i - 1);
+        const Field* calculado = nullptr;
+        for (const Field& f : tdf.Fields)
+            if (!f.Expression.empty() && IgualesSinMayusculas(f.Name, nombre)) calculado = &f;
+        if (calculado == nullptr) {
+            r.append(expresion.substr(i, fin - i + 1));
+        } else {
+            const auto dentro = Expandida(tdf, calculado->Expression, profundidad + 1);
+            if (!dentro) return std::nullopt;
+            r += '(' + *dentro + ')';
+        }
+        i = fin;
+    }
+    return r;
+}
+
+}  // namespace
+
+ExpresionTraducida ColumnaGenerada(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i)
+{
+    const auto expandida = Expandida(t.Tdf, t.Tdf.Fields[i].Expression);
+    if (!expandida) return {"", "las columnas calculadas se nombran unas a otras en círculo"};
+    return Traduzco(c, t, n, *expandida, UsoExpresion::Generada, "");
+}
+
+bool ConColumnaGenerada(const Contexto& c, const Field& campo)
+{
+    return !campo.Expression.empty() && !c.D.R.ColumnaGenerada.empty();
+}
+
+std::vector<std::string> LectoresDeCampos(const Contexto& c, const TablaPreparada& t, const NombresTabla& n)
+{
+    const TableDef& tdf = t.Tdf;
+    std::vector<std::string> lectores(tdf.Fields.size());
+    // The fields an expression names, when the script writes it.
+    const auto anoto = [&](std::string_view access, UsoExpresion uso, std::string_view columna, const std::string& quien) {
+        std::vector<std::size_t> leidos;
+        if (Traduzco(c, t, n, access, uso, columna, &leidos).Texto.empty()) return;
+        if (!columna.empty()) leidos.push_back(PosicionCampo(tdf, columna));
+        for (std::size_t i : leidos)
+            if (lectores[i].empty()) lectores[i] = quien;
+    };
+    const bool reglas = c.Opciones.Validaciones && !c.D.R.AgregaRegla.empty();
+    const std::string check = "una restricción CHECK";
+    for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+        const Field& campo = tdf.Fields[i];
+        if (t.Complejas[i]) continue;
+        if (reglas && !Recortar(campo.ValidationRule).empty())
+            anoto(Recortar(campo.ValidationRule), UsoExpresion::Check, campo.Name, check);
+        if (reglas && !campo.AllowZeroLength && (campo.Type == tipo::Text || campo.Type == tipo::Memo))
+            anoto(ReglaNoVacio(campo), UsoExpresion::Check, campo.Name, check);
+        if (ConColumnaGenerada(c, campo))
+            if (const auto expandida = Expandida(tdf, campo.Expression))
+                anoto(*expandida, UsoExpresion::Generada, "", "la columna calculada " + n.Columnas[i]);
+    }
+    if (reglas && !Recortar(tdf.ValidationRule).empty()) anoto(Recortar(tdf.ValidationRule), UsoExpresion::Check, "", check);
+    return lectores;
+}
+
+void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)
+{
+    const TableDef& tdf = t.Tdf;
+    std::string tabla;
+    c.D.AgregoObjeto(tabla, n.Tabla, n.TablaEscrita);
+    for (const NombresTabla::Regla& regla : n.Reglas) {
+        const bool deTabla = regla.Campo >= tdf.Fields.size();
+        const Field* campo = deTabla ? nullptr : &tdf.Fields[regla.Campo];
+        std::string access;
+        if (regla.NoVacio)
+            access = ReglaNoVacio(*campo);
+        else
+            access = std::string(Recortar(deTabla ? tdf.ValidationRule : campo->ValidationRule));
+        const std::string que = deTabla ? n.Tabla : n.Tabla + "." + n.Columnas[regla.Campo];
+        const std::string descripcion =
+            regla.NoVacio ? "Cadena vacía no permitida en " + que : "Regla de validación de " + que;
+        ExpresionTraducida x;
+        if (c.D.R.AgregaRegla.empty())
+            x.Motivo = "este motor no tiene restricciones CHECK";
+        else
+            x = Traduzco(c, t, n, access, UsoExpresion::Check, deTabla ? "" : std::string_view(campo->Name));
+        if (x.Texto.empty()) {
+            c.D.Comentario(datos, descripcion + " omitida: " + access + " (" + x.Motivo + ")");
+            continue;
+        }
+        const std::string& mensaje = deTabla ? tdf.ValidationText : campo->ValidationText;
+        if (!regla.NoVacio && !mensaje.empty()) c.D.Comentario(datos, descripcion + ", en Access " + access + ": ", mensaje);
+        std::string nombre;
+        c.D.AgregoIdentificador(nombre, regla.Nombre, regla.Escrita);
+        Relleno(datos, c.D.R.AgregaRegla, {{'T', tabla}, {'N', nombre}, {'X', x.Texto}});
+        Linea(datos, c.D.R.Terminador);
+    }
+}
+
+}  // namespace tarvilo
