@@ -18,7 +18,7 @@ constexpr Esperado Tabla[] = {
     {"complexDataTestV2010.accdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"delColTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"fixedNumericTestV2000.mdb", "", {MarcaDesconocido, MarcaDesconocido, MarcaDesconocido}, {Carga, Carga, Carga}},
-    {"githubIssue16.accdb", "", {DefectoAccess, DefectoAccess, DefectoAccess}, {Carga, Carga, Carga}},
+    {"githubIssue16.accdb", "", {DefectoAccess, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
     {"indexTestV2000.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"linked.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"nwind.mdb", "", {DefectoAccess, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
