@@ -10,7 +10,7 @@ packages="build-essential g++ cmake pkg-config ninja-build file
 mdbtools-dev libssl-dev zlib1g-dev qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 desktop-file-utils groff-base lintian devscripts python3-debian
-postgresql-15 mariadb-server firebird3.0-server firebird3.0-utils"
+postgresql-15 mariadb-server firebird3.0-server firebird3.0-utils sqlite3 libsqlite3-dev"
 
 for extra in "$@"; do
     case "$extra" in
