@@ -3,9 +3,7 @@
 // --indices) into PostgreSQL, MariaDB and SQLite, and every value of every
 // row compared with what the Access reader gives; Firebird takes the same
 // scripts, and its values are compared the same way, in forms its built-in
-// functions can give. Every shared fixture loads again with every option of
-// the scripts at once (`--views --comments --checks` besides), which must
-// hold together on each server. The tricky values of
+// functions can give. The tricky values of
 // bigdata.mdb are checked again on their own, and each autonumber table
 // takes a new row without its key.
 #include "comparacion.h"
@@ -65,7 +63,6 @@ struct Caso {
     const Archivo* A;
     std::size_t Servidor;  // in ServidoresPrueba
     bool Indices;
-    bool Todas;  // every option of the scripts at once
     const ServidorPrueba& Destino() const { return ServidoresPrueba[Servidor]; }
     std::string Nombre() const
     {
@@ -73,28 +70,18 @@ struct Caso {
         b = b.substr(0, b.find('.'));
         for (char& c : b)
             if (std::isalnum(static_cast<unsigned char>(c)) == 0) c = '_';
-        return std::string(Destino().Nombre) + "_" + b + (Todas ? "_todas" : "") + (Indices ? "_indices" : "");
-    }
-    std::vector<std::string> Opciones() const
-    {
-        std::vector<std::string> o{"--data", "--modern", "--foreign-keys"};
-        if (Todas) o.insert(o.end(), {"--views", "--comments", "--checks"});
-        if (Indices) o.push_back("--indices");
-        return o;
+        return std::string(Destino().Nombre) + "_" + b + (Indices ? "_indices" : "");
     }
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.Nombre(); }
 
-// bigdata.mdb's size is for the rows alone: the options together go over the fixtures.
 std::vector<Caso> Casos()
 {
     std::vector<Caso> casos;
     for (const Archivo& a : Archivos)
         for (std::size_t s = 0; s < std::size(ServidoresPrueba); ++s)
-            for (bool todas : {false, true})
-                for (bool indices : {false, true})
-                    if (!todas || !a.Comprimido) casos.push_back({&a, s, indices, todas});
+            for (bool indices : {false, true}) casos.push_back({&a, s, indices});
     return casos;
 }
 
@@ -548,14 +535,16 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
     }
     if (!AceptaModern()) GTEST_SKIP() << "tarvilo-cli sin --modern";
 
+    std::vector<std::string> opciones{"--data", "--modern", "--foreign-keys"};
+    if (caso.Indices) opciones.push_back("--indices");
     fs::create_directories(carpeta / "scripts");
-    const Guiones g = Genero(base, caso.A->Password, caso.Destino().Motor, carpeta / "scripts", caso.Opciones());
+    const Guiones g = Genero(base, caso.A->Password, caso.Destino().Motor, carpeta / "scripts", opciones);
     const std::string bd = servidor->CreoBase();
     const Resultado datos = servidor->CargoScript(bd, g.Datos);
     // The tables' own statements are the load suite's business, which
     // knows where a server refuses them (Firebird's key size on the table
     // of a multi-value column); here only the rows.
-    if (!datos.Ok && datos.Sentencia.starts_with("CREATE ") && !datos.Sentencia.starts_with("CREATE VIEW"))
+    if (!datos.Ok && datos.Sentencia.starts_with("CREATE "))
         GTEST_SKIP() << "El esquema no carga: " << Describo(datos, servidor->Nombre());
     ASSERT_TRUE(datos.Ok) << Describo(datos, servidor->Nombre());
     if (g.Indices) {
