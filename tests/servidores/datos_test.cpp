@@ -1,7 +1,7 @@
 // The rows of every shared fixture and of the bench's bigdata.mdb, loaded by
 // the scripts of `generate --data --modern --foreign-keys` (with and without
-// --indices) into PostgreSQL and MariaDB, and every value of every row
-// compared with what the Access reader gives; Firebird takes the same
+// --indices) into PostgreSQL, MariaDB and SQLite, and every value of every
+// row compared with what the Access reader gives; Firebird takes the same
 // scripts, and its values are compared the same way, in forms its built-in
 // functions can give. Every shared fixture loads again with every option of
 // the scripts at once (`--views --comments --checks` besides), which must
@@ -19,6 +19,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <charconv>
@@ -137,10 +138,37 @@ std::int64_t HashFirebird(const void* datos, std::size_t n)
     return h;
 }
 
-// The fingerprint of a text's or a binary's bytes on that server.
-std::string Huella(bool firebird, const void* datos, std::size_t n)
+// SHA3-256 in upper-case hex, as the sqlite3 shell's hex(sha3(x)) gives it.
+std::string Sha3(const void* datos, std::size_t n)
 {
-    if (!firebird) return Md5(datos, n);
+    unsigned char h[EVP_MAX_MD_SIZE];
+    unsigned int largo = 0;
+    EVP_Digest(datos, n, h, &largo, EVP_sha3_256(), nullptr);
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string r;
+    for (unsigned int k = 0; k < largo; ++k) {
+        r += Hex[h[k] >> 4];
+        r += Hex[h[k] & 15];
+    }
+    return r;
+}
+
+// How each server is read back, where they differ.
+enum class Forma { Postgresql, Mariadb, Firebird, Sqlite };
+
+Forma FormaDe(std::string_view servidor)
+{
+    if (servidor == "postgresql") return Forma::Postgresql;
+    if (servidor == "mariadb") return Forma::Mariadb;
+    if (servidor == "firebird") return Forma::Firebird;
+    return Forma::Sqlite;
+}
+
+// The fingerprint of a text's or a binary's bytes on that server.
+std::string Huella(Forma forma, const void* datos, std::size_t n)
+{
+    if (forma == Forma::Sqlite) return Sha3(datos, n);
+    if (forma != Forma::Firebird) return Md5(datos, n);
     return std::to_string(n) + ":" + std::to_string(HashFirebird(datos, n));
 }
 
@@ -166,6 +194,14 @@ std::string Real(T x)
 template <typename T>
 std::string RealDeTexto(const std::string& s)
 {
+    // SQLite's ieee754(x): "ieee754(mantissa,exponent)", exact.
+    if (s.rfind("ieee754(", 0) == 0) {
+        const auto coma = s.find(',');
+        return Real(static_cast<T>(std::ldexp(static_cast<double>(std::stoll(s.substr(8, coma - 8))),
+                                              std::stoi(s.substr(coma + 1)))));
+    }
+    if (s == "Inf") return Real(std::numeric_limits<T>::infinity());
+    if (s == "-Inf") return Real(-std::numeric_limits<T>::infinity());
     // Firebird's "<mantissa>p<exponent>": mantissa * 2^(exponent - 60).
     if (const auto p = s.find('p'); p != std::string::npos)
         return Real(static_cast<T>(std::ldexp(static_cast<double>(std::stoll(s.substr(0, p))),
@@ -227,7 +263,7 @@ std::string Hex(const std::vector<std::uint8_t>& b)
 }
 
 // What the reader gives, in that form, for a column of Access type `tipo`.
-std::string DelLector(const Valor& v, int tipo, bool firebird)
+std::string DelLector(const Valor& v, int tipo, Forma forma)
 {
     switch (v.Tipo) {
     case Valor::Clase::Nulo: return "~";
@@ -246,10 +282,12 @@ std::string DelLector(const Valor& v, int tipo, bool firebird)
     case Valor::Clase::Fecha: return FechaDeDia(v.Real);
     case Valor::Clase::FechaExtendida:
         // The servers keep microseconds: a value with 100 ns goes in as NULL, with its note.
+        // SQLite keeps the text, 100 ns and all.
+        if (forma == Forma::Sqlite) return Momento(v.Texto);
         return v.Texto.size() == 27 && v.Texto[26] != '0' ? "~" : Momento(v.Texto);
     case Valor::Clase::Decimal: return Decimal(v.Texto);
-    case Valor::Clase::Texto: return Huella(firebird, v.Texto.data(), v.Texto.size());
-    case Valor::Clase::Binario: return Huella(firebird, v.Bytes.data(), v.Bytes.size());
+    case Valor::Clase::Texto: return Huella(forma, v.Texto.data(), v.Texto.size());
+    case Valor::Clase::Binario: return Huella(forma, v.Bytes.data(), v.Bytes.size());
     case Valor::Clase::Guid: return Hex(v.Bytes);
     case Valor::Clase::Compleja: break;
     }
@@ -317,10 +355,30 @@ std::string ExpresionFirebird(const Field& f, const std::string& c)
     return "COALESCE(" + e + ", '~')";
 }
 
+// SQLite's forms: dates and decimals as the texts they are, doubles as
+// ieee754(), exact; texts and binary data by the SHA3 of their bytes.
+std::string ExpresionSqlite(const Field& f, const std::string& c)
+{
+    std::string e;
+    switch (f.Type) {
+    case tipo::Boolean: e = "CASE WHEN " + c + " THEN '1' ELSE '0' END"; break;
+    case tipo::Text:
+    case tipo::Memo:
+    case tipo::Binary:
+    // hex() and ieee754() give a value for NULL too.
+    case tipo::LongBinary: e = "CASE WHEN " + c + " IS NOT NULL THEN hex(sha3(" + c + ")) END"; break;
+    case tipo::Single:
+    case tipo::Double: e = "CASE WHEN " + c + " IS NOT NULL THEN ieee754(" + c + ") END"; break;
+    default: e = "CAST(" + c + " AS TEXT)"; break;
+    }
+    return "COALESCE(" + e + ", '~')";
+}
+
 // The SELECT list item that gives a column in that form.
 std::string Expresion(std::string_view servidor, const Field& f, const std::string& columna)
 {
     if (servidor == "firebird") return ExpresionFirebird(f, "\"" + columna + "\"");
+    if (servidor == "sqlite") return ExpresionSqlite(f, "\"" + columna + "\"");
     const bool pg = servidor == "postgresql";
     const std::string c = pg ? "\"" + columna + "\"" : "`" + columna + "`";
     std::string e;
@@ -363,6 +421,11 @@ void NuevaFila(Servidor& servidor, const std::string& bd, std::string_view nombr
     if (autonumero == t.Fields.end()) return;
     for (const Index& i : t.Indexes)
         if (i.Unique && !i.Primary) return;
+    // SQLite numbers only a key of the autonumber alone; its other autonumbers are plain integers.
+    if (nombre == "sqlite" &&
+        std::none_of(t.Indexes.begin(), t.Indexes.end(),
+                     [&](const Index& i) { return i.Primary && i.Fields == "+" + autonumero->Name; }))
+        return;
     const std::string clave = Citado(nombre, columna(autonumero->Name));
     std::string columnas;
     for (const Field& f : t.Fields)
@@ -413,35 +476,43 @@ struct ValorDelicado {
     const char* Postgresql;  // a condition on CLIENTES
     const char* Mariadb;
     const char* Firebird;
+    const char* Sqlite;
 };
 constexpr ValorDelicado Delicados[] = {
-    {"Currency mayor", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807"},
+    {"Currency mayor", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807", "SALDO = 922337203685477.5807",
+     "SALDO = '922337203685477.5807'"},
     {"Currency menor", "SALDO = -922337203685477.5808", "SALDO = -922337203685477.5808",
-     "SALDO = -922337203685477.5808"},
+     "SALDO = -922337203685477.5808", "SALDO = '-922337203685477.5808'"},
     {"Double subnormal", "TASA > 0 AND TASA < 1e-307", "TASA > 0 AND TASA < 1e-307",
-     "TASA > 0 AND TASA < POWER(2e0, -1022)"},
+     "TASA > 0 AND TASA < POWER(2e0, -1022)", "TASA > 0 AND TASA < 1e-307"},
     {"Double menor", "TASA = -1.7976931348623157e308", "TASA = -1.7976931348623157e308",
-     "TASA = -CAST(9007199254740991 AS DOUBLE PRECISION) * POWER(2e0, 971)"},
-    {"Double 0.1", "TASA = 0.1e0", "TASA = 0.1e0", "TASA = 0.1e0"},
-    {"Double 1/3", "TASA = CAST(1 AS DOUBLE PRECISION) / 3", "TASA = 1e0 / 3e0", "TASA = CAST(1 AS DOUBLE PRECISION) / 3"},
-    {"el año 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100"},
+     "TASA = -CAST(9007199254740991 AS DOUBLE PRECISION) * POWER(2e0, 971)", "TASA = -1.7976931348623157e308"},
+    {"Double 0.1", "TASA = 0.1e0", "TASA = 0.1e0", "TASA = 0.1e0", "TASA = 0.1e0"},
+    {"Double 1/3", "TASA = CAST(1 AS DOUBLE PRECISION) / 3", "TASA = 1e0 / 3e0", "TASA = CAST(1 AS DOUBLE PRECISION) / 3",
+     "TASA = 1e0 / 3e0"},
+    {"el año 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100", "EXTRACT(YEAR FROM ALTA) = 100",
+     "ALTA LIKE '0100-%'"},
     {"el último segundo", "ALTA = TIMESTAMP '9999-12-31 23:59:59'", "ALTA = TIMESTAMP '9999-12-31 23:59:59'",
-     "ALTA = TIMESTAMP '9999-12-31 23:59:59'"},
+     "ALTA = TIMESTAMP '9999-12-31 23:59:59'", "ALTA = '9999-12-31 23:59:59'"},
     {"un día negativo de Access", "ALTA = TIMESTAMP '1899-12-29 18:00:00'", "ALTA = TIMESTAMP '1899-12-29 18:00:00'",
-     "ALTA = TIMESTAMP '1899-12-29 18:00:00'"},
+     "ALTA = TIMESTAMP '1899-12-29 18:00:00'", "ALTA = '1899-12-29 18:00:00'"},
     {"CR LF", "STRPOS(COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, ''), CHR(13) || CHR(10)) > 0",
      "LOCATE(CONCAT(CHAR(13), CHAR(10)), CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, ''))) > 0",
      "POSITION(ASCII_CHAR(13) || ASCII_CHAR(10) IN COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || "
-     "COALESCE(NOTAS, '')) > 0"},
+     "COALESCE(NOTAS, '')) > 0",
+     "INSTR(COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, ''), CHAR(13, 10)) > 0"},
     {"un carácter fuera del plano básico",
      "COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, '') ~ '[\\U00010000-\\U0010FFFF]'",
      "CONCAT(COALESCE(NOMBRE, ''), COALESCE(CIUDAD, ''), COALESCE(NOTAS, '')) REGEXP '[\\\\x{10000}-\\\\x{10FFFF}]'",
      "POSITION(X'F0' IN CAST(COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') AS VARCHAR(2040) CHARACTER SET OCTETS)) > "
-     "0"},
+     "0",
+     "COALESCE(NOMBRE, '') || COALESCE(CIUDAD, '') || COALESCE(NOTAS, '') GLOB "
+     "'*[' || CHAR(65536) || '-' || CHAR(1114111) || ']*'"},
     {"un texto NULL", "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL",
-     "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL", "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL"},
+     "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL", "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL",
+     "NOMBRE IS NULL OR CIUDAD IS NULL OR NOTAS IS NULL"},
     {"un texto vacío", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''",
-     "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''"},
+     "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''", "NOMBRE = '' OR CIUDAD = '' OR NOTAS = ''"},
 };
 
 void CompruebaDelicados(Servidor& servidor, const std::string& bd, std::string_view nombre)
@@ -449,6 +520,7 @@ void CompruebaDelicados(Servidor& servidor, const std::string& bd, std::string_v
     for (const ValorDelicado& v : Delicados) {
         const std::string condicion = nombre == "postgresql" ? v.Postgresql
                                       : nombre == "firebird" ? v.Firebird
+                                      : nombre == "sqlite"   ? v.Sqlite
                                                              : v.Mariadb;
         const Filas f = servidor.Consulto(bd, "SELECT COUNT(*) FROM CLIENTES WHERE " + condicion);
         ASSERT_FALSE(f.empty() || f[0].empty()) << v.Que;
@@ -495,7 +567,7 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
 
     OrigenAccess origen;
     const auto access = origen.Abrir(base.string(), caso.A->Password);
-    const bool firebird = caso.Destino().Nombre == std::string_view("firebird");
+    const Forma forma = FormaDe(caso.Destino().Nombre);
     if (std::string_view(caso.A->Nombre) == "bigdata.mdb.gz")
         CompruebaDelicados(*servidor, bd, caso.Destino().Nombre);
     // The names as the server keeps them (PostgreSQL folds plain ones to
@@ -527,7 +599,7 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
         while (filas->Siguiente(fila)) {
             ++cuantas;
             std::string linea;
-            for (std::size_t i : campos) linea += DelLector(fila[i], t.Fields[i].Type, firebird) + "|";
+            for (std::size_t i : campos) linea += DelLector(fila[i], t.Fields[i].Type, forma) + "|";
             esperadas.insert(linea);
         }
         const std::string citada = Citado(caso.Destino().Nombre, nombres[tabla].first);

@@ -19,6 +19,10 @@ struct Guiones {
 // Whether `generate` takes --modern.
 bool AceptaModern();
 
+// Whether the engine's scripts keep what Access holds without --modern too
+// (one release, as SQLite's): the catalog then holds what --modern gives.
+bool SiempreActual(int motor);
+
 // The tables of `describe`, named by their list names as the scripts name them.
 std::vector<TableDef> EsquemaDe(const std::filesystem::path& base, const std::string& password);
 
