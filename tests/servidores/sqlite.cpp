@@ -92,6 +92,8 @@ public:
                             Consulto(base, ConsultaIndices));
     }
 
+    std::string Destino(const std::string& base) override { return "sqlite:" + base; }
+
     void Detengo() override {}
 
 private:
