@@ -5,14 +5,19 @@
 # to standard error: standard output is the program's alone, so that
 # `run.sh --cli describe base.mdb Orders > esquema.json` is JSON.
 set -eu
+# The program runs where it was called from, so that relative paths among
+# the arguments mean what the user typed.
+llamada=$(pwd)
 cd "$(dirname "$0")/.."
+raiz=$(pwd)
 
 if [ "${1:-}" = "--cli" ]; then
     shift
     ./scripts/install-deps.sh >&2
     cmake -S . -B build -G Ninja >&2
     cmake --build build -j "$(nproc)" --target tarvilo-cli >&2
-    exec build/src/cli/tarvilo-cli "$@"
+    cd "$llamada"
+    exec "$raiz/build/src/cli/tarvilo-cli" "$@"
 fi
 
 # Before the long set-up: without a display the wizard cannot start.
@@ -24,7 +29,8 @@ fi
 ./scripts/install-deps.sh >&2
 cmake -S . -B build -G Ninja >&2
 cmake --build build -j "$(nproc)" --target tarvilo tarvilo-cli >&2
-if [ -x build/src/wizard/tarvilo ]; then
-    exec build/src/wizard/tarvilo "$@"
+cd "$llamada"
+if [ -x "$raiz/build/src/wizard/tarvilo" ]; then
+    exec "$raiz/build/src/wizard/tarvilo" "$@"
 fi
-exec build/src/cli/tarvilo-cli --help
+exec "$raiz/build/src/cli/tarvilo-cli" --help
