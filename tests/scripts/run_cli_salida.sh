@@ -18,7 +18,7 @@ cat > "$tmp/bin/cmake" <<'FIN'
 echo "-- Configuring done"
 echo "[1/1] Linking CXX executable src/cli/tarvilo-cli"
 mkdir -p build/src/cli
-printf '#!/bin/sh\necho "{\\"args\\": \\"$*\\"}"\necho aviso >&2\n' > build/src/cli/tarvilo-cli
+printf '#!/bin/sh\necho "{\\"args\\": \\"$*\\", \\"cwd\\": \\"$(pwd)\\"}"\necho aviso >&2\n' > build/src/cli/tarvilo-cli
 chmod +x build/src/cli/tarvilo-cli
 FIN
 chmod +x "$tmp/scripts/install-deps.sh" "$tmp/bin/cmake"
@@ -32,10 +32,12 @@ fallo() {
     exit 1
 }
 
+# Called from another folder, the program runs there: base.mdb is the caller's.
+mkdir "$tmp/llamada"
 estado=0
-PATH="$tmp/bin:$PATH" sh "$tmp/scripts/run.sh" --cli describe base.mdb Orders >"$tmp/out" 2>"$tmp/err" || estado=$?
+(cd "$tmp/llamada" && PATH="$tmp/bin:$PATH" sh "$tmp/scripts/run.sh" --cli describe base.mdb Orders) >"$tmp/out" 2>"$tmp/err" || estado=$?
 [ "$estado" -eq 0 ] || fallo "sale con $estado"
-[ "$(cat "$tmp/out")" = '{"args": "describe base.mdb Orders"}' ] || fallo "la salida no es solo la del programa"
+[ "$(cat "$tmp/out")" = "{\"args\": \"describe base.mdb Orders\", \"cwd\": \"$tmp/llamada\"}" ] || fallo "la salida no es solo la del programa, en la carpeta de quien llama"
 for linea in "Leyendo lista de paquetes..." "-- Configuring done" "[1/1] Linking CXX executable src/cli/tarvilo-cli" aviso; do
     grep -qxF -- "$linea" "$tmp/err" || fallo "falta en los errores: $linea"
 done
