@@ -1,9 +1,10 @@
 #!/bin/sh
 # Makes the README's pictures of the wizard: its first page, its file
 # dialog, its engines page, the equivalence editor, the question before a
-# script that already exists is overwritten, the last page after the run and
-# the tables page of a database without user tables, drawn by the program
-# itself in a virtual X server.
+# script that already exists is overwritten, the last page after the run,
+# every page again with every engine and every option at the window's
+# smallest size and enlarged (-grande), and the tables page of a database
+# without user tables, drawn by the program itself in a virtual X server.
 # Usage: scripts/capturas.sh [database.mdb [empty.mdb]]
 #        (default: the sample nwind.mdb and the empty adox_jet4.mdb)
 set -eu

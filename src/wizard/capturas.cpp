@@ -87,6 +87,7 @@ public:
     void Informar(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
     bool PreguntarSiNo(QWidget* padre, const QString& titulo, const QString& texto, Respuesta porDefecto) override
     {
+        if (responderSi) return true;
         if (pregunta.isEmpty() || padre == nullptr) {
             Fallo(texto);
             return false;
@@ -97,6 +98,7 @@ public:
     }
     void MostrarError(QWidget*, const QString&, const QString& texto) override { Fallo(texto); }
     bool fallo = false;
+    bool responderSi = false;  // every question answered "Sí" without a picture
     QString pregunta;        // the picture of the next question, when one is expected
     QString dialogoArchivo;  // the picture of the next file dialog, when one is wanted
 
@@ -168,6 +170,49 @@ void Termino(Form1& form)
     if (form.Corriendo()) bucle.exec();
 }
 
+// The same database once more with every engine and every option, the
+// longest texts the pages hold: each page at the window's smallest size,
+// then the whole way again with the window enlarged as a user would.
+bool CapturoMigracionCompleta(Form1& form, DialogosCaptura& dialogos, const QDir& destino)
+{
+    while (form.Paso > PaginaBase) form.Command1->click();
+    const QSize menor = form.minimumSize();
+    for (const auto& [tamano, sufijo] : {std::pair{menor, QString()},
+                                         std::pair{QSize(menor.width() * 3 / 2, menor.height() * 4 / 3),
+                                                   QStringLiteral("-grande")}}) {
+        form.resize(tamano);
+        const auto foto = [&](const char* nombre) {
+            return GuardoVentana(form, destino, QLatin1String(nombre) + sufijo + QStringLiteral(".png"));
+        };
+        if (!sufijo.isEmpty() && !foto("paso1")) return false;
+        form.Command2->click();
+        if (dialogos.fallo || form.Paso != PaginaTablas) return false;
+        form.CMDMarcar->click();
+        if (!foto("paso2")) return false;
+        form.Command2->click();
+        for (QCheckBox* motor : form.CHKScript) motor->setChecked(true);
+        if (!sufijo.isEmpty() && !foto("paso3")) return false;
+        form.Command2->click();
+        if (dialogos.fallo || form.Paso != PaginaOpciones) return false;
+        for (QCheckBox* opcion : {form.CHKDrop, form.CHKIndices, form.CHKDefault, form.CHKNotNull, form.CHKPermisos,
+                                  form.CHKVersionesActuales, form.CHKRelaciones, form.CHKComentarios,
+                                  form.CHKValidaciones, form.CHKDatos, form.CHKVistas})
+            opcion->setChecked(true);
+        form.TXTUsrPermisos->setText(QStringLiteral("ventas"));
+        if (!foto("paso4")) return false;
+        form.Command2->click();
+        if (dialogos.fallo || form.Paso != PaginaCorrida || !foto("paso5")) return false;
+        // Every script is there from the first pass or this one: each is replaced.
+        dialogos.responderSi = true;
+        Termino(form);
+        dialogos.responderSi = false;
+        if (dialogos.fallo || form.Paso != PaginaFin || !foto("paso6-completa")) return false;
+        while (form.Paso > PaginaBase) form.Command1->click();
+    }
+    form.resize(menor);
+    return true;
+}
+
 }  // namespace
 
 int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& base, const QString& vacia)
@@ -208,6 +253,8 @@ int GuardoCapturas(OrigenDatos& origen, const QString& carpeta, const QString& b
     Termino(form);
     if (dialogos.fallo || !dialogos.pregunta.isEmpty() || form.Paso != PaginaFin) return 1;
     if (!GuardoVentana(form, destino, QStringLiteral("paso6.png"))) return 1;
+
+    if (!CapturoMigracionCompleta(form, dialogos, destino)) return 1;
 
     // Back to the first page, and on with a database without user tables.
     while (form.Paso > PaginaBase) form.Command1->click();
