@@ -12,7 +12,6 @@ namespace tarvilo::destinos {
 namespace {
 
 // Access counts days from 1899-12-30, 25,569 days before 1970-01-01.
-constexpr std::int64_t Dia1970 = 25569;
 
 // Days from 1970-01-01 of a civil date (Howard Hinnant's algorithm, the
 // inverse of CivilDeDias).
@@ -112,29 +111,20 @@ bool MomentoDe(const Valor& v, Momento& m)
 {
     if (v.Tipo == Valor::Clase::FechaExtendida) return MomentoDeTexto(v.Texto, m);
     if (v.Tipo != Valor::Clase::Fecha || !std::isfinite(v.Real) || std::fabs(v.Real) > 3e6) return false;
-    const double entero = std::trunc(v.Real);
-    const auto segundos = static_cast<std::int64_t>(std::llround(std::fabs(v.Real - entero) * 86400.0));
-    const std::int64_t total = static_cast<std::int64_t>(entero) * 86400 + segundos;
-    std::int64_t dias = total / 86400;
-    std::int64_t resto = total % 86400;
-    if (resto < 0) {
-        resto += 86400;
-        --dias;
-    }
-    const DiaCivil civil = CivilDeDias(dias - Dia1970);
-    m.Anio = civil.Anio;
-    m.Mes = civil.Mes;
-    m.Dia = civil.Dia;
-    m.Hora = static_cast<std::uint8_t>(resto / 3600);
-    m.Minuto = static_cast<std::uint8_t>(resto / 60 % 60);
-    m.Segundo = static_cast<std::uint8_t>(resto % 60);
+    const MomentoCivil c = CivilDeDiaAccess(v.Real);
+    m.Anio = c.Fecha.Anio;
+    m.Mes = c.Fecha.Mes;
+    m.Dia = c.Fecha.Dia;
+    m.Hora = c.Hora;
+    m.Minuto = c.Minuto;
+    m.Segundo = c.Segundo;
     m.Fraccion = 0;
     return true;
 }
 
 double DiaDeMomento(const Momento& m)
 {
-    const std::int64_t dias = DiasDesde1970(m) + Dia1970;
+    const std::int64_t dias = DiasDesde1970(m) - DiaCeroAccess;
     const double hora = (m.Hora * 3600.0 + m.Minuto * 60.0 + m.Segundo) / 86400.0;
     // Before 1899-12-30 the time still counts forward from midnight.
     return dias >= 0 ? static_cast<double>(dias) + hora : static_cast<double>(dias) - hora;

@@ -2,6 +2,7 @@
 // every year it holds.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace tarvilo {
@@ -32,5 +33,36 @@ constexpr DiaCivil CivilDeDias(std::int64_t dias)
 }
 
 static_assert(CivilDeDias(0).Anio == 1970 && CivilDeDias(-DiasHasta1970).Dia == 1);
+
+// Access's day 0, 1899-12-30, in days from 1970-01-01.
+inline constexpr std::int64_t DiaCeroAccess = -25569;
+
+struct MomentoCivil {
+    DiaCivil Fecha;
+    std::uint8_t Hora = 0, Minuto = 0, Segundo = 0;
+};
+
+// A date as Access keeps it, to the nearest second: the whole days from its
+// day 0, and a fraction that is the time of that day whatever the sign, so
+// that -1.75 is 1899-12-29 18:00. `dia` must be finite and within a few
+// million days.
+inline MomentoCivil CivilDeDiaAccess(double dia)
+{
+    const double entero = std::trunc(dia);
+    const auto segundos = static_cast<std::int64_t>(std::llround(std::fabs(dia - entero) * 86400.0));
+    const std::int64_t total = static_cast<std::int64_t>(entero) * 86400 + segundos;
+    std::int64_t dias = total / 86400;
+    std::int64_t resto = total % 86400;
+    if (resto < 0) {
+        resto += 86400;
+        --dias;
+    }
+    MomentoCivil m;
+    m.Fecha = CivilDeDias(dias + DiaCeroAccess);
+    m.Hora = static_cast<std::uint8_t>(resto / 3600);
+    m.Minuto = static_cast<std::uint8_t>(resto / 60 % 60);
+    m.Segundo = static_cast<std::uint8_t>(resto % 60);
+    return m;
+}
 
 }  // namespace tarvilo

@@ -97,7 +97,6 @@ int DiasDelMes(std::int32_t anio, int mes)
     return mes == 2 && bisiesto ? 29 : Dias[static_cast<std::size_t>(mes - 1)];
 }
 
-constexpr std::int64_t DiaCeroAccess = -25569;  // 1899-12-30, in days from 1970-01-01
 
 void AgregoCifras(std::string& s, std::int64_t n, int ancho)
 {
@@ -1038,22 +1037,13 @@ bool InstanteDeDia(double dia, Instante& r)
 {
     // Access holds 100-01-01 (day -657434) to 9999-12-31.
     if (!std::isfinite(dia) || dia < -657435.0 || dia > 2958466.0) return false;
-    const double entero = std::trunc(dia);
-    const auto segundos = static_cast<std::int64_t>(std::llround(std::fabs(dia - entero) * 86400.0));
-    const std::int64_t total = static_cast<std::int64_t>(entero) * 86400 + segundos;
-    std::int64_t dias = total / 86400;
-    std::int64_t resto = total % 86400;
-    if (resto < 0) {
-        resto += 86400;
-        --dias;
-    }
-    const DiaCivil civil = CivilDeDias(dias + DiaCeroAccess);
-    r.Anio = civil.Anio;
-    r.Mes = civil.Mes;
-    r.Dia = civil.Dia;
-    r.Hora = static_cast<std::uint8_t>(resto / 3600);
-    r.Minuto = static_cast<std::uint8_t>(resto / 60 % 60);
-    r.Segundo = static_cast<std::uint8_t>(resto % 60);
+    const MomentoCivil m = CivilDeDiaAccess(dia);
+    r.Anio = m.Fecha.Anio;
+    r.Mes = m.Fecha.Mes;
+    r.Dia = m.Fecha.Dia;
+    r.Hora = m.Hora;
+    r.Minuto = m.Minuto;
+    r.Segundo = m.Segundo;
     r.Fraccion = 0;
     return r.Anio >= 100 && r.Anio <= 9999;
 }
