@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     form.Command2->click();
     for (int k = 0; k < CantidadMotores; ++k) {
         form.CHKScript[k]->setChecked(true);
-        form.TXTArchivo[k]->setText(asistente.filePath(Nombre(Motores[k].Archivo)));
+        form.TXTArchivo[k]->setText(asistente.filePath(Nombre(MotorDe(k).Archivo.Valor)));
     }
     form.Command2->click();
     form.CHKDrop->setChecked(true);
@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
                            QStringLiteral("--overwrite")};
     for (int k = 0; k < CantidadMotores; ++k)
         argumentos << QStringLiteral("--engine")
-                   << QStringLiteral("%1=%2").arg(k).arg(cli.filePath(Nombre(Motores[k].Archivo)));
+                   << QStringLiteral("%1=%2").arg(k).arg(cli.filePath(Nombre(MotorDe(k).Archivo.Valor)));
     std::vector<double> tiemposCli;
     for (int i = 0; i < corridas; ++i) {
         QProcess proceso;

@@ -3,7 +3,7 @@
 // 100,000 tables of 10 fields read from a file as `tarvilo-cli generate`
 // reads them. The counter tablas/s counts the schema's tables per second
 // of wall-clock time (each of them written by all eleven engines).
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "model/base_memoria.h"
 #include "model/esquema_json.h"
 
@@ -89,7 +89,7 @@ ParametrosCorrida TodosLosMotores(const fs::path& carpeta, const std::string& ba
     p.TXTBaseAccess = base;
     for (int k = 0; k < CantidadMotores; ++k) {
         p.CHKScript[k] = true;
-        p.TXTArchivo[k] = (carpeta / "scripts" / Motores[k].Archivo).string();
+        p.TXTArchivo[k] = (carpeta / "scripts" / MotorDe(k).Archivo.Valor).string();
     }
     p.Opciones.Drop = opciones;
     p.Opciones.Indices = opciones;

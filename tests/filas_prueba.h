@@ -5,7 +5,7 @@
 // the server suite load the same ones.
 #pragma once
 
-#include "generator/opciones.h"
+#include "generator/corrida/opciones.h"
 #include "model/base_memoria.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "cli/generate.h"
 
-#include "generator/corrida.h"
-#include "generator/salida.h"
+#include "generator/corrida/corrida.h"
+#include "generator/corrida/salida.h"
 #include "model/esquema.h"
 #include "model/texto.h"
 
@@ -34,10 +34,26 @@ struct ErrorUso {
     std::string Mensaje;
 };
 
-int MotorDe(const std::string& texto)
+// "0 a 10" and the engines' names, as the registry lists them; `todos`
+// names every engine, else the first and the last.
+std::string NombresMotores(bool todos)
+{
+    std::string r = "0 a " + std::to_string(CantidadMotores - 1) + " o ";
+    for (int cual = 0; cual < CantidadMotores; ++cual) {
+        if (!todos && cual > 0 && cual < CantidadMotores - 1) {
+            if (cual == 1) r += ", ...";
+            continue;
+        }
+        if (cual > 0) r += ", ";
+        r += MotorDe(cual).NombreCorto.Valor;
+    }
+    return r;
+}
+
+int CualDe(const std::string& texto)
 {
     const auto cual = MotorPorNombre(texto);
-    if (!cual) throw ErrorUso{"motor desconocido: '" + texto + "' (0 a 10 o sqlserver65, ..., db2)"};
+    if (!cual) throw ErrorUso{"motor desconocido: '" + texto + "' (" + NombresMotores(false) + ")"};
     return *cual;
 }
 
@@ -52,11 +68,11 @@ void LeoMotores(const OpcionesGenerate& o, ParametrosCorrida& p)
     const std::string carpeta = CarpetaDe(o.Base);
     for (const std::string& pedido : o.Motores) {
         const auto igual = pedido.find('=');
-        const int cual = MotorDe(pedido.substr(0, igual));
+        const int cual = CualDe(pedido.substr(0, igual));
         if (p.CHKScript[cual]) throw ErrorUso{"motor repetido: '" + pedido + "'"};
         p.CHKScript[cual] = true;
         p.TXTArchivo[cual] =
-            igual == std::string::npos ? carpeta + std::string(Motores[cual].Archivo) : pedido.substr(igual + 1);
+            igual == std::string::npos ? carpeta + std::string(MotorDe(cual).Archivo.Valor) : pedido.substr(igual + 1);
         if (p.TXTArchivo[cual].empty()) throw ErrorUso{"falta el archivo del motor: '" + pedido + "'"};
     }
 }
@@ -68,7 +84,7 @@ void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
         const auto igual = pedido.find('=', dos == std::string::npos ? 0 : dos);
         if (dos == std::string::npos || igual == std::string::npos)
             throw ErrorUso{"--type espera MOTOR:TIPOACCESS=NOMBRE: '" + pedido + "'"};
-        const int cual = MotorDe(pedido.substr(0, dos));
+        const int cual = CualDe(pedido.substr(0, dos));
         const int fila = FilaPorNombreAccess(pedido.substr(dos + 1, igual - dos - 1));
         if (fila < 0) throw ErrorUso{"tipo de Access desconocido en '" + pedido + "' (Boolean, Byte, ..., Memo)"};
         const std::string nombre = pedido.substr(igual + 1);
@@ -125,7 +141,7 @@ std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
 std::string Describo(const Salida& s)
 {
     return std::string("el script de ") + (s.Indices ? "índices" : "datos") + " de " +
-           std::string(Motores[s.Cual].Caption) + " ('" + s.Ruta + "')";
+           std::string(MotorDe(s.Cual).Caption.Valor) + " ('" + s.Ruta + "')";
 }
 
 // Two scripts that would end in one file (whatever the paths that lead
@@ -224,7 +240,7 @@ private:
 void AvisosDe(const std::vector<ResultadoMotor>& resultados)
 {
     for (const ResultadoMotor& r : resultados)
-        for (const std::string& aviso : r.Avisos) std::cerr << Motores[r.Cual].Caption << ": " << aviso << "\n";
+        for (const std::string& aviso : r.Avisos) std::cerr << MotorDe(r.Cual).Caption.Valor << ": " << aviso << "\n";
     std::cerr << std::flush;
 }
 
@@ -301,9 +317,9 @@ Subcomando RegistroGenerate(CLI::App& app)
     CLI::App* sub = AgregoSubcomando(app, "generate", "Escribe los scripts de creación de las tablas para cada motor");
     AgregoOpcionesBase(*sub, *o);
     sub->add_option("--engine", o->Motores,
-                    "Motor (0 a 10 o sqlserver65, sqlserver70, oracle8, sqlbase, sybase, mysql, interbase, pervasive, "
-                    "postgresql, progress, db2, sin distinguir mayúsculas) y, tras '=', su archivo; sin él, el nombre "
-                    "predeterminado en la carpeta de la base")
+                    "Motor (" + NombresMotores(true) +
+                        ", sin distinguir mayúsculas) y, tras '=', su archivo; sin él, el nombre predeterminado en la "
+                        "carpeta de la base")
         ->type_name("MOTOR[=ARCHIVO]")
         ->required()
         ->take_all();

@@ -9,32 +9,7 @@ namespace tarvilo {
 
 namespace {
 
-// The drop-down lists; engines 0 and 1 share theirs, as do 3 and 4.
-constexpr std::array<std::string_view, 18> TiposSqlServer{"BIT", "BINARY", "IMAGE", "TINYINT", "SMALLINT", "INT",
-    "DECIMAL", "NUMERIC", "REAL", "FLOAT", "SMALLDATETIME", "DATETIME", "TIMESTAMP", "CHAR", "VARCHAR", "TEXT",
-    "SMALLMONEY", "MONEY"};
-constexpr std::array<std::string_view, 7> TiposOracle{"NVARCHAR2", "VARCHAR2", "LONG", "NUMBER", "DATE", "RAW",
-    "LONG RAW"};
-constexpr std::array<std::string_view, 23> TiposSqlBase{"BIT", "BINARY", "LONG BINARY", "IMAGE", "TINYINT",
-    "SMALLINT", "INT", "BIGINT", "DECIMAL", "NUMERIC", "REAL", "FLOAT", "SMALLDATETIME", "DATE", "DATETIME", "TIME",
-    "TIMESTAMP", "CHAR", "VARCHAR", "LONG VARCHAR", "TEXT", "SMALLMONEY", "MONEY"};
-constexpr std::array<std::string_view, 11> TiposMySql{"INT", "BINARY", "SMALLINT", "BIGINT", "DECIMAL", "NUMERIC",
-    "FLOAT", "DOUBLE", "DATETIME", "CHAR", "VARCHAR"};
-constexpr std::array<std::string_view, 9> TiposInterBase{"INTEGER", "SMALLINT", "DECIMAL", "NUMERIC", "FLOAT",
-    "DOUBLE PRECISION", "TIMESTAMP", "CHAR", "VARCHAR"};
-constexpr std::array<std::string_view, 8> TiposPervasive{"BINARY", "INTEGER", "DECIMAL", "FLOAT", "DOUBLE",
-    "TIMESTAMP", "CHAR", "VARCHAR"};
-constexpr std::array<std::string_view, 17> TiposPostgres{"BIT", "BOOLEAN", "SERIAL", "INTEGER", "INT2", "INT4",
-    "INT8", "NUMERIC", "FLOAT4", "FLOAT8", "TIME", "DATE", "TIMESTAMP", "CHAR", "VARCHAR", "TEXT", "MONEY"};
-constexpr std::array<std::string_view, 5> TiposProgress{"CHARACTER", "INTEGER", "DECIMAL", "DATE", "LOGICAL"};
-constexpr std::array<std::string_view, 10> TiposDb2{"INTEGER", "SMALLINT", "BIGINT", "DECIMAL", "NUMERIC", "FLOAT",
-    "DOUBLE", "TIMESTAMP", "CHAR", "VARCHAR"};
-
-void ValidoMotor(int motor)
-{
-    if (motor < 0 || motor >= CantidadMotores)
-        throw std::out_of_range("motor de base de datos inexistente: " + std::to_string(motor));
-}
+void ValidoMotor(int motor) { MotorDe(motor); }
 
 }  // namespace
 
@@ -87,23 +62,7 @@ bool GraboFilaGrilla(std::span<FilaGrilla> filas, std::string_view marcador,
     return true;
 }
 
-std::span<const std::string_view> ListaTiposMotor(int Cual)
-{
-    switch (Cual) {
-    case 0:
-    case 1: return TiposSqlServer;
-    case 2: return TiposOracle;
-    case 3:
-    case 4: return TiposSqlBase;
-    case 5: return TiposMySql;
-    case 6: return TiposInterBase;
-    case 7: return TiposPervasive;
-    case 8: return TiposPostgres;
-    case 9: return TiposProgress;
-    case 10: return TiposDb2;
-    }
-    return {};
-}
+std::span<const std::string_view> ListaTiposMotor(int Cual) { return MotorDe(Cual).TiposEditor; }
 
 EditorEquivalencias::EditorEquivalencias(Configuracion& configuracion, int motor)
     : configuracion_(configuracion), motor_((ValidoMotor(motor), motor))
@@ -123,14 +82,14 @@ void EditorEquivalencias::CargoTabla(int Colu)
 
 TextosOracle EditorEquivalencias::TextosIniciales() const
 {
-    if (!EsOracle()) return {};
+    if (!ConEsquema()) return {};
     return {std::string(Recortar(configuracion_.Esquema)), std::string(Recortar(configuracion_.TablespaceTablas)),
             std::string(Recortar(configuracion_.TablespaceIndices))};
 }
 
 void EditorEquivalencias::Aceptar(const TextosOracle& cajas)
 {
-    if (EsOracle()) {
+    if (ConEsquema()) {
         configuracion_.TablespaceTablas = Recortar(cajas.Tablas);
         configuracion_.TablespaceIndices = Recortar(cajas.Indices);
         configuracion_.Esquema = Recortar(cajas.Esquema);

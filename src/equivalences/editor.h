@@ -63,11 +63,13 @@ struct TextosOracle {
 // is "Cancelar".
 class EditorEquivalencias {
 public:
-    // Throws std::out_of_range for an engine outside 0..10.
+    // Throws std::out_of_range for an engine the registry does not list.
     EditorEquivalencias(Configuracion& configuracion, int motor);
 
     int Motor() const { return motor_; }
-    bool EsOracle() const { return motor_ == 2; }
+    // The engine writes its objects under a schema, with tablespaces (Oracle):
+    // the editor asks for them too.
+    bool ConEsquema() const { return MotorDe(motor_).Original->Rasgos->AdmiteEsquema; }
 
     // Refills the working rows from the defaults (Colu 0) or the current
     // names (Colu 1).

@@ -1,16 +1,13 @@
 // Which type name each Access field type receives on each engine.
 #pragma once
 
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace tarvilo {
-
-inline constexpr int FilasEquivalencia = 12;
-inline constexpr int FilasEditables = 11;  // the long binary row is never edited
 
 // Equivalencias(engine, row, column): column 0 the default, 1 the current name.
 class TablaEquivalencias {
@@ -34,27 +31,8 @@ private:
     std::array<std::array<bool, FilasEquivalencia>, CantidadMotores> propias_{};
 };
 
-// The built-in default name at (engine, row).
+// The built-in default name at (engine, row), as the engine's file gives it.
 std::string_view NombrePredeterminado(int cual, int fila);
-
-// The rows of the types that the user does not name: Decimal and Replication
-// ID (only the current releases' table has a type for them), Large Number
-// and Date/Time Extended.
-inline constexpr int FilaDecimal = 12;
-inline constexpr int FilaGuid = 13;
-inline constexpr int FilaBigInt = 14;
-inline constexpr int FilaFechaExtendida = 15;
-inline constexpr int FilasModernas = 16;
-
-// The type for the engine's current release at (engine, row): a whole type,
-// with %n for a field's size and %p, %s for a Decimal's precision and scale.
-std::string_view TipoModerno(int cual, int fila);
-// The whole type of a row past the equivalence table on the release the
-// engine's caption names; empty where that release has none.
-std::string_view TipoOriginal(int cual, int fila);
-
-// The largest precision the engine's current release gives a decimal type.
-int PrecisionMaxima(int cual);
 
 // "Boolean" .. "Memo", as the editor shows rows 0 to 10.
 std::string_view NombreTipoAccess(int fila);

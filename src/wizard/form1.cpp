@@ -599,7 +599,7 @@ void Form1::PropongoArchivos(const QString& carpeta)
     for (int k = 0; k < CantidadMotores; ++k) {
         const QString actual = TXTArchivo[k]->text();
         if (!Recorto(actual).isEmpty() && actual != propuestos_[k]) continue;
-        propuestos_[k] = carpeta + Texto(Motores[k].Archivo);
+        propuestos_[k] = carpeta + Texto(MotorDe(k).Archivo.Valor);
         TXTArchivo[k]->setText(propuestos_[k]);
     }
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "equivalences/equivalencias.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "model/base_datos.h"
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <QSet>
 #include <QThread>

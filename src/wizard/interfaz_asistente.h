@@ -5,7 +5,7 @@
 // of page 4 and the busy cursor follow by queued signals.
 #pragma once
 
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 
 #include <QObject>
 #include <QTimer>

@@ -26,37 +26,11 @@ namespace tarvilo {
 
 namespace {
 
-// The Alt key of each engine's row in the design: a letter or digit of its
-// caption that no other control of the page and no navigation button takes.
-constexpr std::array<char16_t, 11> TeclaMotor{u'6', u'7', u'O', u'E', u'y', u'M', u'B', u'v', u'P', u'r', u'I'};
-
-// `texto` with its first `letra` marked as the control's Alt key; unmarked
-// when it has none.
+// `texto` with its first `letra` marked as the control's Alt key.
 QString ConTecla(QString texto, QChar letra)
 {
     if (const qsizetype donde = texto.indexOf(letra); donde >= 0) texto.insert(donde, u'&');
     return texto;
-}
-
-// The letter that a caption marks with "&", upper-cased.
-QChar TeclaDe(const QString& texto)
-{
-    const qsizetype y = texto.indexOf(u'&');
-    return y >= 0 && y + 1 < texto.size() ? texto[y + 1].toUpper() : QChar();
-}
-
-// Engine `k`'s Alt key: the design's, or, for an engine the design did not
-// have, the first letter or digit of its caption that `tomadas` (the keys of
-// the page, upper-cased) does not hold yet.
-QChar TeclaDeMotor(std::size_t k, const QString& caption, QString& tomadas)
-{
-    if (k < TeclaMotor.size()) return TeclaMotor[k];
-    for (const QChar c : caption)
-        if (c.isLetterOrNumber() && !tomadas.contains(c.toUpper())) {
-            tomadas += c.toUpper();
-            return c;
-        }
-    return {};
 }
 
 // The rows of the table list: a click anywhere on a row ticks or unticks
@@ -283,13 +257,13 @@ void Form1::CreoPagina2()
     regla->setFrameShape(QFrame::HLine);
     regla->setFrameShadow(QFrame::Sunken);
     SSPanel1 = regla;
-    QString tomadas = QString(TeclaDe(TextoAtras)) + TeclaDe(TextoSiguiente) + TeclaDe(TextoCancelar);
-    for (const char16_t t : TeclaMotor) tomadas += QChar(t).toUpper();
     // One row per engine, all alike: the page has room for a twelfth.
     for (int k = 0; k < CantidadMotores; ++k) {
         const int y = 2040 + 360 * k;
-        const QString caption = QString::fromUtf8(Motores[k].Caption.data(), Motores[k].Caption.size());
-        CHKScript[k] = CreoCasilla(p, ConTecla(caption, TeclaDeMotor(k, caption, tomadas)), 120, y, 975, 255);
+        const Motor& motor = MotorDe(k);
+        const std::string_view caption = motor.Caption;
+        CHKScript[k] = CreoCasilla(p, ConTecla(QString::fromUtf8(caption.data(), caption.size()), QChar(motor.Tecla.Valor)),
+                                   120, y, 975, 255);
         TXTArchivo[k] = CreoTexto(p, 2400, y, 4695, 285);
         TXTArchivo[k]->setEnabled(false);
         CMDArchivo[k] = CreoBotonDibujo(p, 7200, y, 375, 255);

@@ -1,6 +1,6 @@
 #include "wizard/resultados.h"
 
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -17,7 +17,7 @@ namespace {
 
 QString Texto(std::string_view texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 
-QString Caption(int cual) { return Texto(Motores.at(static_cast<std::size_t>(cual)).Caption); }
+QString Caption(int cual) { return Texto(MotorDe(cual).Caption.Valor); }
 
 // One engine on one line of the message.
 QString LineaDetencion(const ResultadoMotor& r)

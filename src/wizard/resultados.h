@@ -2,7 +2,7 @@
 // over: the list of the last page and the message after a stopped run.
 #pragma once
 
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 
 #include <QString>
 

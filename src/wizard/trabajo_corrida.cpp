@@ -1,6 +1,6 @@
 #include "wizard/trabajo_corrida.h"
 
-#include "generator/salida.h"
+#include "generator/corrida/salida.h"
 
 namespace tarvilo {
 

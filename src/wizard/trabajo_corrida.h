@@ -3,7 +3,7 @@
 // and says when the run is over.
 #pragma once
 
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "copias.h"
 #include "fixtures.h"
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 #include "proceso.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,9 @@ protected:
     {
         fs::create_directories(carpeta);
         std::vector<std::string> args{"generate", base};
-        for (const Motor& m : Motores) {
+        for (const Motor* m : Registro) {
             args.push_back("--engine");
-            args.push_back(std::string(m.NombreCorto) + "=" + (carpeta / m.Archivo).string());
+            args.push_back(std::string(m->NombreCorto) + "=" + (carpeta / m->Archivo.Valor).string());
         }
         args.insert(args.end(), extra.begin(), extra.end());
         return Ejecuto(args, Reloj);

@@ -99,8 +99,11 @@ TEST(ListaTiposMotor, EachNameOnceAndFamiliesShareTheirList)
         EXPECT_FALSE(lista.empty()) << cual;
         EXPECT_EQ(std::set<std::string_view>(lista.begin(), lista.end()).size(), lista.size()) << cual;
     }
-    EXPECT_EQ(ListaTiposMotor(0).data(), ListaTiposMotor(1).data());
-    EXPECT_EQ(ListaTiposMotor(3).data(), ListaTiposMotor(4).data());
+    const auto iguales = [](std::span<const std::string_view> a, std::span<const std::string_view> b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    };
+    EXPECT_TRUE(iguales(ListaTiposMotor(0), ListaTiposMotor(1)));
+    EXPECT_TRUE(iguales(ListaTiposMotor(3), ListaTiposMotor(4)));
     const auto oracle = ListaTiposMotor(2);
     EXPECT_EQ(std::vector<std::string_view>(oracle.begin(), oracle.end()),
               (std::vector<std::string_view>{"NVARCHAR2", "VARCHAR2", "LONG", "NUMBER", "DATE", "RAW", "LONG RAW"}));

@@ -3,7 +3,7 @@
 #include "corrida_en_memoria.h"
 #include "equivalences/editor.h"
 #include "esquemas.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 
@@ -26,7 +26,7 @@ protected:
         p.TXTBaseAccess = "base.mdb";
         p.List1 = {{"Clientes", true}};
         p.Opciones.Drop = true;
-        for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / Motores[k].Archivo).string();
+        for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / MotorDe(k).Archivo.Valor).string();
     }
     // One run of engine `cual` into a fresh file; its text.
     std::string Corro(int cual)

@@ -2,7 +2,7 @@
 // calculated columns and the complex columns (multi-value, attachment,
 // version history), on both releases of every engine.
 #include "corrida_en_memoria.h"
-#include "generator/escritores.h"
+#include "generator/escritores/escritores.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The scripts for the engines' current releases, where they depend on
 // choices a whole expected script does not show.
-#include "generator/escritores.h"
+#include "generator/escritores/escritores.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +73,17 @@ TEST(DefectosActuales, TranslatedForTheColumnsTypeOrLeftOutWithAComment)
         {8, tipo::Double, "+2.5e3", " NULL DEFAULT 2.5e3"},
         {8, tipo::DateTime, "now()", " NULL DEFAULT CURRENT_TIMESTAMP"},
         {8, tipo::DateTime, "=Date()", " NULL DEFAULT CURRENT_DATE"},
-        {5, tipo::DateTime, "Time()", " NULL DEFAULT (CURRENT_TIME)"},
+        {5, tipo::DateTime, "Time()", " NULL DEFAULT (CURTIME())"},
         {0, tipo::DateTime, "Date()", " NULL DEFAULT CAST(GETDATE() AS DATE)"},
         {6, tipo::DateTime, "Now()", " DEFAULT CURRENT_TIMESTAMP"},
         {8, tipo::Text, "\"=No\"", " NULL DEFAULT '=No'"},
         {5, tipo::Memo, "\"x\"", " NULL DEFAULT ('x')"},
+        {4, tipo::DateTime, "=Date()", " NULL DEFAULT CONVERT(DATE, GETDATE())"},
+        {7, tipo::DateTime, "Now()", " DEFAULT NOW()"},
+        {9, tipo::DateTime, "Now()", " DEFAULT SYSTIMESTAMP"},
+        {10, tipo::DateTime, "Now()", " WITH DEFAULT CURRENT TIMESTAMP"},
         {8, tipo::DateTime, "Time()", ""},
+        {10, tipo::DateTime, "Date()", ""},
         {8, tipo::DateTime, "=Date()+30", ""},
         {8, tipo::Integer, "=[Otro]*2", ""},
         {8, tipo::Byte, "Yes", ""},

@@ -1,6 +1,6 @@
 // How the program's sources hang together: the generator's files include one
-// another in one direction only, from the run down to the options and the
-// user-interface seam, and nothing under it reaches for Qt.
+// another in one direction only, from the run down to the engines, the
+// engines know nothing of the rest, and nothing under it reaches for Qt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,8 +33,8 @@ using Grafo = std::map<std::string, std::set<std::string>>;
 Grafo Inclusiones(const fs::path& carpeta, const std::string& prefijo)
 {
     Grafo g;
-    const std::regex inclusion("#include \"" + prefijo + "/([A-Za-z0-9_]+)\\.h\"");
-    for (const auto& entrada : fs::directory_iterator(carpeta)) {
+    const std::regex inclusion("#include \"" + prefijo + "/(?:[a-z]+/)?([A-Za-z0-9_]+)\\.h\"");
+    for (const auto& entrada : fs::recursive_directory_iterator(carpeta)) {
         const fs::path& ruta = entrada.path();
         if (ruta.extension() != ".h" && ruta.extension() != ".cpp") continue;
         const std::string pieza = ruta.stem().string();
@@ -85,17 +85,33 @@ TEST(Capas, TheGeneratorsFilesIncludeOneAnotherWithoutACycle)
     ASSERT_GT(g.size(), 5u) << "no generator sources under " << Fuentes;
     EXPECT_EQ(Ciclo(g), "");
     // The writers know nothing of the run that calls them, nor of its files.
-    for (const char* escritor : {"escritores", "tabla", "prologo", "columnas", "actuales", "claves", "foraneas"}) {
+    for (const char* escritor : {"escritores", "tabla", "prologo", "columnas", "notas", "claves", "foraneas"}) {
         EXPECT_EQ(g.at(escritor).count("corrida"), 0u) << escritor;
         EXPECT_EQ(g.at(escritor).count("salida"), 0u) << escritor;
     }
     EXPECT_EQ(g.at("salida").count("interfaz"), 0u) << "the questions belong to the run";
 }
 
+// An engine's file is all there is of it: the engines read nothing of the
+// writers or the run, only one another's shapes and the schema's records.
+TEST(Capas, TheEnginesIncludeNothingButEnginesAndTheModel)
+{
+    const std::regex inclusion("#include \"([a-z]+)/");
+    for (const auto& entrada : fs::directory_iterator(Fuentes / "generator" / "motores")) {
+        const std::string texto = Leo(entrada.path());
+        for (std::sregex_iterator it(texto.begin(), texto.end(), inclusion), fin; it != fin; ++it) {
+            const std::string ruta = texto.substr(static_cast<std::size_t>(it->position(0)), 40);
+            EXPECT_TRUE((*it)[1] == "model" || ruta.starts_with("#include \"generator/motores/"))
+                << entrada.path().filename() << ": " << ruta;
+        }
+    }
+}
+
 TEST(Capas, NothingUnderTheGeneratorIncludesQt)
 {
     const std::regex qt("#include <Q");
-    for (const auto& entrada : fs::directory_iterator(Fuentes / "generator")) {
+    for (const auto& entrada : fs::recursive_directory_iterator(Fuentes / "generator")) {
+        if (!entrada.is_regular_file()) continue;
         const std::string texto = Leo(entrada.path());
         EXPECT_FALSE(std::regex_search(texto, qt)) << entrada.path();
     }

@@ -1,5 +1,5 @@
 #include "esquemas.h"
-#include "generator/escritores.h"
+#include "generator/escritores/escritores.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

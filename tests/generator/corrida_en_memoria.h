@@ -2,7 +2,7 @@
 #pragma once
 
 #include "copias.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 

@@ -1,6 +1,6 @@
 #include "esquemas.h"
-#include "generator/corrida.h"
-#include "generator/salida.h"
+#include "generator/corrida/corrida.h"
+#include "generator/corrida/salida.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 #include "copias.h"
@@ -34,7 +34,7 @@ protected:
         origen.tablas = {prueba::ClientesConIndices(), {"Vacia", 0, {{"X", tipo::Integer, 2, 0, false, ""}}, {}}};
         p.TXTBaseAccess = "  base.mdb  ";
         p.List1 = {{"Clientes", true}, {"Vacia", false}};
-        for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / Motores[k].Archivo).string();
+        for (int k = 0; k < CantidadMotores; ++k) p.TXTArchivo[k] = (dir / MotorDe(k).Archivo.Valor).string();
     }
     bool Corro(int cual)
     {
@@ -274,7 +274,7 @@ protected:
             solo.CHKScript[cual] = true;
             const fs::path carpeta = dir / ("solo" + std::to_string(cual));
             fs::create_directories(carpeta);
-            solo.TXTArchivo[cual] = (carpeta / Motores[cual].Archivo).string();
+            solo.TXTArchivo[cual] = (carpeta / MotorDe(cual).Archivo.Valor).string();
             prueba::InterfazGuion otra;
             EXPECT_TRUE(GenerarScrip(cual, solo, config, origen, otra));
             for (const auto& e : fs::directory_iterator(carpeta)) scripts[e.path().filename().string()] = Leo(e.path());

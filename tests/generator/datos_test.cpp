@@ -6,7 +6,7 @@
 #include "copias.h"
 #include "corrida_en_memoria.h"
 #include "filas_prueba.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST_P(ScriptConFilas, WholeScriptsWithTheRowsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptConFilas, ::testing::Range(0, CantidadMotores),
-                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
+                         [](const auto& info) { return std::string(tarvilo::MotorDe(info.param).NombreCorto.Valor); });
 
 // Firebird 3 takes statements of 64 KB: a longer value goes in piece by
 // piece after its row, found by its key; a row without a key cannot be

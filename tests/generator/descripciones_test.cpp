@@ -1,5 +1,5 @@
 // Descriptions of tables and columns, as each engine keeps them.
-#include "generator/escritores.h"
+#include "generator/escritores/escritores.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The threads that share out a job: every piece runs once, every round
 // ends only when its pieces have, and rounds follow one another without a
 // helper left behind or waking twice.
-#include "generator/equipo.h"
+#include "generator/corrida/equipo.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "copias.h"
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ inline bool ReescriboEsperado(const std::filesystem::path& esperado, const std::
 inline void ComparoConEsperado(int cual, const std::filesystem::path& carpeta, const std::string& texto)
 {
     const std::filesystem::path esperado = std::filesystem::path(TARVILO_TEST_DATA) / "esperado" / carpeta /
-                                           (std::string(Motores[cual].NombreCorto) + ".txt");
+                                           (std::string(MotorDe(cual).NombreCorto.Valor) + ".txt");
     if (ReescriboEsperado(esperado, texto)) GTEST_SKIP() << "reescrito " << esperado;
     ASSERT_TRUE(std::filesystem::exists(esperado)) << esperado;
     EXPECT_EQ(texto, LeoTexto(esperado));

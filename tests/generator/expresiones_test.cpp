@@ -3,7 +3,7 @@
 // whole table of constructs by engine is kept in esperado/expresiones.txt;
 // TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites it instead.
 #include "esperados.h"
-#include "generator/expresiones.h"
+#include "generator/expresiones/expresiones.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

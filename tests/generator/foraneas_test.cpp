@@ -2,8 +2,8 @@
 // the engines that show it, taken from whole runs as the block that the
 // option adds to the end of the script.
 #include "copias.h"
-#include "generator/corrida.h"
-#include "generator/nombres.h"
+#include "generator/corrida/corrida.h"
+#include "generator/escritores/nombres.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 #include "texto_prueba.h"

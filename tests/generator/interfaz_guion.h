@@ -1,7 +1,7 @@
 // A user interface whose answers a test scripts and whose messages it reads.
 #pragma once
 
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 
 #include <deque>
 #include <string>

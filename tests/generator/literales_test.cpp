@@ -3,7 +3,7 @@
 // hold. The whole table by engine is kept in esperado/literales.txt;
 // TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites it instead.
 #include "esperados.h"
-#include "generator/valores.h"
+#include "generator/escritores/valores.h"
 #include "filas_prueba.h"
 #include "texto_prueba.h"
 

@@ -2,7 +2,7 @@
 // esperado/. TARVILO_ACTUALIZAR_ESPERADOS=1 rewrites those files instead.
 #include "esperados.h"
 #include "esquemas.h"
-#include "generator/corrida.h"
+#include "generator/corrida/corrida.h"
 #include "copias.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
@@ -216,13 +216,13 @@ TEST_P(ScriptConForaneas, WholeScriptsWithForeignKeysAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptConForaneas, ::testing::Range(0, CantidadMotores),
-                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
+                         [](const auto& info) { return std::string(tarvilo::MotorDe(info.param).NombreCorto.Valor); });
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptActual, ::testing::Range(0, CantidadMotores),
-                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
+                         [](const auto& info) { return std::string(tarvilo::MotorDe(info.param).NombreCorto.Valor); });
 
 INSTANTIATE_TEST_SUITE_P(Todos, ScriptCompleto, ::testing::Range(0, CantidadMotores),
-                         [](const auto& info) { return std::string(tarvilo::Motores[info.param].NombreCorto); });
+                         [](const auto& info) { return std::string(tarvilo::MotorDe(info.param).NombreCorto.Valor); });
 
 }  // namespace
 }  // namespace tarvilo

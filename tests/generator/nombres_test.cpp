@@ -1,6 +1,6 @@
 // Names the engines would refuse: taken, reserved, non-ASCII, too long.
-#include "generator/escritores.h"
-#include "generator/nombres.h"
+#include "generator/escritores/escritores.h"
+#include "generator/escritores/nombres.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

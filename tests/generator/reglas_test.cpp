@@ -1,6 +1,6 @@
 // Validation rules as CHECK constraints and calculated columns as columns
 // the engine computes: how the translated expressions reach the script.
-#include "generator/escritores.h"
+#include "generator/escritores/escritores.h"
 #include "texto_prueba.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "copias.h"
 #include "corrida_en_memoria.h"
 #include "esquemas.h"
-#include "generator/corrida.h"
-#include "generator/salida.h"
+#include "generator/corrida/corrida.h"
+#include "generator/corrida/salida.h"
 #include "interfaz_guion.h"
 #include "model/base_memoria.h"
 

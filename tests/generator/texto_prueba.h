@@ -2,7 +2,7 @@
 // run writes them.
 #pragma once
 
-#include "generator/escritores.h"
+#include "generator/escritores/escritores.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,6 +1,6 @@
 // Saved queries as views: which become views, in what order, and what each
 // engine's SELECT takes of TOP, ORDER BY, aliases and DISTINCTROW.
-#include "generator/vistas.h"
+#include "generator/expresiones/vistas.h"
 #include "model/esquema.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "model/esquema.h"
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(Motores, ShortNamesAndIndexesBothName)
     EXPECT_EQ(MotorPorNombre("mysq"), std::nullopt);
     EXPECT_EQ(MotorPorNombre("mysqlx"), std::nullopt);
     EXPECT_EQ(MotorPorNombre(""), std::nullopt);
-    EXPECT_EQ(Motores[10].Archivo, "SQLDB2-82.sql");
+    EXPECT_EQ(MotorDe(10).Archivo.Valor, "SQLDB2-82.sql");
 }
 
 }  // namespace

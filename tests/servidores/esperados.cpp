@@ -21,8 +21,8 @@ constexpr Esperado Tabla[] = {
     {"linked.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
     {"nwind.mdb", "", {DefectoAccess, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
     {"password.mdb", "ucanaccess", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
-    {"propiedadesV2016.accdb", "", {DefectoAccess, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
-    {"propiedadesV2019.accdb", "", {DefectoAccess, DefectoAccess, TipoInexistente}, {Carga, Carga, Carga}},
+    {"propiedadesV2016.accdb", "", {Carga, Carga, TipoInexistente}, {Carga, Carga, Carga}},
+    {"propiedadesV2019.accdb", "", {Carga, Carga, TipoInexistente}, {Carga, Carga, Carga}},
     {"testV1997.mdb", "", {MarcaDesconocido, FilaInnoDB, TipoInexistente}, {Carga, Carga, Carga}},
     {"weirdObjectNames.mdb", "", {Carga, Carga, Carga}, {Carga, Carga, Carga}},
 };

@@ -2,7 +2,7 @@
 
 #include "arnes.h"
 #include "model/esquema_json.h"
-#include "model/motores.h"
+#include "generator/motores/registro.h"
 
 #include <map>
 #include <stdexcept>
@@ -68,7 +68,7 @@ std::vector<Relation> RelacionesDe(const fs::path& base, const std::string& pass
 Guiones Genero(const fs::path& base, const std::string& password, int motor, const fs::path& carpeta,
                const std::vector<std::string>& opciones)
 {
-    const fs::path datos = carpeta / std::string(Motores[motor].Archivo);
+    const fs::path datos = carpeta / std::string(MotorDe(motor).Archivo.Valor);
     std::vector<std::string> args{"generate", base.string(), "--engine",
                                   std::to_string(motor) + "=" + datos.string(), "--overwrite"};
     args.insert(args.end(), opciones.begin(), opciones.end());

@@ -178,7 +178,7 @@ protected:
         for (const std::string& nombre : CargoTablas(base, p.TXTBaseAccess, "")) p.List1.push_back({nombre, true});
         for (int k : motores) {
             p.CHKScript[k] = true;
-            p.TXTArchivo[k] = (carpeta / Motores[k].Archivo).string();
+            p.TXTArchivo[k] = (carpeta / MotorDe(k).Archivo.Valor).string();
         }
         p.Opciones = opciones;
         Configuracion nueva;
@@ -506,7 +506,7 @@ TEST_F(CorridaAsistente, LongPathsAndElevenEnginesFitTheListWhichScrollsDownOnly
     fs::create_directories(honda);
     for (int k = 0; k < CantidadMotores; ++k) {
         form->CHKScript[k]->setChecked(true);
-        form->TXTArchivo[k]->setText(Q(honda / Motores[k].Archivo));
+        form->TXTArchivo[k]->setText(Q(honda / MotorDe(k).Archivo.Valor));
     }
     LlegoA(3);
     form->CHKIndices->setChecked(true);

@@ -46,7 +46,7 @@ TEST_F(Asistente, ControlsStartAsDesignedWithTheirTooltips)
 {
     for (int k = 0; k < CantidadMotores; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(Visible(form->CHKScript[k]->text()), Nombre(Motores[k].Caption));
+        EXPECT_EQ(Visible(form->CHKScript[k]->text()), Nombre(MotorDe(k).Caption.Valor));
         EXPECT_FALSE(form->CHKScript[k]->isChecked());
         EXPECT_EQ(form->CHKScript[k]->toolTip(), "Motor de base de datos");
         EXPECT_TRUE(form->TXTArchivo[k]->text().isEmpty());
@@ -467,9 +467,9 @@ TEST_P(EleccionDeBase, FillsTheFileBoxesFromTheFolderOfTheDatabaseButKeepsTheNam
     const bool elegida = !caso.elegido.isEmpty();
     EXPECT_EQ(form->TXTBaseAccess->text(), elegida ? caso.elegido : QStringLiteral("  anterior.mdb  "));
     for (int k = 0; k < CantidadMotores; ++k) {
-        QString esperado = caso.carpeta ? *caso.carpeta + Nombre(Motores[k].Archivo)
+        QString esperado = caso.carpeta ? *caso.carpeta + Nombre(MotorDe(k).Archivo.Valor)
                            : k == 5     ? QString()
-                                        : QStringLiteral("/antes/") + Nombre(Motores[k].Archivo);
+                                        : QStringLiteral("/antes/") + Nombre(MotorDe(k).Archivo.Valor);
         if (k == 3) esperado = QStringLiteral("a mano.sql");
         EXPECT_EQ(form->TXTArchivo[k]->text(), esperado) << k;
     }
@@ -507,7 +507,7 @@ TEST_P(BaseEscrita, FillsOnlyTheFileBoxesStillEmptyOnceThePageIsAccepted)
     ASSERT_EQ(form->Paso, 1);
     for (int k = 0; k < CantidadMotores; ++k)
         EXPECT_EQ(form->TXTArchivo[k]->text(),
-                  k == 3 ? QStringLiteral("a mano.sql") : caso.carpeta + Nombre(Motores[k].Archivo))
+                  k == 3 ? QStringLiteral("a mano.sql") : caso.carpeta + Nombre(MotorDe(k).Archivo.Valor))
             << k;
     EXPECT_TRUE(dialogos.cajas.empty());
 }
@@ -536,7 +536,7 @@ TEST_F(Asistente, ARetypedPathRePointsTheFileBoxesTheWizardFilledAndKeepsTheUser
     ASSERT_EQ(form->Paso, 1);
     for (int k = 0; k < CantidadMotores; ++k)
         EXPECT_EQ(form->TXTArchivo[k]->text(),
-                  k == 4 ? QStringLiteral("/mio/sybase.sql") : QStringLiteral("/dos/") + Nombre(Motores[k].Archivo))
+                  k == 4 ? QStringLiteral("/mio/sybase.sql") : QStringLiteral("/dos/") + Nombre(MotorDe(k).Archivo.Valor))
             << k;
 }
 

@@ -63,7 +63,7 @@ QLineEdit* CajaOracle(QWidget* padre)
 Form2::Form2(Configuracion& configuracion, int motor, QWidget* padre)
     : QDialog(padre), editor_(configuracion, motor)
 {
-    const QString caption = Texto(Motores[motor].Caption);
+    const QString caption = Texto(MotorDe(motor).Caption.Valor);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Equivalencias de tipos de datos"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -76,7 +76,7 @@ Form2::Form2(Configuracion& configuracion, int motor, QWidget* padre)
     Text3->setText(QString::fromStdString(cajas.Esquema));
     Text1->setText(QString::fromStdString(cajas.Tablas));
     Text2->setText(QString::fromStdString(cajas.Indices));
-    Frame1->setVisible(editor_.EsOracle());
+    Frame1->setVisible(editor_.ConEsquema());
 
     ColocoControles();
     CentroEnPantalla();

@@ -1,0 +1,779 @@
+#include "generator/corrida/corrida.h"
+
+#include "generator/corrida/equipo.h"
+#include "generator/escritores/escritores.h"
+#include "generator/escritores/hijas.h"
+#include "generator/escritores/inserciones.h"
+#include "generator/corrida/salida.h"
+#include "generator/expresiones/vistas.h"
+#include "model/texto.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tarvilo {
+
+std::string TextoProgreso(const std::string& tabla, int cual)
+{
+    return "Generando Tabla " + tabla + " para " + std::string(MotorDe(cual).Caption.Valor);
+}
+
+std::string Miles(std::uint64_t n)
+{
+    std::string cifras = std::to_string(n);
+    for (auto i = static_cast<std::ptrdiff_t>(cifras.size()) - 3; i > 0; i -= 3)
+        cifras.insert(static_cast<std::size_t>(i), 1, '.');
+    return cifras;
+}
+
+std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas)
+{
+    return "Generando filas de Tabla " + tabla + ": " + Miles(filas) + " filas";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Pregunta(const std::string& ruta) { return "El archivo " + ruta + " ya existe, desea borrarlo ?"; }
+
+// Opens the data file ("D") or the index file ("I") of an engine; with
+// `compartido`, an earlier script of the same run goes to the same file, and
+// how this one takes its place waits until it is placed. Reports its own
+// failure and returns it.
+std::optional<ErrorJet> AbroArchivoScrip(std::string_view Tipo, const std::string& rutaDatos, ArchivoScrip& Nfile,
+                                         InterfazUsuario& interfaz, bool compartido)
+{
+    try {
+        Nfile.Abrir(Tipo == "I" ? RutaIndice(rutaDatos) : rutaDatos, compartido);
+        return std::nullopt;
+    } catch (const ErrorJet& e) {
+        Nfile.Descarto();
+        interfaz.MostrarError(e.Numero, e.Descripcion);
+        return e;
+    }
+}
+
+// Whether to delete a target that has content, when nobody has decided yet.
+void PreguntoSiBorro(ArchivoScrip& Nfile, InterfazUsuario& interfaz)
+{
+    if (Nfile.PorDecidir())
+        Nfile.Decido(interfaz.PreguntarSiNo(Pregunta(Nfile.Ruta())) ? Colocacion::Reemplazo : Colocacion::Agregado);
+}
+
+// Puts a finished script in place, asking first when its target gained
+// content since it was opened. Throws ErrorJet.
+void ColocoArchivoScrip(ArchivoScrip& Nfile, InterfazUsuario& interfaz)
+{
+    PreguntoSiBorro(Nfile, interfaz);
+    Nfile.Coloco();
+}
+
+// The selected tables in the order the run writes them. With DROP, a table
+// whose children of an earlier run still stand cannot be dropped, so each
+// table comes after every table that refers to it (`aristas`: child, parent,
+// by upper-cased list name); otherwise, and to break a cycle, the list's order.
+std::vector<const EntradaLista*> OrdenTablas(const std::vector<EntradaLista>& lista,
+                                             const std::vector<std::pair<std::string, std::string>>& aristas)
+{
+    std::vector<const EntradaLista*> elegidas;
+    for (const EntradaLista& e : lista)
+        if (e.Seleccionada) elegidas.push_back(&e);
+    if (aristas.empty()) return elegidas;
+
+    std::unordered_map<std::string, std::size_t> posicion;
+    for (std::size_t i = 0; i < elegidas.size(); ++i) posicion.try_emplace(Mayusculas(elegidas[i]->Nombre), i);
+
+    std::vector<std::size_t> hijasPendientes(elegidas.size());
+    std::vector<std::vector<std::size_t>> padres(elegidas.size());
+    for (const auto& [hija, padre] : aristas) {
+        const auto h = posicion.find(hija), p = posicion.find(padre);
+        if (h == posicion.end() || p == posicion.end() || h->second == p->second) continue;
+        padres[h->second].push_back(p->second);
+        ++hijasPendientes[p->second];
+    }
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> listas;
+    for (std::size_t i = 0; i < elegidas.size(); ++i)
+        if (hijasPendientes[i] == 0) listas.push(i);
+    std::vector<bool> puesta(elegidas.size());
+    std::vector<const EntradaLista*> orden;
+    std::size_t primeraSinPoner = 0;
+    while (orden.size() < elegidas.size()) {
+        std::size_t i;
+        if (!listas.empty()) {
+            i = listas.top();
+            listas.pop();
+            if (puesta[i]) continue;
+        } else {
+            while (puesta[primeraSinPoner]) ++primeraSinPoner;
+            i = primeraSinPoner;
+        }
+        puesta[i] = true;
+        orden.push_back(elegidas[i]);
+        for (std::size_t p : padres[i])
+            if (--hijasPendientes[p] == 0 && !puesta[p]) listas.push(p);
+    }
+    return orden;
+}
+
+// A written table as the views of the run read it.
+TablaDeVista ParaVistas(const Dialecto& d, const TablaPreparada& t, const NombresTabla& nombres)
+{
+    TablaDeVista v;
+    d.AgregoObjeto(v.Nombre, nombres.Tabla, nombres.TablaEscrita);
+    for (std::size_t i = 0; i < t.Tdf.Fields.size(); ++i) {
+        if (t.Complejas[i]) continue;
+        v.Campos.push_back(t.Campos[i].Mayusculas);
+        std::string columna;
+        d.AgregoIdentificador(columna, nombres.Columnas[i], nombres.ColumnasEscritas[i]);
+        v.Columnas.push_back(std::move(columna));
+        v.Clases.push_back(ClaseDeCampo(t.Tdf.Fields[i].Type));
+        if (t.EnClave[i]) v.Clave.push_back(t.Campos[i].Mayusculas);
+    }
+    return v;
+}
+
+// One ticked engine for the length of a run: its dialect, the names its
+// script has used, and its files, which stay open from the first table to the last.
+struct MotorEnCurso {
+    MotorEnCurso(int cual, const OpcionesScript& opciones, const Configuracion& config,
+                 const std::vector<EntradaLista>& lista)
+        : Cual(cual), D(cual, VersionDe(opciones), config), C{D, opciones}, Nombres(D)
+    {
+        Resultado.Cual = cual;
+        for (const EntradaLista& e : lista)
+            if (e.Seleccionada) Nombres.ConozcoTabla(e.Nombre);
+    }
+    const int Cual;
+    const Dialecto D;
+    const Contexto C;
+    RegistroNombres Nombres;
+    ArchivoScrip Datos;
+    ArchivoScrip IndicesPropio;
+    bool Separado = false;
+    // An earlier script of the run goes to the same file: asked when placed.
+    bool DatosCompartidos = false, IndicesCompartidos = false;
+    bool Vivo = true;
+    ResultadoMotor Resultado;
+    // The tables as the views read them, by upper-cased list name.
+    std::unordered_map<std::string, TablaDeVista> TablasVista;
+    // One table's text; kept between tables so that its memory is reused.
+    std::string TextoDatos;
+    std::string TextoIndices;
+    // With the rows: the sequence or generator each table's autonumber got,
+    // by upper-cased list name, for the statement that sets it after them.
+    std::unordered_map<std::string, SecuenciaEscrita> Secuencias;
+
+    ArchivoScrip& Indices() { return Separado ? IndicesPropio : Datos; }
+
+    void Termino(EstadoMotor estado, const ErrorJet* error = nullptr)
+    {
+        Vivo = false;
+        Resultado.Estado = estado;
+        if (error != nullptr) {
+            Resultado.NumeroError = error->Numero;
+            Resultado.DescripcionError = error->Descripcion;
+        }
+        if (estado != EstadoMotor::Escrito) {
+            Datos.Descarto();
+            IndicesPropio.Descarto();
+        }
+    }
+};
+
+void EscriboCabecera(const Dialecto& d, std::string_view titulo, ArchivoScrip& archivo, InterfazUsuario& interfaz)
+{
+    std::string texto;
+    d.Comentario(texto, std::string(titulo) + std::string(d.Titulo()) + " Fecha Creacion: " + FechaHora(interfaz.Ahora()));
+    d.Comentario(texto, "");
+    archivo.Escribir(texto);
+}
+
+std::string RutaAbsoluta(const std::string& ruta)
+{
+    std::error_code ec;
+    const fs::path absoluta = fs::absolute(ruta, ec);
+    return ec ? ruta : absoluta.lexically_normal().string();
+}
+
+std::uintmax_t Tamano(const std::string& ruta, const ArchivoScrip& archivo)
+{
+    struct stat st {};
+    if (stat(ruta.c_str(), &st) != 0) return 0;
+    return S_ISREG(st.st_mode) ? static_cast<std::uintmax_t>(st.st_size) : archivo.Escritos();
+}
+
+class Corrida {
+public:
+    Corrida(const ParametrosCorrida& p, const Configuracion& config, InterfazUsuario& ui)
+        : p_(p), config_(config), ui_(ui)
+    {
+    }
+
+    std::vector<ResultadoMotor> Corro(OrigenDatos& origen, const std::vector<int>& cuales)
+    {
+        ui_.MostrarProgreso("");
+        ui_.InicioMotor();
+        for (int cual : cuales)
+            if (p_.CHKScript.at(cual)) motores_.push_back(std::make_unique<MotorEnCurso>(cual, p_.Opciones, config_, p_.List1));
+        AbroArchivos();
+        if (HayVivos()) Escribo(origen);
+        ui_.FinMotor();
+        ui_.MostrarProgreso("");
+        return Resultados();
+    }
+
+private:
+    // A table of a complex column, with its key and without it.
+    struct HijaPreparada {
+        std::unique_ptr<TablaPreparada> Con, Sin;
+    };
+    bool ConIndices(int cual) const { return ConArchivoIndices(cual, p_.Opciones); }
+
+    // Every file of the run is opened first, so that a folder that is
+    // missing or not writable ends its engine before anyone is asked
+    // anything; then every question about an existing file, before the
+    // first table. A script whose file an earlier one of the run also
+    // writes asks when it is placed, as it finds that one's script there.
+    void AbroArchivos()
+    {
+        std::set<std::string> claves;
+        for (auto& m : motores_) {
+            const std::string& ruta = p_.TXTArchivo[m->Cual];
+            m->DatosCompartidos = !claves.insert(ClaveArchivo(ruta)).second;
+            if (const auto e = AbroArchivoScrip("D", ruta, m->Datos, ui_, m->DatosCompartidos)) {
+                m->Termino(EstadoMotor::Fallido, &*e);
+                continue;
+            }
+            if (!ConIndices(m->Cual)) continue;
+            m->Separado = true;
+            m->IndicesCompartidos = !claves.insert(ClaveArchivo(RutaIndice(ruta))).second;
+            if (const auto e = AbroArchivoScrip("I", ruta, m->IndicesPropio, ui_, m->IndicesCompartidos))
+                m->Termino(EstadoMotor::Fallido, &*e);
+        }
+        for (auto& m : motores_) {
+            if (!m->Vivo) continue;
+            if (!m->DatosCompartidos) PreguntoSiBorro(m->Datos, ui_);
+            if (m->Separado && !m->IndicesCompartidos) PreguntoSiBorro(m->IndicesPropio, ui_);
+        }
+    }
+
+    void Escribo(OrigenDatos& origen)
+    {
+        std::unique_ptr<BaseDatos> base;
+        try {
+            base = origen.Abrir(std::string(Recortar(p_.TXTBaseAccess)), std::string(Recortar(p_.TXTPassword)));
+            // A script that says it loads the rows must not come out without them.
+            if (p_.Opciones.Datos && !base->TieneFilas())
+                throw ErrorJet(error::FormatoNoReconocido, "El esquema no tiene filas que copiar a los scripts.");
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return;
+        }
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            EscriboCabecera(m.D, "Script para la creación de Bases de Datos ", m.Datos, ui_);
+            if (m.Separado) EscriboCabecera(m.D, "Script para la creación de Indices ", m.IndicesPropio, ui_);
+        });
+        if (p_.Opciones.ClavesForaneas || p_.Opciones.Datos) {
+            try {
+                LeoRelaciones(*base);
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return;
+            }
+        }
+        if (p_.Opciones.Vistas) {
+            try {
+                consultas_ = base->Consultas();
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return;
+            }
+        }
+        if (!EscriboTablas(*base)) return;
+        if (p_.Opciones.Datos && !EscriboFilas(*base)) return;
+        if (p_.Opciones.ClavesForaneas)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                m.TextoIndices.clear();
+                if (m.D.R.ConservaAccess && !relacionesHijas_.empty()) {
+                    std::vector<Relation> todas = relaciones_;
+                    todas.insert(todas.end(), relacionesHijas_.begin(), relacionesHijas_.end());
+                    EscriboClavesForaneas(m.C, m.Nombres, todas, relacionadas_, m.TextoIndices);
+                } else {
+                    EscriboClavesForaneas(m.C, m.Nombres, relaciones_, relacionadas_, m.TextoIndices);
+                }
+                m.Indices().Escribir(m.TextoIndices);
+            });
+        std::vector<std::vector<EntradaLista>> vistas(CantidadMotores);
+        if (p_.Opciones.Vistas)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                m.TextoDatos.clear();
+                const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos);
+                m.Datos.Escribir(m.TextoDatos);
+                for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
+                for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
+            });
+        if (p_.Opciones.Permisos)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                m.TextoIndices.clear();
+                // The views are granted with the tables they read.
+                std::vector<EntradaLista> lista = m.D.R.ConservaAccess ? listaConHijas_ : p_.List1;
+                lista.insert(lista.end(), vistas[m.Cual].begin(), vistas[m.Cual].end());
+                EscriboPermisos(m.C, lista, m.TextoIndices);
+                m.Indices().Escribir(m.TextoIndices);
+            });
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            // Both files are complete before either takes its place.
+            m.Datos.Vaciar();
+            if (m.Separado) m.IndicesPropio.Vaciar();
+            ColocoArchivoScrip(m.Datos, ui_);
+            if (m.Separado) ColocoArchivoScrip(m.IndicesPropio, ui_);
+            m.Termino(EstadoMotor::Escrito);
+        });
+    }
+
+    // The relationships, and which tables the foreign keys will need once
+    // the tables are written: those of an enforced relationship between two
+    // selected ones.
+    void LeoRelaciones(BaseDatos& base)
+    {
+        relaciones_ = base.Relations();
+        if (p_.Opciones.Datos) AristasDeFilas();
+        if (!p_.Opciones.ClavesForaneas) return;
+        for (const EntradaTabla& e : base.TableDefs())
+            (EsTablaDeSistema(e.Attributes) ? relacionadas_.DeSistema : relacionadas_.Listadas)
+                .insert(Mayusculas(NombreLista(e.Name)));
+        for (const EntradaLista& e : p_.List1)
+            if (e.Seleccionada) relacionadas_.Seleccionadas.insert(Mayusculas(e.Nombre));
+        for (const Relation& r : relaciones_) {
+            if ((r.Attributes & relacion::NoExigida) != 0) continue;
+            const std::string hija = Mayusculas(NombreLista(r.ForeignTable)), padre = Mayusculas(NombreLista(r.Table));
+            if (relacionadas_.Seleccionadas.count(hija) == 0 || relacionadas_.Seleccionadas.count(padre) == 0) continue;
+            necesarias_.insert(hija);
+            necesarias_.insert(padre);
+            if (p_.Opciones.Drop) aristas_.emplace_back(hija, padre);
+        }
+    }
+
+    // The rows of a parent go before its children's where Access enforces
+    // the relationship: as OrdenTablas takes them, each parent as the "child"
+    // of its children.
+    void AristasDeFilas()
+    {
+        std::unordered_set<std::string> elegidas;
+        for (const EntradaLista& e : p_.List1)
+            if (e.Seleccionada) elegidas.insert(Mayusculas(e.Nombre));
+        for (const Relation& r : relaciones_) {
+            if ((r.Attributes & relacion::NoExigida) != 0) continue;
+            std::string hija = Mayusculas(NombreLista(r.ForeignTable)), padre = Mayusculas(NombreLista(r.Table));
+            if (elegidas.count(hija) == 0 || elegidas.count(padre) == 0) continue;
+            aristasFilas_.emplace_back(std::move(padre), std::move(hija));
+        }
+    }
+
+    void GuardoSiRelacionada(const EntradaLista& entrada, const TableDef& tabla)
+    {
+        std::string clave = Mayusculas(entrada.Nombre);
+        if (necesarias_.count(clave) == 0 && (hijas_.empty() || !p_.Opciones.ClavesForaneas)) return;
+        relacionadas_.Elegidas.try_emplace(std::move(clave), entrada.Nombre, tabla);
+    }
+
+    // The tables of a table's multi-value and attachment columns, for the
+    // engines that write them: prepared once, granted with the others, and
+    // tied to their parent by a foreign key.
+    void PreparoHijas(const TableDef& tabla, std::string_view nombreLista)
+    {
+        preparadasHijas_.clear();
+        hijas_ = TablasHijas(tabla, nombreLista);
+        for (const TablaHija& h : hijas_) {
+            HijaPreparada& p = preparadasHijas_.emplace_back();
+            p.Con = std::make_unique<TablaPreparada>(h.Tabla, h.NombreLista);
+            p.Sin = std::make_unique<TablaPreparada>(h.SinClave, h.NombreLista);
+            p.Sin->ConClave = p.Con.get();
+            listaConHijas_.push_back({h.NombreLista, true});
+            if (!p_.Opciones.ClavesForaneas) continue;
+            relacionesHijas_.push_back(h.Relacion);
+            const std::string clave = Mayusculas(h.NombreLista);
+            relacionadas_.Seleccionadas.insert(clave);
+            relacionadas_.Elegidas.try_emplace(clave, h.NombreLista, h.Tabla);
+        }
+    }
+
+    // Each selected table is read once and written by every engine still
+    // running. False when the run ended before the last table.
+    bool EscriboTablas(BaseDatos& base)
+    {
+        for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristas_)) {
+            const EntradaLista& entrada = *elegida;
+            if (!HayVivos() || Detengo()) return false;
+            std::optional<TableDef> tabla;
+            // What every engine's writers need of the table, worked out once.
+            std::optional<TablaPreparada> preparada;
+            for (auto& m : motores_) {
+                if (!m->Vivo) continue;
+                ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual));
+                try {
+                    if (!tabla) {
+                        tabla = base.Tabla(entrada.Nombre);
+                        preparada.emplace(*tabla, entrada.Nombre);
+                        hijas_.clear();
+                        preparadasHijas_.clear();
+                        if (preparada->HayComplejas) PreparoHijas(*tabla, entrada.Nombre);
+                        GuardoSiRelacionada(entrada, *tabla);
+                    }
+                } catch (const ErrorJet& e) {
+                    FallanTodos(e);
+                    return false;
+                }
+                try {
+                    EscriboTablaMotor(*m, *preparada, preparadasHijas_, p_.Opciones.Datos);
+                } catch (const ErrorJet& e) {
+                    Fallo(*m, e);
+                }
+            }
+        }
+        return true;
+    }
+
+    // The tables of its complex columns come before a table, so that a
+    // second run of a script with DROP drops them before their parent.
+    // A child whose key is longer than the engine builds goes without it.
+    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla, const std::vector<HijaPreparada>& hijas,
+                                  bool conFilas)
+    {
+        m.TextoDatos.clear();
+        m.TextoIndices.clear();
+        Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
+        if (m.D.R.ConservaAccess)
+            for (const HijaPreparada& hija : hijas) {
+                const TablaPreparada& t = ClaveExcede(m.C, *hija.Con) ? *hija.Sin : *hija.Con;
+                EscriboTabla(m.C, t, m.Nombres.Nombro(t), destino);
+            }
+        const NombresTabla* nombres = &m.Nombres.Nombro(tabla);
+        if (m.C.Opciones.Validaciones) nombres = &m.Nombres.NombroReglas(tabla);
+        if (conFilas)
+            for (std::size_t i = 0; i < nombres->Secuencias.size(); ++i)
+                if (!nombres->Secuencias[i].empty())
+                    m.Secuencias[Mayusculas(tabla.NombreLista)] = {nombres->Secuencias[i],
+                                                                   nombres->SecuenciasEscritas[i]};
+        EscriboTabla(m.C, tabla, *nombres, destino);
+        if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, *nombres));
+        m.Datos.Escribir(m.TextoDatos);
+        if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
+    }
+
+    // Asked before each table and every so many rows: a stop ends every
+    // engine still running.
+    bool Detengo()
+    {
+        if (!ui_.Detener()) return false;
+        for (auto& m : motores_)
+            if (m->Vivo) m->Termino(EstadoMotor::Detenido);
+        return true;
+    }
+
+    // The second pass, once every table stands: each selected table's rows,
+    // read once for every engine still running, parents before children.
+    bool EscriboFilas(BaseDatos& base)
+    {
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            m.Resultado.ConFilas = true;
+            m.TextoDatos.clear();
+            m.D.Comentario(m.TextoDatos, "Filas de las tablas");
+            if (!m.D.Literales.Preambulo.empty()) {
+                Relleno(m.TextoDatos, m.D.Literales.Preambulo, {{'E', m.D.R.Terminador}}, true);
+                m.TextoDatos += FinLinea;
+            }
+            m.Datos.Escribir(m.TextoDatos);
+        });
+        std::size_t indice = 0;
+        for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
+            if (!HayVivos() || Detengo()) return false;
+            if (!EscriboFilasTabla(base, *elegida, indice++)) return false;
+        }
+        return HayVivos();
+    }
+
+    // The fields of a table's primary key, in key order, which the tables of
+    // its complex columns repeat.
+    static std::vector<std::size_t> ClavePadre(const TableDef& tabla)
+    {
+        std::vector<std::size_t> campos;
+        for (const Index& idx : tabla.Indexes) {
+            if (!idx.Primary) continue;
+            for (const ColumnaClave& col : ColumnasDe(idx.Fields)) {
+                const std::size_t k = PosicionCampo(tabla, col.Nombre);
+                if (k < tabla.Fields.size()) campos.push_back(k);
+            }
+            break;
+        }
+        return campos;
+    }
+
+    // One table's rows to every engine still running. Rows stream from the
+    // database to the files; the text waits in memory only up to a bound.
+    bool EscriboFilasTabla(BaseDatos& base, const EntradaLista& entrada, std::size_t indice)
+    {
+        constexpr std::uint64_t FilasPorAviso = 1000;
+        // Small enough that the text is still in the cache when it is copied out.
+        constexpr std::size_t TextoMaximo = 64u << 10;
+        std::optional<TableDef> tabla;
+        std::unique_ptr<FilasTabla> filas;
+        try {
+            tabla = base.Tabla(entrada.Nombre);
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return false;
+        }
+        const TablaPreparada preparada(*tabla, entrada.Nombre);
+        std::vector<TablaHija> hijas;
+        std::vector<std::unique_ptr<TablaPreparada>> preparadas;
+        if (preparada.HayComplejas) hijas = TablasHijas(*tabla, entrada.Nombre);
+        for (const TablaHija& h : hijas) preparadas.push_back(std::make_unique<TablaPreparada>(h.Tabla, h.NombreLista));
+        const std::vector<std::size_t> clave = hijas.empty() ? std::vector<std::size_t>() : ClavePadre(*tabla);
+
+        std::vector<std::unique_ptr<CargaTabla>> cargas(motores_.size());
+        for (std::size_t k = 0; k < motores_.size(); ++k) {
+            MotorEnCurso& m = *motores_[k];
+            if (!m.Vivo) continue;
+            std::vector<TablaDeFilas> deHijas;
+            if (m.D.R.ConservaAccess)
+                for (std::size_t j = 0; j < hijas.size(); ++j)
+                    deHijas.push_back({*preparadas[j], m.Nombres.Columnas(*preparadas[j]), clave, hijas[j].Columna});
+            const auto secuencia = m.Secuencias.find(Mayusculas(entrada.Nombre));
+            m.TextoDatos.clear();
+            cargas[k] = std::make_unique<CargaTabla>(
+                m.C, TablaDeFilas{preparada, m.Nombres.Columnas(preparada)}, std::move(deHijas),
+                secuencia == m.Secuencias.end() ? SecuenciaEscrita{} : secuencia->second, m.TextoDatos);
+        }
+        ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, 0));
+        try {
+            filas = base.Filas(entrada.Nombre);
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return false;
+        }
+        const std::uint64_t previstas = filas->Previstas();
+        ui_.AvanceFilas(indice, 0, previstas);
+        std::uint64_t leidas = 0;
+        std::vector<std::exception_ptr> fallos(motores_.size());
+        const auto escribo = [&](std::size_t k) {
+            MotorEnCurso& m = *motores_[k];
+            if (!m.Vivo) return;
+            try {
+                for (std::size_t j = 0; j < enLote_; ++j) {
+                    cargas[k]->Fila(lote_[j]);
+                    if (m.TextoDatos.size() >= TextoMaximo) {
+                        m.Datos.Escribir(m.TextoDatos);
+                        m.TextoDatos.clear();
+                    }
+                }
+            } catch (...) {
+                fallos[k] = std::current_exception();
+            }
+        };
+        for (bool quedan = true; quedan;) {
+            try {
+                quedan = LeoLote(*filas, leidas, FilasPorAviso);
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return false;
+            }
+            EquipoDeFilas().Reparto(motores_.size(), escribo);
+            for (std::size_t k = 0; k < motores_.size(); ++k) {
+                if (!fallos[k]) continue;
+                const std::exception_ptr fallo = std::exchange(fallos[k], nullptr);
+                try {
+                    std::rethrow_exception(fallo);
+                } catch (const ErrorJet& e) {
+                    Fallo(*motores_[k], e);
+                }
+            }
+            if (enLote_ > 0 && leidas % FilasPorAviso == 0) {
+                ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+                ui_.AvanceFilas(indice, leidas, previstas);
+                if (!HayVivos() || Detengo()) return false;
+            }
+        }
+        if (leidas % FilasPorAviso != 0 && leidas > FilasPorAviso)
+            ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+        ui_.AvanceFilas(indice, leidas, std::max(previstas, leidas));
+        for (std::size_t k = 0; k < motores_.size(); ++k) {
+            MotorEnCurso& m = *motores_[k];
+            if (!m.Vivo) continue;
+            try {
+                cargas[k]->Termino();
+                m.Datos.Escribir(m.TextoDatos);
+                m.TextoDatos.clear();
+                m.Resultado.Filas += cargas[k]->Filas();
+                m.Resultado.ValoresNulos += cargas[k]->Nulos();
+            } catch (const ErrorJet& e) {
+                Fallo(m, e);
+            }
+        }
+        return true;
+    }
+
+    // The next rows into lote_, up to the next multiple of `aviso` read and
+    // a bound on their texts and data; false when the table has no more.
+    bool LeoLote(FilasTabla& filas, std::uint64_t& leidas, std::uint64_t aviso)
+    {
+        constexpr std::size_t BytesMaximos = 4u << 20;
+        std::size_t bytes = 0;
+        enLote_ = 0;
+        do {
+            if (enLote_ == lote_.size()) lote_.emplace_back();
+            std::vector<Valor>& fila = lote_[enLote_];
+            if (!filas.Siguiente(fila)) return false;
+            ++enLote_;
+            ++leidas;
+            for (const Valor& v : fila) bytes += v.Texto.size() + v.Bytes.size() + v.Filas.size() * sizeof(Valor);
+        } while (leidas % aviso != 0 && bytes < BytesMaximos);
+        return true;
+    }
+
+    // Each engine writes a batch of rows on its own, so the engines are
+    // shared among the processor's cores; their scripts do not depend on
+    // the share.
+    Equipo& EquipoDeFilas()
+    {
+        if (!equipo_) {
+            const auto vivos = static_cast<unsigned>(
+                std::count_if(motores_.begin(), motores_.end(), [](const auto& m) { return m->Vivo; }));
+            equipo_.emplace(std::min(Equipo::AyudantesUtiles(), vivos > 0 ? vivos - 1 : 0));
+        }
+        return *equipo_;
+    }
+
+    // Runs `paso` for every engine still running; a failure ends that engine alone.
+    template <typename Paso>
+    void ParaCadaVivo(Paso paso)
+    {
+        for (auto& m : motores_) {
+            if (!m->Vivo) continue;
+            try {
+                paso(*m);
+            } catch (const ErrorJet& e) {
+                Fallo(*m, e);
+            }
+        }
+    }
+
+    bool HayVivos() const
+    {
+        return std::any_of(motores_.begin(), motores_.end(), [](const auto& m) { return m->Vivo; });
+    }
+
+    void Fallo(MotorEnCurso& m, const ErrorJet& e)
+    {
+        m.Termino(EstadoMotor::Fallido, &e);
+        Informo(e);
+    }
+
+    // The database or a table failed: one message ends every engine still running.
+    void FallanTodos(const ErrorJet& e)
+    {
+        for (auto& m : motores_)
+            if (m->Vivo) m->Termino(EstadoMotor::Fallido, &e);
+        Informo(e);
+    }
+
+    void Informo(const ErrorJet& e)
+    {
+        ui_.FinMotor();
+        ui_.MostrarError(e.Numero, e.Descripcion);
+        if (HayVivos()) ui_.InicioMotor();
+    }
+
+    std::vector<ResultadoMotor> Resultados() const
+    {
+        std::vector<ResultadoMotor> resultados;
+        for (const auto& m : motores_) {
+            ResultadoMotor r = m->Resultado;
+            const std::string& ruta = p_.TXTArchivo[m->Cual];
+            r.Datos = RutaAbsoluta(ruta);
+            r.TamanoDatos = Tamano(ruta, m->Datos);
+            if (ConIndices(m->Cual)) {
+                r.Indices = RutaAbsoluta(RutaIndice(ruta));
+                r.TamanoIndices = Tamano(RutaIndice(ruta), m->IndicesPropio);
+            }
+            resultados.push_back(std::move(r));
+        }
+        return resultados;
+    }
+
+    const ParametrosCorrida& p_;
+    const Configuracion& config_;
+    InterfazUsuario& ui_;
+    std::vector<Consulta> consultas_;
+    std::vector<std::unique_ptr<MotorEnCurso>> motores_;
+    std::vector<Relation> relaciones_;
+    // The tables of the current table's complex columns.
+    std::vector<TablaHija> hijas_;
+    std::vector<HijaPreparada> preparadasHijas_;
+    // The relationships of every such table to its parent, and the run's
+    // list with those tables after it.
+    std::vector<Relation> relacionesHijas_;
+    std::vector<EntradaLista> listaConHijas_ = p_.List1;
+    TablasRelacionadas relacionadas_;
+    std::unordered_set<std::string> necesarias_;  // upper-cased list names
+    // With DROP: child and parent of each foreign key the run may write.
+    std::vector<std::pair<std::string, std::string>> aristas_;
+    // With the rows: parent and child of each enforced relationship between
+    // two selected tables.
+    std::vector<std::pair<std::string, std::string>> aristasFilas_;
+    // The rows read and not yet written, their storage kept between batches.
+    std::vector<std::vector<Valor>> lote_;
+    std::size_t enLote_ = 0;
+    std::optional<Equipo> equipo_;
+};
+
+std::vector<int> TodosLosMotores()
+{
+    std::vector<int> cuales(CantidadMotores);
+    for (int k = 0; k < CantidadMotores; ++k) cuales[k] = k;
+    return cuales;
+}
+
+}  // namespace
+
+bool ConArchivoIndices(int cual, const OpcionesScript& opciones)
+{
+    return opciones.Indices && !Rasgos(cual, VersionDe(opciones)).IndicesEnLinea;
+}
+
+std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                                           OrigenDatos& origen, InterfazUsuario& interfaz)
+{
+    return Corrida(parametros, configuracion, interfaz).Corro(origen, TodosLosMotores());
+}
+
+bool GenerarScrip(int Cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                  OrigenDatos& origen, InterfazUsuario& interfaz)
+{
+    return TodosEscritos(Corrida(parametros, configuracion, interfaz).Corro(origen, {Cual}));
+}
+
+bool TodosEscritos(const std::vector<ResultadoMotor>& resultados)
+{
+    return std::all_of(resultados.begin(), resultados.end(),
+                       [](const ResultadoMotor& r) { return r.Estado == EstadoMotor::Escrito; });
+}
+
+bool GenerarTodos(const ParametrosCorrida& parametros, const Configuracion& configuracion, OrigenDatos& origen,
+                  InterfazUsuario& interfaz)
+{
+    return TodosEscritos(GenerarMotores(parametros, configuracion, origen, interfaz));
+}
+
+}  // namespace tarvilo

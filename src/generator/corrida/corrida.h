@@ -1,0 +1,72 @@
+// The script run: every ticked engine in one pass over the tables, what it
+// needs from the front end that starts it, and what it tells it back.
+#pragma once
+
+#include "equivalences/equivalencias.h"
+#include "generator/corrida/interfaz.h"
+#include "generator/corrida/opciones.h"
+#include "model/base_datos.h"
+#include "generator/motores/registro.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvilo {
+
+enum class EstadoMotor { Escrito, Fallido, Detenido };
+
+// What a run did with one ticked engine, for the front end to show. Paths
+// are absolute, as the user gave them; a size is the file's after the run
+// (the bytes written when it is not a regular file). The error is the one
+// reported for the engine, or for the whole run when it ended every engine.
+struct ResultadoMotor {
+    int Cual = 0;
+    std::string Datos;
+    std::string Indices;  // empty when the engine has no separate index file
+    std::uintmax_t TamanoDatos = 0;
+    std::uintmax_t TamanoIndices = 0;
+    EstadoMotor Estado = EstadoMotor::Fallido;
+    long NumeroError = 0;
+    std::string DescripcionError;
+    // What the script leaves out and says so in a comment: each saved
+    // query that is no view, with the reason.
+    std::vector<std::string> Avisos;
+    // With the rows (OpcionesScript::Datos): how many the data file loads,
+    // the tables of complex columns included, and how many values go in as
+    // NULL because the column cannot hold them, each named in a comment line.
+    bool ConFilas = false;
+    std::uint64_t Filas = 0;
+    std::uint64_t ValoresNulos = 0;
+};
+
+// "Generando Tabla <name> para <caption>".
+std::string TextoProgreso(const std::string& tabla, int cual);
+
+// "Generando filas de Tabla <name>: <rows> filas", the rows grouped by
+// thousands with "." (the rows of one table, for every engine at once).
+std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas);
+
+// 1234567 as "1.234.567".
+std::string Miles(std::uint64_t n);
+
+// Whether engine Cual writes a separate index file with these options.
+bool ConArchivoIndices(int cual, const OpcionesScript& opciones);
+
+// Writes the scripts of every ticked engine: the database is opened once and
+// each selected table is read once and written by engines 0 to 10 in turn.
+// One result per ticked engine, in engine order.
+std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                                           OrigenDatos& origen, InterfazUsuario& interfaz);
+
+// The same run for engine Cual alone, when it is ticked. Returns Ok: false
+// when an output file could not be opened or a failure was reported.
+bool GenerarScrip(int Cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                  OrigenDatos& origen, InterfazUsuario& interfaz);
+
+// GenerarMotores; true when every ticked engine was written.
+bool GenerarTodos(const ParametrosCorrida& parametros, const Configuracion& configuracion, OrigenDatos& origen,
+                  InterfazUsuario& interfaz);
+bool TodosEscritos(const std::vector<ResultadoMotor>& resultados);
+
+}  // namespace tarvilo

@@ -1,0 +1,87 @@
+// The rows of one table as one engine's script loads them: INSERT
+// statements (or the engine's bulk form) in transactions, the autonumber
+// set to continue after them, and a comment line for every value the
+// column cannot hold, which goes in as NULL. Text only: the run moves it
+// to the files.
+#pragma once
+
+#include "generator/escritores/escritores.h"
+#include "generator/escritores/valores.h"
+#include "model/filas.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvilo {
+
+// A table that takes rows: the table itself, or the table that holds one of
+// its multi-value or attachment columns (hijas.h).
+struct TablaDeFilas {
+    const TablaPreparada& T;
+    // Its table and column names as the script wrote them.
+    NombresTabla Nombres;
+    // The table of a complex column: the parent's fields that its key
+    // repeats, in its column order, and the complex column of the parent.
+    std::vector<std::size_t> ClavePadre{};
+    std::optional<std::size_t> Compleja{};
+};
+
+// The sequence or generator of a table's autonumber as the script named it;
+// an empty name where the engine has none.
+struct SecuenciaEscrita {
+    std::string Nombre;
+    Escritura Forma = Escritura::PorVer;
+};
+
+class CargaTabla {
+public:
+    // `salida`: the engine's text, which the run empties into its file.
+    CargaTabla(const Contexto& c, TablaDeFilas tabla, std::vector<TablaDeFilas> hijas, SecuenciaEscrita secuencia,
+               std::string& salida);
+    CargaTabla(const CargaTabla&) = delete;
+    CargaTabla& operator=(const CargaTabla&) = delete;
+    ~CargaTabla();
+
+    // One row of the table, one value per field of its record; the values
+    // of its complex columns go to their tables.
+    void Fila(const std::vector<Valor>& fila);
+    // After the last row: the open statements and transaction are ended
+    // and the autonumber continues after the largest value loaded.
+    void Termino();
+
+    // Rows written, the tables of complex columns included, and values
+    // written as NULL because the column cannot hold them.
+    std::uint64_t Filas() const { return filas_; }
+    std::uint64_t Nulos() const { return nulos_; }
+
+private:
+    struct Grupo;
+    bool Calculada(const TablaPreparada& t, const NombresTabla& n, std::size_t i) const;
+    void EscriboFila(Grupo& g, const std::vector<Valor>& valores);
+    void CierroSentencia(Grupo& g);
+    void AbroTransaccion();
+    void CierroTransaccion();
+    void Linea(std::string_view plantilla);
+    void AgregoClave(std::string& s, const Grupo& g, const std::vector<Valor>& valores) const;
+    std::string CondicionClave(const Grupo& g, const std::vector<Valor>& valores);
+    bool Anexo(Grupo& g, std::size_t k, const std::vector<Valor>& valores);
+
+    const Contexto& c_;
+    const FormatosLiteral& f_;
+    std::string& salida_;
+    std::vector<Grupo> grupos_;  // the table first, then its complex columns' tables
+    SecuenciaEscrita secuencia_;
+    std::optional<std::size_t> autonumerico_;  // its field, where the script writes it
+    std::optional<std::int64_t> maximo_;
+    std::vector<Valor> hija_;  // a row of a complex column's table, reused
+    ValorListo listo_;
+    std::string valor_, nota_;
+    bool empezada_ = false, transaccion_ = false;
+    std::uint64_t filasTransaccion_ = 0;
+    std::uint64_t filas_ = 0, nulos_ = 0;
+};
+
+}  // namespace tarvilo

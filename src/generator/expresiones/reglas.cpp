@@ -1,0 +1,117 @@
+// What Access computes and checks in a table, where the engine can do the
+// same: validation rules as CHECK constraints, calculated columns as
+// columns the engine computes. The expressions go through the one
+// translator of Access expressions; what it cannot take is named in a
+// comment with the reason, never dropped silently.
+#include "generator/escritores/escritores.h"
+#include "generator/expresiones/expresiones.h"
+#include "model/texto.h"
+
+#include <cctype>
+
+namespace tarvilo {
+
+namespace {
+
+ExpresionTraducida Traduzco(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view access,
+                            UsoExpresion uso, std::string_view columna)
+{
+    const TableDef& tdf = t.Tdf;
+    const auto nombre = [&](std::string_view campo) -> std::optional<std::string> {
+        const std::size_t i = PosicionCampo(tdf, campo);
+        if (i == tdf.Fields.size() || t.Complejas[i]) return std::nullopt;
+        std::string s;
+        c.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
+        return s;
+    };
+    const auto clase = [&](std::string_view campo) {
+        const std::size_t i = PosicionCampo(tdf, campo);
+        return i == tdf.Fields.size() ? ClaseValor::Desconocida : ClaseDeCampo(tdf.Fields[i].Type);
+    };
+    return TraduzcoExpresion(c.D, access, uso, columna, nombre, clase);
+}
+
+bool IgualesSinMayusculas(std::string_view a, std::string_view b)
+{
+    return Mayusculas(a) == Mayusculas(b);
+}
+
+// A calculated column's expression with every other calculated column it
+// names written out in its place, in parentheses: engines compute a column
+// only from stored ones. Deeper than the table has columns is a cycle.
+std::optional<std::string> Expandida(const TableDef& tdf, std::string_view expresion, std::size_t profundidad = 0)
+{
+    if (profundidad > tdf.Fields.size()) return std::nullopt;
+    std::string r;
+    for (std::size_t i = 0; i < expresion.size(); ++i) {
+        if (expresion[i] != '[') {
+            r += expresion[i];
+            continue;
+        }
+        const std::size_t fin = expresion.find(']', i);
+        if (fin == std::string_view::npos) return std::string(expresion);  // the translator says why
+        const std::string_view nombre = expresion.substr(i + 1, fin - i - 1);
+        const Field* calculado = nullptr;
+        for (const Field& f : tdf.Fields)
+            if (!f.Expression.empty() && IgualesSinMayusculas(f.Name, nombre)) calculado = &f;
+        if (calculado == nullptr) {
+            r.append(expresion.substr(i, fin - i + 1));
+        } else {
+            const auto dentro = Expandida(tdf, calculado->Expression, profundidad + 1);
+            if (!dentro) return std::nullopt;
+            r += '(' + *dentro + ')';
+        }
+        i = fin;
+    }
+    return r;
+}
+
+}  // namespace
+
+ExpresionTraducida ColumnaGenerada(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t i)
+{
+    const auto expandida = Expandida(t.Tdf, t.Tdf.Fields[i].Expression);
+    if (!expandida) return {"", "las columnas calculadas se nombran unas a otras en círculo"};
+    return Traduzco(c, t, n, *expandida, UsoExpresion::Generada, "");
+}
+
+bool ConColumnaGenerada(const Contexto& c, const Field& campo)
+{
+    return !campo.Expression.empty() && !c.D.R.ColumnaGenerada.empty();
+}
+
+void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)
+{
+    const TableDef& tdf = t.Tdf;
+    std::string tabla;
+    c.D.AgregoObjeto(tabla, n.Tabla, n.TablaEscrita);
+    for (const NombresTabla::Regla& regla : n.Reglas) {
+        const bool deTabla = regla.Campo >= tdf.Fields.size();
+        const Field* campo = deTabla ? nullptr : &tdf.Fields[regla.Campo];
+        std::string access;
+        if (regla.NoVacio)
+            access = campo->Type == tipo::Memo ? "Len([" + campo->Name + "])>0" : "<>\"\"";
+        else
+            access = std::string(Recortar(deTabla ? tdf.ValidationRule : campo->ValidationRule));
+        const std::string que = deTabla ? n.Tabla : n.Tabla + "." + n.Columnas[regla.Campo];
+        const std::string descripcion =
+            regla.NoVacio ? "Cadena vacía no permitida en " + que : "Regla de validación de " + que;
+        ExpresionTraducida x;
+        if (c.D.R.AgregaRegla.empty())
+            x.Motivo = "este motor no tiene restricciones CHECK";
+        else
+            x = Traduzco(c, t, n, access, UsoExpresion::Check, deTabla ? "" : std::string_view(campo->Name));
+        if (x.Texto.empty()) {
+            c.D.Comentario(datos, descripcion + " omitida: " + access + " (" + x.Motivo + ")");
+            continue;
+        }
+        const std::string& mensaje = deTabla ? tdf.ValidationText : campo->ValidationText;
+        if (!regla.NoVacio && !mensaje.empty()) c.D.Comentario(datos, descripcion + ", en Access " + access + ": ", mensaje);
+        std::string nombre;
+        c.D.AgregoIdentificador(nombre, regla.Nombre, regla.Escrita);
+        Relleno(datos, c.D.R.AgregaRegla, {{'T', tabla}, {'N', nombre}, {'X', x.Texto}});
+        Linea(datos, c.D.R.Terminador);
+    }
+}
+
+}  // namespace tarvilo
