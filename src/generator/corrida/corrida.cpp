@@ -2,8 +2,10 @@
 
 #include "generator/corrida/equipo.h"
 #include "generator/escritores/escritores.h"
+#include "generator/escritores/filas_vivas.h"
 #include "generator/escritores/hijas.h"
 #include "generator/escritores/inserciones.h"
+#include "generator/escritores/sentencias.h"
 #include "generator/corrida/salida.h"
 #include "generator/expresiones/vistas.h"
 #include "model/texto.h"
@@ -174,7 +176,44 @@ struct MotorEnCurso {
     // by upper-cased list name, for the statement that sets it after them.
     std::unordered_map<std::string, SecuenciaEscrita> Secuencias;
 
+    // A live target instead of the files: the data file's text goes to it
+    // statement by statement at once, the index file's once the rows are in.
+    SalidaViva* Conexion = nullptr;
+    std::optional<PartoSentencias> Partes;
+    std::string Pospuesto;
+    bool Pospone = true;
+
     ArchivoScrip& Indices() { return Separado ? IndicesPropio : Datos; }
+
+    // `tabla`: the list name the text belongs to, for a live target's messages.
+    void EscriboDatos(std::string_view texto, const std::string& tabla = {})
+    {
+        if (Conexion == nullptr) Datos.Escribir(texto);
+        else Ejecuto(texto, tabla);
+    }
+    void EscriboIndices(std::string_view texto, const std::string& tabla = {})
+    {
+        if (Conexion == nullptr) Indices().Escribir(texto);
+        else if (Pospone) Pospuesto += texto;
+        else Ejecuto(texto, tabla);
+    }
+    // The rows are in: what waited for them goes to the live target.
+    void SueltoPospuesto()
+    {
+        if (Conexion == nullptr || !Pospone) return;
+        Pospone = false;
+        Ejecuto(Pospuesto, {});
+        Pospuesto.clear();
+        Pospuesto.shrink_to_fit();
+    }
+
+    void Ejecuto(std::string_view texto, const std::string& tabla)
+    {
+        if (!Partes) Partes.emplace(D);
+        std::vector<std::string> sentencias;
+        Partes->Agrego(texto, sentencias);
+        for (const std::string& s : sentencias) Conexion->Ejecuto(s, tabla);
+    }
 
     void Termino(EstadoMotor estado, const ErrorJet* error = nullptr)
     {
@@ -215,8 +254,9 @@ std::uintmax_t Tamano(const std::string& ruta, const ArchivoScrip& archivo)
 
 class Corrida {
 public:
-    Corrida(const ParametrosCorrida& p, const Configuracion& config, InterfazUsuario& ui)
-        : p_(p), config_(config), ui_(ui)
+    // With `conexion`, the run's one engine goes to that live target instead of its files.
+    Corrida(const ParametrosCorrida& p, const Configuracion& config, InterfazUsuario& ui, SalidaViva* conexion = nullptr)
+        : p_(p), config_(config), ui_(ui), conexion_(conexion)
     {
     }
 
@@ -226,7 +266,14 @@ public:
         ui_.InicioMotor();
         for (int cual : cuales)
             if (p_.CHKScript.at(cual)) motores_.push_back(std::make_unique<MotorEnCurso>(cual, p_.Opciones, config_, p_.List1));
-        AbroArchivos();
+        if (conexion_ != nullptr) {
+            for (auto& m : motores_) {
+                m->Conexion = conexion_;
+                m->Separado = true;
+            }
+        } else {
+            AbroArchivos();
+        }
         if (HayVivos()) Escribo(origen);
         ui_.FinMotor();
         ui_.MostrarProgreso("");
@@ -280,10 +327,11 @@ private:
             FallanTodos(e);
             return;
         }
-        ParaCadaVivo([&](MotorEnCurso& m) {
-            EscriboCabecera(m.D, "Script para la creación de Bases de Datos ", m.Datos, ui_);
-            if (m.Separado) EscriboCabecera(m.D, "Script para la creación de Indices ", m.IndicesPropio, ui_);
-        });
+        if (conexion_ == nullptr)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                EscriboCabecera(m.D, "Script para la creación de Bases de Datos ", m.Datos, ui_);
+                if (m.Separado) EscriboCabecera(m.D, "Script para la creación de Indices ", m.IndicesPropio, ui_);
+            });
         if (p_.Opciones.ClavesForaneas || p_.Opciones.Datos) {
             try {
                 LeoRelaciones(*base);
@@ -301,7 +349,9 @@ private:
             }
         }
         if (!EscriboTablas(*base)) return;
+        if (conexion_ != nullptr) conexion_->TablasEscritas();
         if (p_.Opciones.Datos && !EscriboFilas(*base)) return;
+        ParaCadaVivo([](MotorEnCurso& m) { m.SueltoPospuesto(); });
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
@@ -312,14 +362,14 @@ private:
                 } else {
                     EscriboClavesForaneas(m.C, m.Nombres, relaciones_, relacionadas_, m.TextoIndices);
                 }
-                m.Indices().Escribir(m.TextoIndices);
+                m.EscriboIndices(m.TextoIndices);
             });
         std::vector<std::vector<EntradaLista>> vistas(CantidadMotores);
         if (p_.Opciones.Vistas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoDatos.clear();
                 const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos);
-                m.Datos.Escribir(m.TextoDatos);
+                m.EscriboDatos(m.TextoDatos);
                 for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
                 for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
             });
@@ -330,8 +380,13 @@ private:
                 std::vector<EntradaLista> lista = m.D.R.ConservaAccess ? listaConHijas_ : p_.List1;
                 lista.insert(lista.end(), vistas[m.Cual].begin(), vistas[m.Cual].end());
                 EscriboPermisos(m.C, lista, m.TextoIndices);
-                m.Indices().Escribir(m.TextoIndices);
+                m.EscriboIndices(m.TextoIndices);
             });
+        if (conexion_ != nullptr) {
+            Verifico(*base);
+            ParaCadaVivo([](MotorEnCurso& m) { m.Termino(EstadoMotor::Escrito); });
+            return;
+        }
         ParaCadaVivo([&](MotorEnCurso& m) {
             // Both files are complete before either takes its place.
             m.Datos.Vaciar();
@@ -453,7 +508,9 @@ private:
     {
         m.TextoDatos.clear();
         m.TextoIndices.clear();
-        Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
+        // A migration adds the constraints and descriptions once the rows are in.
+        Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos,
+                        m.Conexion != nullptr ? m.TextoIndices : m.TextoDatos};
         if (m.D.R.ConservaAccess)
             for (const HijaPreparada& hija : hijas) {
                 const TablaPreparada& t = ClaveExcede(m.C, *hija.Con) ? *hija.Sin : *hija.Con;
@@ -468,8 +525,9 @@ private:
                                                                    nombres->SecuenciasEscritas[i]};
         EscriboTabla(m.C, tabla, *nombres, destino);
         if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, *nombres));
-        m.Datos.Escribir(m.TextoDatos);
-        if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
+        const std::string lista(tabla.NombreLista);
+        m.EscriboDatos(m.TextoDatos, lista);
+        if (m.Separado) m.EscriboIndices(m.TextoIndices, lista);
     }
 
     // Asked before each table and every so many rows: a stop ends every
@@ -494,14 +552,102 @@ private:
                 Relleno(m.TextoDatos, m.D.Literales.Preambulo, {{'E', m.D.R.Terminador}}, true);
                 m.TextoDatos += FinLinea;
             }
-            m.Datos.Escribir(m.TextoDatos);
+            m.EscriboDatos(m.TextoDatos);
         });
         std::size_t indice = 0;
         for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
             if (!HayVivos() || Detengo()) return false;
-            if (!EscriboFilasTabla(base, *elegida, indice++)) return false;
+            const bool sigue = conexion_ != nullptr ? EscriboFilasVivas(base, *motores_.front(), *elegida)
+                                                    : EscriboFilasTabla(base, *elegida, indice);
+            ++indice;
+            if (!sigue) return false;
         }
         return HayVivos();
+    }
+
+    // One table as a live target took its rows, to read them again.
+    struct CargaViva {
+        TablaViva Tabla;
+        std::string Lista;  // the Access table its rows come from
+        std::vector<ColumnaFila> Columnas;
+        std::vector<std::size_t> ClaveDelPadre;
+        std::optional<std::size_t> Compleja;  // the table of a complex column: the parent's field
+    };
+
+    static CargaViva PreparoCarga(const MotorEnCurso& m, const TablaPreparada& t, const NombresTabla& n,
+                                  std::string lista)
+    {
+        CargaViva c{{std::string(t.NombreLista), {}, {}, {}}, std::move(lista), ColumnasDeFilas(m.C, t, n), {}, {}};
+        m.D.AgregoObjeto(c.Tabla.Nombre, n.Tabla, n.TablaEscrita);
+        for (const ColumnaFila& col : c.Columnas) {
+            if (t.EnClave[col.Campo]) c.Tabla.Clave.push_back(c.Tabla.Columnas.size());
+            c.Tabla.Columnas.push_back(
+                {col.Nombre, ClaseDeTipo(t.Tdf.Fields[col.Campo].Type), col.Tipo.Nombre, col.Tipo.Escala});
+        }
+        return c;
+    }
+
+    static std::unique_ptr<FilasVivas> FilasDe(BaseDatos& base, const MotorEnCurso& m, const CargaViva& c)
+    {
+        if (!c.Compleja) return std::make_unique<FilasVivas>(m.D.Literales, c.Columnas, base.Filas(c.Lista));
+        return std::make_unique<FilasVivas>(m.D.Literales, c.Columnas, base.Filas(c.Lista), c.ClaveDelPadre, *c.Compleja);
+    }
+
+    // One table's rows, and its complex columns' tables' after them, to a
+    // live target; the rows stream from the database to the target. False
+    // when the run ended.
+    bool EscriboFilasVivas(BaseDatos& base, MotorEnCurso& m, const EntradaLista& entrada)
+    {
+        try {
+            const TableDef tabla = base.Tabla(entrada.Nombre);
+            const TablaPreparada preparada(tabla, entrada.Nombre);
+            std::vector<CargaViva> cargas{PreparoCarga(m, preparada, m.Nombres.Columnas(preparada), entrada.Nombre)};
+            const std::vector<TablaHija> hijas =
+                preparada.HayComplejas && m.D.R.ConservaAccess ? TablasHijas(tabla, entrada.Nombre) : std::vector<TablaHija>();
+            const std::vector<std::size_t> clave = hijas.empty() ? std::vector<std::size_t>() : ClavePadre(tabla);
+            for (const TablaHija& h : hijas) {
+                const TablaPreparada p(h.Tabla, h.NombreLista);
+                cargas.push_back(PreparoCarga(m, p, m.Nombres.Columnas(p), entrada.Nombre));
+                cargas.back().ClaveDelPadre = clave;
+                cargas.back().Compleja = h.Columna;
+            }
+            for (CargaViva& c : cargas) {
+                const std::unique_ptr<FilasVivas> filas = FilasDe(base, m, c);
+                std::optional<std::size_t> autonumerico;
+                if (!c.Compleja) autonumerico = AutonumericoDeFilas(preparada, c.Columnas);
+                if (autonumerico) filas->Vigilo(*autonumerico);
+                m.Resultado.Filas += conexion_->Cargo(c.Tabla, *filas);
+                m.Resultado.ValoresNulos += filas->Nulos();
+                if (autonumerico && filas->Maximo()) {
+                    const auto secuencia = m.Secuencias.find(Mayusculas(entrada.Nombre));
+                    m.TextoDatos.clear();
+                    ContinuoAutonumerico(m.C, c.Tabla.Nombre, m.Nombres.Columnas(preparada), *autonumerico,
+                                         secuencia == m.Secuencias.end() ? SecuenciaEscrita{} : secuencia->second,
+                                         *filas->Maximo(), m.TextoDatos);
+                    m.EscriboDatos(m.TextoDatos, entrada.Nombre);
+                }
+                if (conexion_->Verifica()) cargadas_.push_back(std::move(c));
+            }
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return false;
+        }
+        return true;
+    }
+
+    // Every loaded table's rows again, for the live target to compare with what it holds.
+    void Verifico(BaseDatos& base)
+    {
+        if (!conexion_->Verifica()) return;
+        for (const CargaViva& c : cargadas_) {
+            if (!HayVivos() || Detengo()) return;
+            try {
+                conexion_->Verifico(c.Tabla, *FilasDe(base, *motores_.front(), c));
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return;
+            }
+        }
     }
 
     // The fields of a table's primary key, in key order, which the tables of
@@ -700,6 +846,10 @@ private:
         std::vector<ResultadoMotor> resultados;
         for (const auto& m : motores_) {
             ResultadoMotor r = m->Resultado;
+            if (conexion_ != nullptr) {
+                resultados.push_back(std::move(r));
+                continue;
+            }
             const std::string& ruta = p_.TXTArchivo[m->Cual];
             r.Datos = RutaAbsoluta(ruta);
             r.TamanoDatos = Tamano(ruta, m->Datos);
@@ -715,6 +865,9 @@ private:
     const ParametrosCorrida& p_;
     const Configuracion& config_;
     InterfazUsuario& ui_;
+    SalidaViva* conexion_;
+    // With a live target that verifies: every table it took rows for.
+    std::vector<CargaViva> cargadas_;
     std::vector<Consulta> consultas_;
     std::vector<std::unique_ptr<MotorEnCurso>> motores_;
     std::vector<Relation> relaciones_;
@@ -756,6 +909,39 @@ std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, 
                                            OrigenDatos& origen, InterfazUsuario& interfaz)
 {
     return Corrida(parametros, configuracion, interfaz).Corro(origen, TodosLosMotores());
+}
+
+ResultadoMotor MigroMotor(int cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                          OrigenDatos& origen, InterfazUsuario& interfaz, SalidaViva& conexion)
+{
+    ParametrosCorrida p = parametros;
+    p.CHKScript.fill(false);
+    p.CHKScript.at(cual) = true;
+    return Corrida(p, configuracion, interfaz, &conexion).Corro(origen, {cual}).front();
+}
+
+Valor::Clase ClaseDeTipo(int tipo)
+{
+    using C = Valor::Clase;
+    switch (tipo) {
+    case tipo::Boolean: return C::Booleano;
+    case tipo::Byte:
+    case tipo::Integer:
+    case tipo::Long:
+    case tipo::BigInt: return C::Entero;
+    case tipo::Currency: return C::Moneda;
+    case tipo::Single: return C::Simple;
+    case tipo::Double: return C::Doble;
+    case tipo::DateTime: return C::Fecha;
+    case tipo::DateTimeExt: return C::FechaExtendida;
+    case tipo::Decimal: return C::Decimal;
+    case tipo::Text:
+    case tipo::Memo: return C::Texto;
+    case tipo::Binary:
+    case tipo::LongBinary: return C::Binario;
+    case tipo::Guid: return C::Guid;
+    default: return EsComplejo(tipo) ? C::Compleja : C::Nulo;
+    }
 }
 
 bool GenerarScrip(int Cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,

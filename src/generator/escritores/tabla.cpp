@@ -56,8 +56,8 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla
     EscriboColumnas(c, d.Datos, t, n, tabla);
     EscriboClavePrimaria(c, t, n, d.Datos);
     EscriboIndices(c, t, n, d);
-    if (c.Opciones.Validaciones) EscriboReglas(c, t, n, d.Datos);
-    if (c.Opciones.Comentarios) EscriboDescripciones(c, t, n, d.Datos);
+    if (c.Opciones.Validaciones) EscriboReglas(c, t, n, d.Despues);
+    if (c.Opciones.Comentarios) EscriboDescripciones(c, t, n, d.Despues);
 }
 
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices)
