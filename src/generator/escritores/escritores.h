@@ -153,6 +153,8 @@ std::vector<std::string> NotasDescripciones(const Contexto& c, const TablaPrepar
 // table's statements, a CHECK constraint for each rule the engine takes, a
 // comment line with the reason for each it does not.
 void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
+// Per field: read by a CHECK constraint that EscriboReglas writes.
+std::vector<bool> ColumnasEnReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
 
 // Calculated columns: whether the engine computes field `campo`'s column
 // itself (RasgosMotor::ColumnaGenerada), and the expression it computes.

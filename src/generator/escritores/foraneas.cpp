@@ -289,11 +289,22 @@ private:
         }
         if ((r.Attributes & relacion::ActualizaEnCascada) != 0) pedidas.push_back(&ActualizaEnCascada);
 
+        std::optional<std::size_t> conRegla;
+        if (f_.AccionesSinReglas && !pedidas.empty()) {
+            const std::vector<bool> leidas = ColumnasEnReglas(c_, h.Preparada, nh);
+            for (const Par& par : pares)
+                if (leidas[par.Hija]) conRegla = par.Hija;
+        }
         std::string texto;
         for (const Accion* a : pedidas) {
             const std::string sin = "Clave foránea " + nombre + " sin" + std::string(a->Texto) + ": ";
             if (!(f_.*(a->Admite))) {
                 Nota(sin + "este motor no la admite");
+                continue;
+            }
+            if (conRegla) {
+                Nota(sin + "una restricción CHECK lee la columna " + nh.Columnas[*conRegla] +
+                     ", y este motor no cambia por acciones una columna que lee un CHECK");
                 continue;
             }
             if (a->ANulo)

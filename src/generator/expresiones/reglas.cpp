@@ -13,13 +13,15 @@ namespace tarvilo {
 
 namespace {
 
+// `leidos`, when given, gets each field the expression reads.
 ExpresionTraducida Traduzco(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string_view access,
-                            UsoExpresion uso, std::string_view columna)
+                            UsoExpresion uso, std::string_view columna, std::vector<bool>* leidos = nullptr)
 {
     const TableDef& tdf = t.Tdf;
     const auto nombre = [&](std::string_view campo) -> std::optional<std::string> {
         const std::size_t i = PosicionCampo(tdf, campo);
         if (i == tdf.Fields.size() || t.Complejas[i]) return std::nullopt;
+        if (leidos != nullptr) (*leidos)[i] = true;
         std::string s;
         c.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
         return s;
@@ -80,6 +82,56 @@ bool ConColumnaGenerada(const Contexto& c, const Field& campo)
     return !campo.Expression.empty() && !c.D.R.ColumnaGenerada.empty();
 }
 
+namespace {
+
+// One rule of field `campo` (Fields.size() for the table's own) as Access
+// keeps it, and as the engine's CHECK condition or why there is none.
+struct Regla {
+    std::string Access;
+    ExpresionTraducida Condicion;
+};
+
+Regla ReglaDe(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::size_t campo, bool noVacio,
+              std::vector<bool>* leidos = nullptr)
+{
+    const TableDef& tdf = t.Tdf;
+    const bool deTabla = campo >= tdf.Fields.size();
+    const Field* f = deTabla ? nullptr : &tdf.Fields[campo];
+    Regla r;
+    if (noVacio)
+        r.Access = f->Type == tipo::Memo ? "Len([" + f->Name + "])>0" : "<>\"\"";
+    else
+        r.Access = std::string(Recortar(deTabla ? tdf.ValidationRule : f->ValidationRule));
+    if (c.D.R.AgregaRegla.empty())
+        r.Condicion.Motivo = "este motor no tiene restricciones CHECK";
+    else
+        r.Condicion = Traduzco(c, t, n, r.Access, UsoExpresion::Check, deTabla ? "" : std::string_view(f->Name), leidos);
+    return r;
+}
+
+}  // namespace
+
+std::vector<bool> ColumnasEnReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n)
+{
+    const TableDef& tdf = t.Tdf;
+    std::vector<bool> leidos(tdf.Fields.size());
+    if (!c.Opciones.Validaciones) return leidos;
+    const auto leo = [&](std::size_t campo, bool noVacio) {
+        std::vector<bool> estos(tdf.Fields.size());
+        if (ReglaDe(c, t, n, campo, noVacio, &estos).Condicion.Texto.empty()) return;
+        if (campo < tdf.Fields.size()) estos[campo] = true;
+        for (std::size_t i = 0; i < estos.size(); ++i) leidos[i] = leidos[i] || estos[i];
+    };
+    for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
+        const Field& f = tdf.Fields[i];
+        if (t.Complejas[i]) continue;
+        if (!Recortar(f.ValidationRule).empty()) leo(i, false);
+        if (!f.AllowZeroLength && (f.Type == tipo::Text || f.Type == tipo::Memo)) leo(i, true);
+    }
+    if (!Recortar(tdf.ValidationRule).empty()) leo(tdf.Fields.size(), false);
+    return leidos;
+}
+
 void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)
 {
     const TableDef& tdf = t.Tdf;
@@ -88,19 +140,12 @@ void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabl
     for (const NombresTabla::Regla& regla : n.Reglas) {
         const bool deTabla = regla.Campo >= tdf.Fields.size();
         const Field* campo = deTabla ? nullptr : &tdf.Fields[regla.Campo];
-        std::string access;
-        if (regla.NoVacio)
-            access = campo->Type == tipo::Memo ? "Len([" + campo->Name + "])>0" : "<>\"\"";
-        else
-            access = std::string(Recortar(deTabla ? tdf.ValidationRule : campo->ValidationRule));
+        const Regla r = ReglaDe(c, t, n, regla.Campo, regla.NoVacio);
+        const std::string& access = r.Access;
+        const ExpresionTraducida& x = r.Condicion;
         const std::string que = deTabla ? n.Tabla : n.Tabla + "." + n.Columnas[regla.Campo];
         const std::string descripcion =
             regla.NoVacio ? "Cadena vacía no permitida en " + que : "Regla de validación de " + que;
-        ExpresionTraducida x;
-        if (c.D.R.AgregaRegla.empty())
-            x.Motivo = "este motor no tiene restricciones CHECK";
-        else
-            x = Traduzco(c, t, n, access, UsoExpresion::Check, deTabla ? "" : std::string_view(campo->Name));
         if (x.Texto.empty()) {
             c.D.Comentario(datos, descripcion + " omitida: " + access + " (" + x.Motivo + ")");
             continue;

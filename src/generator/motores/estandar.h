@@ -72,6 +72,7 @@ inline constexpr RasgosForanea ForaneaEstandar{
     .BorraEnCascada = true, .BorraANulo = true, .ActualizaEnCascada = true,
     .Referida = ClaveReferida::Restriccion, .Tipos = TiposClave::Libres, .TipoAutonumerico = "%t",
     .CascadasEnArbol = false,
+    .AccionesSinReglas = false,
 };
 
 // ------------------------------------------------------------- expressions

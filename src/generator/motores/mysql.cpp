@@ -129,15 +129,20 @@ constexpr RasgosMotor RasgosMySql8 = Derivado(Actualizado(RasgosMySql), [](Rasgo
 
 // ------------------------------------------------------------ foreign keys
 
-// InnoDB: every action; any unique index as parent; integers of the same
-// size and sign, an autonumber being unsigned until its type is the Long's.
+// InnoDB: every action, but on a column a CHECK reads; any unique index as
+// parent; integers of the same size and sign, an autonumber being unsigned
+// until its type is the Long's.
 constexpr RasgosForanea ForaneasMySql8 = Derivado(ForaneaEstandar, [](RasgosForanea& f) {
     f.Referida = ClaveReferida::IndiceUnico;
     f.Tipos = TiposClave::SinLargo;
+    f.AccionesSinReglas = true;
 });
 
-constexpr RasgosForanea ForaneasMySql =
-    Derivado(ForaneasMySql8, [](RasgosForanea& f) { f.TipoAutonumerico = "INT UNSIGNED"; });
+// The old releases parse CHECK and ignore it.
+constexpr RasgosForanea ForaneasMySql = Derivado(ForaneasMySql8, [](RasgosForanea& f) {
+    f.TipoAutonumerico = "INT UNSIGNED";
+    f.AccionesSinReglas = false;
+});
 
 // ------------------------------------------------------------- expressions
 

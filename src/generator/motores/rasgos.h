@@ -227,6 +227,9 @@ struct RasgosForanea {
     // The cascading actions that one statement sets off may reach a table
     // only once: at most one path of cascades between two tables.
     bool CascadasEnArbol;
+    // No action may change a column that a CHECK constraint reads (MySQL
+    // 8.0 and MariaDB refuse one or the other, whichever comes second).
+    bool AccionesSinReglas;
 };
 
 }  // namespace tarvilo
