@@ -30,7 +30,7 @@ public:
 
     void Ejecuto(const std::string& sentencia, const std::string&) override { Hechos.push_back(sentencia); }
     void TablasEscritas() override { Hechos.push_back("-- tablas escritas"); }
-    std::uint64_t Cargo(const TablaViva& tabla, FilasTabla& filas) override
+    std::uint64_t Cargo(const TablaViva& tabla, FilasVivas& filas) override
     {
         if (tabla.Lista == FallaEn) throw std::runtime_error("el destino cayó");
         Hechos.push_back("-- filas de " + tabla.Lista);
@@ -38,7 +38,10 @@ public:
         return Cargas.back().Filas.size();
     }
     bool Verifica() const override { return ConVerificacion; }
-    void Verifico(const TablaViva& tabla, FilasTabla& filas) override { Verificadas.push_back({tabla, Todas(filas)}); }
+    void Verifico(const TablaViva& tabla, const std::function<std::unique_ptr<FilasTabla>()>& fuente) override
+    {
+        Verificadas.push_back({tabla, Todas(*fuente())});
+    }
 
     const Carga& De(const std::string& lista) const
     {

@@ -642,7 +642,7 @@ private:
         for (const CargaViva& c : cargadas_) {
             if (!HayVivos() || Detengo()) return;
             try {
-                conexion_->Verifico(c.Tabla, *FilasDe(base, *motores_.front(), c));
+                conexion_->Verifico(c.Tabla, [&] { return std::unique_ptr<FilasTabla>(FilasDe(base, *motores_.front(), c)); });
             } catch (const ErrorJet& e) {
                 FallanTodos(e);
                 return;

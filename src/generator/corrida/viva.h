@@ -4,9 +4,12 @@
 // the target only carries it.
 #pragma once
 
+#include "generator/escritores/filas_vivas.h"
 #include "model/filas.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,13 +42,14 @@ public:
     // and descriptions wait until the rows are in).
     virtual void TablasEscritas() = 0;
     // A table's rows, each value already Nulo where the column cannot hold
-    // it; returns how many rows the target took.
-    virtual std::uint64_t Cargo(const TablaViva& tabla, FilasTabla& filas) = 0;
+    // it (FilasVivas counts them); returns how many rows the target took.
+    virtual std::uint64_t Cargo(const TablaViva& tabla, FilasVivas& filas) = 0;
     // Whether the run gives every loaded table's rows again at its end, to
     // be compared with what the target holds.
     virtual bool Verifica() const = 0;
-    // The rows given to Cargo for that table, read again from the database.
-    virtual void Verifico(const TablaViva& tabla, FilasTabla& filas) = 0;
+    // `fuente` reads the rows given to Cargo for that table again from the
+    // database, as many times as it is called.
+    virtual void Verifico(const TablaViva& tabla, const std::function<std::unique_ptr<FilasTabla>()>& fuente) = 0;
 };
 
 // The class of value the reader gives for a field of Access type `tipo`.
