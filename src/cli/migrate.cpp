@@ -206,10 +206,16 @@ int Migro(const OpcionesMigrate& o, const CLI::App& sub)
     const migracion::Informe r = migracion::Migro(p, origen, interfaz);
     interfaz.Limpio();
     if (r.Estado == migracion::Final::Uso) return ErrorDeUso(sub, r.Error);
-    for (const std::string& l : migracion::TablaFinal(r)) std::cout << l << "\n";
-    std::cout << std::flush;
+    // No table to show when no row moved and no view was made.
+    if (!r.Filas.empty()) {
+        for (const std::string& l : migracion::TablaFinal(r)) std::cout << l << "\n";
+        std::cout << std::flush;
+    }
     if (r.Estado == migracion::Final::Hecha) {
-        std::cout << "Migrada a " << r.Destino << (r.Verificada ? ": todas las filas llegaron iguales." : ", sin verificar.")
+        std::cout << "Migrada a " << r.Destino
+                  << (o.SoloEsquema    ? ": solo el esquema, sin filas."
+                      : r.Verificada ? ": todas las filas llegaron iguales."
+                                     : ", sin verificar.")
                   << std::endl;
         return 0;
     }
