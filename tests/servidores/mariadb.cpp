@@ -53,7 +53,9 @@ const char* const ConsultaTablas =
 const char* const ConsultaColumnas =
     "SELECT TABLE_NAME, COLUMN_NAME, IS_NULLABLE, COLUMN_TYPE, "
     "IF(DATA_TYPE = 'decimal', NUMERIC_PRECISION, ''), IF(DATA_TYPE = 'decimal', NUMERIC_SCALE, '') "
-    "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, ORDINAL_POSITION";
+    "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (SELECT TABLE_NAME FROM "
+    "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE') "
+    "ORDER BY TABLE_NAME, ORDINAL_POSITION";
 
 const char* const ConsultaIndices =
     "SELECT TABLE_NAME, INDEX_NAME, IF(INDEX_NAME = 'PRIMARY', '1', '0'), IF(NON_UNIQUE = 0, '1', '0'), "
