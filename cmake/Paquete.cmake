@@ -11,14 +11,15 @@ set(CPACK_PACKAGE_VENDOR VELMARIS)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "VELMARIS <tarvilo@velmaris.example>"
     CACHE STRING "Maintainer of the Debian package: Name <address>")
 set(CPACK_PACKAGE_CONTACT "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scripts SQL para once motores a partir de una base de datos Access")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scripts SQL para doce motores a partir de una base de datos Access")
 # Lines of at most 80 characters, as Debian's tools show them; CPack starts
 # each with a space and turns an empty one into the paragraph mark.
 set(CPACK_PACKAGE_DESCRIPTION
     "Tarvilo lee el esquema de una base de datos de Microsoft Access (.mdb,
 Jet 3 y Jet 4) y escribe los scripts SQL que crean sus tablas, con sus
 columnas, claves primarias e índices, en SQL Server 6.5 y 7.0, Oracle 8,
-SQLBase, Sybase, MySQL, InterBase, Pervasive, PostgreSQL, Progress y DB2.
+SQLBase, Sybase, MySQL, InterBase, Pervasive, PostgreSQL, Progress, DB2 y
+SQLite.
 La base de datos solo se lee: nunca se cambia.
 
 Cada script puede borrar antes las tablas, llevar los índices en un archivo

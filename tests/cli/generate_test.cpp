@@ -46,18 +46,19 @@ std::map<std::string, std::string> Archivos(const fs::path& carpeta)
     return r;
 }
 
-TEST_F(Generate, NwindForAllElevenEngines)
+TEST_F(Generate, NwindForEveryEngine)
 {
     RUTA_FIXTURE(nwind, "nwind.mdb");
     const auto r = Todos(nwind.string(), dir);
     ASSERT_EQ(r.Salida, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
     const auto archivos = Archivos(dir);
-    ASSERT_EQ(archivos.size(), 11u);
+    ASSERT_EQ(archivos.size(), Registro.size());
     const std::pair<const char*, const char*> tablas[] = {
         {"SQLServer65.sql", "CREATE TABLE [ORDER DETAILS]("}, {"SQLServer70.sql", "CREATE TABLE [ORDER DETAILS]("},
         {"SQLMySQL.sql", "CREATE TABLE `ORDER DETAILS`("},     {"SQLPostgres.sql", "CREATE TABLE \"ORDER DETAILS\"("},
         {"SQLDB2-82.sql", "CREATE TABLE \"ORDER DETAILS\"("},  {"SQLOracle8.sql", "CREATE TABLE \"ORDER DETAILS\"("},
+        {"SQLSQLite.sql", "CREATE TABLE \"ORDER DETAILS\"("},
     };
     for (const auto& [archivo, texto] : tablas) {
         EXPECT_NE(archivos.at(archivo).find(texto), std::string::npos) << archivo;
@@ -244,7 +245,7 @@ TEST_F(Generate, UsageErrors)
     const std::vector<std::vector<std::string>> casos{
         {"generate", json.string()},
         {"generate", json.string(), "--engine", "oracle9"},
-        {"generate", json.string(), "--engine", "11"},
+        {"generate", json.string(), "--engine", std::to_string(CantidadMotores)},
         {"generate", json.string(), "--engine", "0", "--table", "Falta"},
         {"generate", json.string(), "--engine", "0", "--grant", "   "},
         {"generate", json.string(), "--engine", "0", "--type", "0:OLE=BLOB"},

@@ -199,7 +199,7 @@ TEST_F(Editor, CancelarStoresNothing)
 
 TEST_F(Editor, UnknownEngineIsRefused)
 {
-    EXPECT_THROW(EditorEquivalencias(config, 11), std::out_of_range);
+    EXPECT_THROW(EditorEquivalencias(config, CantidadMotores), std::out_of_range);
     EXPECT_THROW(EditorEquivalencias(config, -1), std::out_of_range);
 }
 

@@ -99,8 +99,10 @@ TEST(Complejas, OutOfTheTableWithACommentOnTheOriginalReleases)
             EXPECT_FALSE(Tiene(Sentencias(s), columna)) << cual << "\n" << s;
         EXPECT_FALSE(Tiene(s, "Desconocido")) << cual << "\n" << s;
         if (cual == 7) continue;  // Pervasive's scripts carry no comments
-        EXPECT_TRUE(Tiene(s, "Columna COLORES omitida: Access guarda los valores múltiples")) << cual << "\n" << s;
-        EXPECT_TRUE(Tiene(s, "Columna ADJUNTOS omitida: Access guarda los archivos adjuntos")) << cual << "\n" << s;
+        // An engine whose one release keeps what Access holds (SQLite) writes them as tables.
+        const std::string_view suerte = Rasgos(cual, Version::Original).ConservaAccess ? "escrita como la tabla" : "omitida";
+        EXPECT_TRUE(Tiene(s, "Columna COLORES " + std::string(suerte))) << cual << "\n" << s;
+        EXPECT_TRUE(Tiene(s, "Columna ADJUNTOS " + std::string(suerte))) << cual << "\n" << s;
         EXPECT_TRUE(Tiene(s, "Columna HISTORIA omitida: guarda el historial de versiones")) << cual << "\n" << s;
         EXPECT_TRUE(Tiene(s, "El índice COLORES no se crea")) << cual << "\n" << s;
     }

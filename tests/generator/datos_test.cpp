@@ -156,7 +156,7 @@ TEST(DatosJuntos, EachEngineWritesWhatItWritesAloneAndFailsAlone)
 {
     const prueba::BaseConFilas base = FilasDeSobra();
     const prueba::CarpetaTemporal carpeta;
-    const auto parametros = [&](const std::string& prefijo, std::initializer_list<int> motores) {
+    const auto parametros = [&](const std::string& prefijo, const std::vector<int>& motores) {
         ParametrosCorrida p;
         p.List1 = base.Lista();
         p.Opciones.Datos = true;
@@ -175,7 +175,9 @@ TEST(DatosJuntos, EachEngineWritesWhatItWritesAloneAndFailsAlone)
         solos.push_back(LeoTexto(p.TXTArchivo[k]));
     }
     OrigenMemoria origen = base.Origen();
-    ParametrosCorrida p = parametros("junto", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    std::vector<int> todos(CantidadMotores);
+    for (int k = 0; k < CantidadMotores; ++k) todos[k] = k;
+    ParametrosCorrida p = parametros("junto", todos);
     const bool lleno = fs::exists("/dev/full");
     if (lleno) p.TXTArchivo[3] = "/dev/full";
     prueba::InterfazGuion ui;

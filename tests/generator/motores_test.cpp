@@ -138,6 +138,18 @@ TEST_P(ScriptActual, WholeScriptsForTheCurrentReleasesAsExpected)
     prueba::ComparoConEsperado(GetParam(), "actuales", Genero(GetParam(), carpeta / "corrida", TablasActuales(), true));
 }
 
+// An engine of one release (SQLite) writes the same scripts whatever the
+// option for the current releases says.
+TEST(UnaVersion, TheOptionForTheCurrentReleasesChangesNothing)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int cual = *MotorPorNombre("sqlite");
+    const prueba::CarpetaTemporal carpeta;
+    for (const auto& tablas : {Tablas(), TablasActuales()})
+        EXPECT_EQ(Genero(cual, carpeta / "original", tablas, false), Genero(cual, carpeta / "actual", tablas, true));
+}
+
 // Three selected tables and one left out, with one relationship of each
 // kind: cascade updates, cascade deletes, plain, not enforced, to the table
 // left out, and deletes that set null.

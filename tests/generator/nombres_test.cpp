@@ -126,12 +126,13 @@ TEST(NombresReservados, EachEngineItsOwnWords)
 {
     // Bit k: reserved on engine k.
     const std::pair<const char*, unsigned> casos[] = {
-        {"TABLE", 0x7FF},
+        {"TABLE", 0xFFF},
         {"LEVEL", 0x057},        // SQL Server, Oracle, Sybase, InterBase
         {"ZEROFILL", 0x020},     // MySQL alone
         {"END-EXEC", 0x400},     // DB2 alone
         {"RDB$DB_KEY", 0x040},   // InterBase alone
-        {"VACUUM", 0x100},       // PostgreSQL alone
+        {"VACUUM", 0x900},       // PostgreSQL and SQLite
+        {"PRAGMA", 0x800},       // SQLite alone
         {"RECID", 0x200},        // Progress alone
         {"TABLES", 0},
         {"table", 0},            // words are given in upper case

@@ -79,14 +79,22 @@ TEST(Registro, EveryWholeTypeOfEveryReleaseIsOneItsLiteralsKnow)
         }
 }
 
-// A clause that names the sequence needs the sequence to be written.
-TEST(Registro, AnAutonumberThatNamesItsSequenceHasOne)
+// Traits that only hold together: a clause that names the sequence needs
+// the sequence written; clauses added to the table's own statement need it
+// left open for them; an autonumber outside the key needs its own clause.
+TEST(Registro, TraitsThatGoTogetherComeTogether)
 {
     for (int cual = 0; cual < CantidadMotores; ++cual)
         for (Version v : {Version::Original, Version::Actual}) {
-            const RasgosMotor& r = MotorDe(cual).De(v).Rasgos;
+            const Lanzamiento& l = MotorDe(cual).De(v);
+            const RasgosMotor& r = l.Rasgos;
+            const std::string quien = Nombre(cual) + ", " + std::string(l.Titulo.Valor);
             const bool nombraSecuencia = r.AutoIncremento.find("%s") != std::string_view::npos;
-            EXPECT_FALSE(nombraSecuencia && r.SecuenciaCrea.empty()) << Nombre(cual) << ": SecuenciaCrea";
+            EXPECT_FALSE(nombraSecuencia && r.SecuenciaCrea.empty()) << quien << ": SecuenciaCrea";
+            const bool enTabla = r.ReglasEnTabla || l.Foraneas->EnTabla;
+            EXPECT_FALSE(enTabla && (!r.ClaveEnLinea || r.IndicesEnLinea)) << quien << ": ClaveEnLinea";
+            EXPECT_FALSE(r.ClaveEnAutonumerico && r.AutoIncrementoFueraDeClave.empty())
+                << quien << ": AutoIncrementoFueraDeClave";
         }
 }
 

@@ -73,7 +73,8 @@ TEST(Motores, ShortNamesAndIndexesBothName)
     EXPECT_EQ(MotorPorNombre("postgresql"), 8);
     EXPECT_EQ(MotorPorNombre("10"), 10);
     EXPECT_EQ(MotorPorNombre("0"), 0);
-    EXPECT_EQ(MotorPorNombre("11"), std::nullopt);
+    EXPECT_EQ(MotorPorNombre("sqlite"), 11);
+    EXPECT_EQ(MotorPorNombre(std::to_string(CantidadMotores)), std::nullopt);
     EXPECT_EQ(MotorPorNombre("-1"), std::nullopt);
     EXPECT_EQ(MotorPorNombre("PostgreSQL"), 8);
     EXPECT_EQ(MotorPorNombre("MYSQL"), 5);

@@ -63,7 +63,7 @@ TEST_P(ArnesEnServidor, LoadStopsAtTheFirstErrorAndPointsAtItsStatement)
         "/* Tabla Mala */\n"
         "CREATE TABLE MALA(\n"
         "             A INTEGER,\n"
-        "             B NOSUCHTYPE);\n"
+        "             B VARCHAR(10) COLLATE NOSUCHTYPE);\n"
         "CREATE TABLE DESPUES(A INTEGER);\n");
     const std::string base = s->CreoBase();
     const Resultado r = s->CargoScript(base, script);
@@ -71,7 +71,7 @@ TEST_P(ArnesEnServidor, LoadStopsAtTheFirstErrorAndPointsAtItsStatement)
     EXPECT_EQ(r.Archivo, "primer_error.sql");
     EXPECT_EQ(r.Desde, 6) << r.Error;
     EXPECT_EQ(r.Hasta, 8) << r.Error;
-    EXPECT_EQ(r.Sentencia, "CREATE TABLE MALA(\n             A INTEGER,\n             B NOSUCHTYPE);");
+    EXPECT_EQ(r.Sentencia, "CREATE TABLE MALA(\n             A INTEGER,\n             B VARCHAR(10) COLLATE NOSUCHTYPE);");
     EXPECT_NE(Minusculas(r.Error).find("nosuchtype"), std::string::npos) << r.Error;
     const std::string texto = Describo(r, s->Nombre());
     EXPECT_NE(texto.find(s->Nombre() + " no carga primer_error.sql, líneas 6 a 8"), std::string::npos) << texto;

@@ -1,4 +1,4 @@
-// What the three servers share to start: their factories and small helpers.
+// What the servers share to start: their factories and small helpers.
 #pragma once
 
 #include "servidor.h"
@@ -11,6 +11,7 @@ namespace tarvilo::prueba {
 std::unique_ptr<Servidor> ArrancoPostgres();
 std::unique_ptr<Servidor> ArrancoMariaDB();
 std::unique_ptr<Servidor> ArrancoFirebird();
+std::unique_ptr<Servidor> ArrancoSqlite();
 
 // A server's own process: started until it is ready, asked to stop with
 // `parada`, killed when it does not.

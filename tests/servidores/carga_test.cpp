@@ -104,8 +104,8 @@ TEST_P(CargaEnServidor, LoadsOrFailsAsExpectedAndKeepsTheSchema)
             << Describo(r, servidor->Nombre());
         if (!r.Ok) return;
     }
-    const auto diferencias =
-        Diferencias(EsquemaDe(ruta, password), servidor->LeoCatalogo(base), Comentarios(guiones), caso.Moderno);
+    const auto diferencias = Diferencias(EsquemaDe(ruta, password), servidor->LeoCatalogo(base), Comentarios(guiones),
+                                         caso.Moderno || SiempreActual(servidor->Motor()));
     EXPECT_TRUE(diferencias.empty()) << donde << ": lo cargado no es lo que Access tiene:\n" << Lineas(diferencias);
 }
 

@@ -54,6 +54,11 @@ std::string ConsultaForaneas(std::string_view servidor)
                "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = k.hija "
                "JOIN pg_attribute b ON b.attrelid = c.confrelid AND b.attnum = k.padre "
                "WHERE c.contype = 'f' ORDER BY c.conname, k.n";
+    // SQLite keeps no key's name: its table and place stand for one.
+    if (servidor == "sqlite")
+        return "SELECT m.name, m.name || '_' || f.id, f.\"table\", f.on_delete, f.on_update, f.\"from\", f.\"to\" "
+               "FROM sqlite_schema m JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
+               "ORDER BY m.name, f.id, f.seq";
     if (servidor == "mariadb")
         return "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, k.REFERENCED_TABLE_NAME, r.DELETE_RULE, r.UPDATE_RULE, "
                "k.COLUMN_NAME, k.REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE k "

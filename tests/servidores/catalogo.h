@@ -37,7 +37,7 @@ using Catalogo = std::vector<TablaServidor>;
 // "1" when primary, "1" when unique, column), in key order.
 Catalogo ArmoCatalogo(const Filas& tablas, const Filas& columnas, const Filas& indices);
 
-// The query of a server's foreign keys ("postgresql", "mariadb", "firebird"),
+// The query of a server's foreign keys ("postgresql", "mariadb", "firebird", "sqlite"),
 // one row per column pair in key order: referencing table, key, referenced
 // table, delete and update rules, referencing and referenced column.
 std::string ConsultaForaneas(std::string_view servidor);

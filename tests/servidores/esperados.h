@@ -14,9 +14,9 @@ namespace tarvilo::prueba {
 struct Esperado {
     std::string_view Fixture;
     std::string_view Password;
-    // By server, in the order of ServidoresPrueba: PostgreSQL, MySQL, InterBase.
-    std::array<Causa, 3> Hoy;      // default options
-    std::array<Causa, 3> Moderno;  // with --modern
+    // By server, in the order of ServidoresPrueba: PostgreSQL, MySQL, InterBase, SQLite.
+    std::array<Causa, std::size(ServidoresPrueba)> Hoy;      // default options
+    std::array<Causa, std::size(ServidoresPrueba)> Moderno;  // with --modern
 };
 
 // One row per shared fixture.

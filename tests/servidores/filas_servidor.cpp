@@ -8,6 +8,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <charconv>
@@ -71,10 +72,37 @@ std::string Md5(const void* datos, std::size_t n)
     return r;
 }
 
-// The fingerprint of a text's or a binary's bytes on that server.
-std::string Huella(bool firebird, const void* datos, std::size_t n)
+// SHA3-256 in upper-case hex, as the sqlite3 shell's hex(sha3(x)) gives it.
+std::string Sha3(const void* datos, std::size_t n)
 {
-    if (!firebird) return Md5(datos, n);
+    unsigned char h[EVP_MAX_MD_SIZE];
+    unsigned int largo = 0;
+    EVP_Digest(datos, n, h, &largo, EVP_sha3_256(), nullptr);
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string r;
+    for (unsigned int k = 0; k < largo; ++k) {
+        r += Hex[h[k] >> 4];
+        r += Hex[h[k] & 15];
+    }
+    return r;
+}
+
+// How each server is read back, where they differ.
+enum class Forma { Postgresql, Mariadb, Firebird, Sqlite };
+
+Forma FormaDe(std::string_view servidor)
+{
+    if (servidor == "postgresql") return Forma::Postgresql;
+    if (servidor == "mariadb") return Forma::Mariadb;
+    if (servidor == "firebird") return Forma::Firebird;
+    return Forma::Sqlite;
+}
+
+// The fingerprint of a text's or a binary's bytes on that server.
+std::string Huella(Forma forma, const void* datos, std::size_t n)
+{
+    if (forma == Forma::Sqlite) return Sha3(datos, n);
+    if (forma != Forma::Firebird) return Md5(datos, n);
     return std::to_string(n) + ":" + std::to_string(HashFirebird(datos, n));
 }
 
@@ -100,6 +128,14 @@ std::string Real(T x)
 template <typename T>
 std::string RealDeTexto(const std::string& s)
 {
+    // SQLite's ieee754(x): "ieee754(mantissa,exponent)", exact.
+    if (s.rfind("ieee754(", 0) == 0) {
+        const auto coma = s.find(',');
+        return Real(static_cast<T>(std::ldexp(static_cast<double>(std::stoll(s.substr(8, coma - 8))),
+                                              std::stoi(s.substr(coma + 1)))));
+    }
+    if (s == "Inf") return Real(std::numeric_limits<T>::infinity());
+    if (s == "-Inf") return Real(-std::numeric_limits<T>::infinity());
     // Firebird's "<mantissa>p<exponent>": mantissa * 2^(exponent - 60).
     if (const auto p = s.find('p'); p != std::string::npos)
         return Real(static_cast<T>(std::ldexp(static_cast<double>(std::stoll(s.substr(0, p))),
@@ -161,7 +197,7 @@ std::string Hex(const std::vector<std::uint8_t>& b)
 }
 
 // What the reader gives, in that form, for a column of Access type `tipo`.
-std::string DelLector(const Valor& v, int tipo, bool firebird)
+std::string DelLector(const Valor& v, int tipo, Forma forma)
 {
     switch (v.Tipo) {
     case Valor::Clase::Nulo: return "~";
@@ -180,10 +216,12 @@ std::string DelLector(const Valor& v, int tipo, bool firebird)
     case Valor::Clase::Fecha: return FechaDeDia(v.Real);
     case Valor::Clase::FechaExtendida:
         // The servers keep microseconds: a value with 100 ns goes in as NULL, with its note.
+        // SQLite keeps the text, 100 ns and all.
+        if (forma == Forma::Sqlite) return Momento(v.Texto);
         return v.Texto.size() == 27 && v.Texto[26] != '0' ? "~" : Momento(v.Texto);
     case Valor::Clase::Decimal: return Decimal(v.Texto);
-    case Valor::Clase::Texto: return Huella(firebird, v.Texto.data(), v.Texto.size());
-    case Valor::Clase::Binario: return Huella(firebird, v.Bytes.data(), v.Bytes.size());
+    case Valor::Clase::Texto: return Huella(forma, v.Texto.data(), v.Texto.size());
+    case Valor::Clase::Binario: return Huella(forma, v.Bytes.data(), v.Bytes.size());
     case Valor::Clase::Guid: return Hex(v.Bytes);
     case Valor::Clase::Compleja: break;
     }
@@ -251,10 +289,30 @@ std::string ExpresionFirebird(const Field& f, const std::string& c)
     return "COALESCE(" + e + ", '~')";
 }
 
+// SQLite's forms: dates and decimals as the texts they are, doubles as
+// ieee754(), exact; texts and binary data by the SHA3 of their bytes.
+std::string ExpresionSqlite(const Field& f, const std::string& c)
+{
+    std::string e;
+    switch (f.Type) {
+    case tipo::Boolean: e = "CASE WHEN " + c + " THEN '1' ELSE '0' END"; break;
+    case tipo::Text:
+    case tipo::Memo:
+    case tipo::Binary:
+    // hex() and ieee754() give a value for NULL too.
+    case tipo::LongBinary: e = "CASE WHEN " + c + " IS NOT NULL THEN hex(sha3(" + c + ")) END"; break;
+    case tipo::Single:
+    case tipo::Double: e = "CASE WHEN " + c + " IS NOT NULL THEN ieee754(" + c + ") END"; break;
+    default: e = "CAST(" + c + " AS TEXT)"; break;
+    }
+    return "COALESCE(" + e + ", '~')";
+}
+
 // The SELECT list item that gives a column in that form.
 std::string Expresion(std::string_view servidor, const Field& f, const std::string& columna)
 {
     if (servidor == "firebird") return ExpresionFirebird(f, "\"" + columna + "\"");
+    if (servidor == "sqlite") return ExpresionSqlite(f, "\"" + columna + "\"");
     const bool pg = servidor == "postgresql";
     const std::string c = pg ? "\"" + columna + "\"" : "`" + columna + "`";
     std::string e;
@@ -297,6 +355,11 @@ void NuevaFila(Servidor& servidor, const std::string& bd, std::string_view nombr
     if (autonumero == t.Fields.end()) return;
     for (const Index& i : t.Indexes)
         if (i.Unique && !i.Primary) return;
+    // SQLite numbers only a key of the autonumber alone; its other autonumbers are plain integers.
+    if (nombre == "sqlite" &&
+        std::none_of(t.Indexes.begin(), t.Indexes.end(),
+                     [&](const Index& i) { return i.Primary && i.Fields == "+" + autonumero->Name; }))
+        return;
     const std::string clave = Citado(nombre, columna(autonumero->Name));
     std::string columnas;
     for (const Field& f : t.Fields)
@@ -315,11 +378,12 @@ void NuevaFila(Servidor& servidor, const std::string& bd, std::string_view nombr
     const Resultado fuera = servidor.Ejecuto(bd, "DELETE FROM " + citada + " WHERE " + clave + " = " + nuevo[0][0] + ";");
     ASSERT_TRUE(fuera.Ok) << Describo(fuera, servidor.Nombre());
 }
+
 }  // namespace
 
 void ComparoFilas(Servidor& servidor, const std::string& bd, std::string_view motor, BaseDatos& access)
 {
-    const bool firebird = motor == "firebird";
+    const Forma forma = FormaDe(motor);
     // The names as the server keeps them (PostgreSQL folds plain ones to
     // lower case), by their upper-cased form.
     std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> nombres;
@@ -349,7 +413,7 @@ void ComparoFilas(Servidor& servidor, const std::string& bd, std::string_view mo
         while (filas->Siguiente(fila)) {
             ++cuantas;
             std::string linea;
-            for (std::size_t i : campos) linea += DelLector(fila[i], t.Fields[i].Type, firebird) + "|";
+            for (std::size_t i : campos) linea += DelLector(fila[i], t.Fields[i].Type, forma) + "|";
             esperadas.insert(linea);
         }
         const std::string citada = Citado(motor, nombres[tabla].first);

@@ -120,8 +120,60 @@ std::string DesEscapo(const std::string& e)
     return r;
 }
 
+// SQLite keeps a table's descriptions as comments within the text of its
+// CREATE TABLE, which it keeps: the one right after "(" is the table's,
+// each other the column's it follows.
+std::vector<Descripcion> DescripcionesSqlite(const Cargada& c)
+{
+    std::vector<Descripcion> r;
+    for (const auto& f : c.S->Consulto(c.Base, "SELECT name, hex(sql) FROM sqlite_schema WHERE type = 'table'")) {
+        if (f.size() != 2) continue;
+        const std::string sql = DeHexadecimal(f[1]);
+        std::string columna;  // whose the next comment is; empty: the table's
+        bool nombrable = false;
+        int nivel = 0;
+        for (std::size_t i = 0; i < sql.size(); ++i) {
+            const char x = sql[i];
+            if (x == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+                const std::size_t fin = sql.find("*/", i + 2);
+                std::string texto = sql.substr(i + 3, fin - i - 4);  // within "/* " and " */"
+                if (nivel == 1) r.emplace_back(MayusculaUno(f[0]), MayusculaUno(columna), texto);
+                i = fin + 1;
+            } else if (x == '\'') {
+                i = sql.find('\'', i + 1);
+                while (i + 1 < sql.size() && sql[i + 1] == '\'') i = sql.find('\'', i + 2);
+            } else if (x == '(' || x == ')') {
+                nivel += x == '(' ? 1 : -1;
+                nombrable = x == '(' && nivel == 1;
+            } else if (x == ',' && nivel == 1) {
+                nombrable = true;
+            } else if (nombrable && x != ' ' && x != '\r' && x != '\n') {
+                // The first word of an entry: a column's name, or what opens a constraint.
+                std::size_t fin = i;
+                if (x == '"') {
+                    columna.clear();
+                    for (fin = i + 1; fin < sql.size(); ++fin) {
+                        if (sql[fin] == '"' && fin + 1 < sql.size() && sql[fin + 1] == '"') ++fin;
+                        else if (sql[fin] == '"') break;
+                        columna += sql[fin];
+                    }
+                } else {
+                    while (fin < sql.size() && sql[fin] != ' ' && sql[fin] != ',' && sql[fin] != '(') ++fin;
+                    columna = sql.substr(i, fin - i);
+                    if (fin > i) --fin;
+                }
+                nombrable = false;
+                i = fin;
+            }
+        }
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 std::vector<Descripcion> Halladas(const Cargada& c)
 {
+    if (c.S->Motor() == ServidoresPrueba[3].Motor) return DescripcionesSqlite(c);
     std::vector<Descripcion> r;
     for (const auto& f : c.S->Consulto(c.Base, ConsultaDescripciones(c.Motor))) {
         if (f.size() != 3) continue;
@@ -132,14 +184,23 @@ std::vector<Descripcion> Halladas(const Cargada& c)
 }
 
 // Complex columns are no columns of their table on the server.
-std::vector<Descripcion> Esperadas(const std::vector<TableDef>& access)
+std::vector<Descripcion> Esperadas(const std::vector<TableDef>& access, bool enComentario)
 {
+    // Within a comment of the table's statement, "*/" is broken up; the
+    // sqlite3 shell reads a line break as LF alone.
+    const auto como = [&](std::string t) {
+        if (!enComentario) return t;
+        for (auto p = t.find("*/"); p != std::string::npos; p = t.find("*/", p + 2)) t.insert(p + 1, " ");
+        for (auto p = t.find("/*"); p != std::string::npos; p = t.find("/*", p + 2)) t.insert(p + 1, " ");
+        for (auto p = t.find("\r\n"); p != std::string::npos; p = t.find("\r\n", p)) t.erase(p, 1);
+        return t;
+    };
     std::vector<Descripcion> r;
     for (const TableDef& t : access) {
-        if (!t.Description.empty()) r.emplace_back(MayusculaUno(t.Name), "", t.Description);
+        if (!t.Description.empty()) r.emplace_back(MayusculaUno(t.Name), "", como(t.Description));
         for (const Field& f : t.Fields)
             if (!f.Description.empty() && !EsComplejo(f.Type))
-                r.emplace_back(MayusculaUno(t.Name), MayusculaUno(f.Name), f.Description);
+                r.emplace_back(MayusculaUno(t.Name), MayusculaUno(f.Name), como(f.Description));
     }
     std::sort(r.begin(), r.end());
     return r;
@@ -162,7 +223,7 @@ TEST_P(DescritaEnServidor, LoadsWithEveryDescriptionWordForWord)
     std::string perdidas;
     for (const auto& d : Diferencias(c.Access, c.Tablas, c.Comentarios, true)) perdidas += "  " + d + "\n";
     EXPECT_TRUE(perdidas.empty()) << perdidas;
-    EXPECT_EQ(Halladas(c), Esperadas(c.Access));
+    EXPECT_EQ(Halladas(c), Esperadas(c.Access, c.S->Motor() == ServidoresPrueba[3].Motor));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DescritaEnServidor, ::testing::ValuesIn(Casos(false)), Nombre);
@@ -224,14 +285,23 @@ const TableDef& TablaDe(const Cargada& c, std::string_view nombre)
     return *t;
 }
 
+// A server's place in ServidoresPrueba, which the tables below follow.
+std::size_t PosicionDe(const ServidorPrueba& s)
+{
+    return static_cast<std::size_t>(
+        std::find_if(std::begin(ServidoresPrueba), std::end(ServidoresPrueba),
+                     [&](const ServidorPrueba& x) { return x.Nombre == s.Nombre; }) -
+        std::begin(ServidoresPrueba));
+}
+
 // A rule of a fixture with a value Access takes and one it refuses, both
 // from the rule's own text (Access compares text without regard to case).
 // `Traduce`: the servers whose scripts carry it (PostgreSQL, MariaDB,
-// Firebird); where one does not, the script says why in a comment.
+// Firebird, SQLite); where one does not, the script says why in a comment.
 struct Regla {
     std::string_view Fixture, Tabla, Columna;  // the column whose value changes
     std::string_view Bueno, Malo;
-    std::array<bool, 3> Traduce{true, true, true};
+    std::array<bool, std::size(ServidoresPrueba)> Traduce{true, true, true, true};
     std::vector<std::pair<std::string, std::string>> Resto{};  // other values of the row
 };
 
@@ -249,8 +319,8 @@ std::vector<Regla> Reglas()
         {"nwind.mdb", "Products", "UnitsInStock", "0", "-1"},
         {"nwind.mdb", "Products", "UnitsOnOrder", "0", "-1"},
         {"nwind.mdb", "Products", "ReorderLevel", "0", "-1"},
-        // <Date(): MariaDB takes no CURRENT_DATE in a CHECK.
-        {"nwind.mdb", "Employees", "BirthDate", "'1960-05-29'", "'2999-01-01'", {true, false, true}},
+        // <Date(): MariaDB takes no CURRENT_DATE in a CHECK, nor SQLite the clock.
+        {"nwind.mdb", "Employees", "BirthDate", "'1960-05-29'", "'2999-01-01'", {true, false, true, false}},
     };
     for (std::string_view f : {"propiedadesV2016.accdb", "propiedadesV2019.accdb"}) {
         const std::vector<Regla> propias = {
@@ -268,7 +338,7 @@ std::vector<Regla> Reglas()
             // >=#1/1/2000#
             {f, "Artículos", "Alta", "'2000-01-01'", "'1999-12-31'"},
             // The table's: [Precio] >= [Costo]
-            {f, "Artículos", "Precio", "5", "4.99", {true, true, true}, {{"Costo", "5"}}},
+            {f, "Artículos", "Precio", "5", "4.99", {true, true, true, true}, {{"Costo", "5"}}},
         };
         r.insert(r.end(), propias.begin(), propias.end());
     }
@@ -307,10 +377,7 @@ TEST_P(ReglasEnServidor, EveryRuleThatTranslatesIsEnforced)
     RUTA_FIXTURE(ruta, std::string(caso.F.Archivo));
     const Cargada& c = CargoFixture(*s, caso.F.Archivo, caso.F.Password, Opciones);
     ASSERT_TRUE(c.Carga.Ok) << Describo(c.Carga, s->Nombre());
-    const std::size_t servidor = static_cast<std::size_t>(
-        std::find_if(std::begin(ServidoresPrueba), std::end(ServidoresPrueba),
-                     [&](const ServidorPrueba& x) { return x.Nombre == caso.S.Nombre; }) -
-        std::begin(ServidoresPrueba));
+    const std::size_t servidor = PosicionDe(caso.S);
     std::set<std::pair<std::string, std::string>> conCaso;
     for (const Regla& regla : Reglas()) {
         if (regla.Fixture != caso.F.Archivo) continue;
@@ -352,6 +419,9 @@ struct Calculo {
     std::vector<std::pair<std::string, std::string>> Valores;
     std::string_view Resultado;
     bool Numero;
+    // The servers whose scripts compute it; where one does not, the script
+    // says why, and the column keeps the value a row brings, as Access's.
+    std::array<bool, std::size(ServidoresPrueba)> Calcula{true, true, true, true};
 };
 
 const Calculo Calculos[] = {
@@ -359,8 +429,10 @@ const Calculo Calculos[] = {
     {"Margen", {{"Costo", "1.25"}, {"Precio", "3.5"}}, "2.25", true},
     {"Margen", {{"Costo", "0"}, {"Precio", "1000000"}}, "1000000", true},
     // UCase([Nombre]) & " (" & [Código] & ")": & takes Null as "".
-    {"Etiqueta", {{"Nombre", "'Mesa de pino'"}, {"Código", "'AB-1234'"}}, "MESA DE PINO (AB-1234)", false},
-    {"Etiqueta", {{"Nombre", "'silla'"}, {"Código", "NULL"}}, "SILLA ()", false},
+    // SQLite's UPPER changes ASCII letters alone.
+    {"Etiqueta", {{"Nombre", "'Mesa de pino'"}, {"Código", "'AB-1234'"}}, "MESA DE PINO (AB-1234)", false,
+     {true, true, true, false}},
+    {"Etiqueta", {{"Nombre", "'silla'"}, {"Código", "NULL"}}, "SILLA ()", false, {true, true, true, false}},
 };
 
 class CalculadaEnServidor : public ::testing::TestWithParam<Caso> {};
@@ -376,7 +448,15 @@ TEST_P(CalculadaEnServidor, ComputesWhatAccessComputes)
     const std::string tabla = c.Cito(c.Tabla(t.Name));
     for (const Calculo& k : Calculos) {
         SCOPED_TRACE(std::string(k.Columna) + " = " + std::string(k.Resultado));
-        const Resultado r = c.Cambio(Insercion(c, t, k.Valores));
+        auto valores = k.Valores;
+        if (!k.Calcula[PosicionDe(caso.S)]) {
+            const std::string columna = MayusculaUno(k.Columna);
+            EXPECT_TRUE(std::any_of(c.Comentarios.begin(), c.Comentarios.end(), [&](const std::string& x) {
+                return x.find(columna) != std::string::npos;
+            })) << "el script no dice por qué no calcula " << columna;
+            valores.emplace_back(k.Columna, k.Numero ? std::string(k.Resultado) : "'" + std::string(k.Resultado) + "'");
+        }
+        const Resultado r = c.Cambio(Insercion(c, t, valores));
         ASSERT_TRUE(r.Ok) << Describo(r, s->Nombre());
         const Filas f = s->Consulto(c.Base, "SELECT " + c.Cito(c.Columna(t.Name, k.Columna)) + " FROM " + tabla);
         ASSERT_EQ(f.size(), 1u);

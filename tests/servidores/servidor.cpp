@@ -31,6 +31,7 @@ std::unique_ptr<Servidor> Arranco(std::string_view nombre)
     if (nombre == "postgresql") return ArrancoPostgres();
     if (nombre == "mariadb") return ArrancoMariaDB();
     if (nombre == "firebird") return ArrancoFirebird();
+    if (nombre == "sqlite") return ArrancoSqlite();
     throw std::invalid_argument("Servidor desconocido: " + std::string(nombre));
 }
 

@@ -1,6 +1,6 @@
 // The real servers that scripts are loaded into: PostgreSQL, MariaDB and
 // Firebird from Debian's packages, each started on first use inside the
-// harness's folder and stopped at the end of the suite.
+// harness's folder and stopped at the end of the suite, and SQLite's shell.
 #pragma once
 
 #include "arnes.h"
@@ -65,19 +65,20 @@ protected:
     int bases_ = 0;
 };
 
-// The server of that short name ("postgresql", "mariadb", "firebird"), started
+// The server of that short name ("postgresql", "mariadb", "firebird", "sqlite"), started
 // on first use. Throws FaltaPaquete when its package is missing, and
 // std::runtime_error, then and on every later call, when it fails to start.
 Servidor& ServidorDe(std::string_view nombre);
 // Stops every server started, then removes the harness's folder.
 void DetengoServidores();
 
-// The three servers, for the tables of cases: short name and engine.
+// The servers, for the tables of cases: short name and engine. SQLite's is
+// no server but its shell over a file, which the cases treat alike.
 struct ServidorPrueba {
     std::string_view Nombre;
     int Motor;
 };
-inline constexpr ServidorPrueba ServidoresPrueba[] = {{"postgresql", 8}, {"mariadb", 5}, {"firebird", 6}};
+inline constexpr ServidorPrueba ServidoresPrueba[] = {{"postgresql", 8}, {"mariadb", 5}, {"firebird", 6}, {"sqlite", 11}};
 inline void PrintTo(const ServidorPrueba& s, std::ostream* os) { *os << s.Nombre; }
 
 }  // namespace tarvilo::prueba

@@ -69,6 +69,8 @@ std::vector<Relation> RelacionesDe(const fs::path& base, const std::string& pass
     return Descrito(base, password).Relaciones;
 }
 
+bool SiempreActual(int motor) { return Rasgos(motor, Version::Original).ConservaAccess; }
+
 Guiones Genero(const fs::path& base, const std::string& password, int motor, const fs::path& carpeta,
                const std::vector<std::string>& opciones)
 {

@@ -24,6 +24,10 @@ Salida CorroTarvilo(std::vector<std::string> args, const std::string& password, 
 // Whether `generate` takes --modern.
 bool AceptaModern();
 
+// Whether the engine's scripts keep what Access holds without --modern too
+// (one release, as SQLite's): the catalog then holds what --modern gives.
+bool SiempreActual(int motor);
+
 // The tables of `describe`, named by their list names as the scripts name them.
 std::vector<TableDef> EsquemaDe(const std::filesystem::path& base, const std::string& password);
 

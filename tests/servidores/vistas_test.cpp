@@ -66,7 +66,9 @@ constexpr std::pair<std::string_view, std::string_view> Omitidas[] = {
 // The rows: a category, a supplier, three products (one discontinued), a
 // customer, an employee, a shipper, an order shipped in 1995 with two lines
 // and one of 1996 not shipped with one line.
-std::string FilasDePrueba(const std::function<std::string(std::string_view)>& tabla)
+// `fecha`: a date literal of the server (SQLite's dates are texts).
+std::string FilasDePrueba(const std::function<std::string(std::string_view)>& tabla,
+                          const std::function<std::string(std::string_view)>& fecha)
 {
     return "INSERT INTO " + tabla("CATEGORIES") + " (CATEGORYID, CATEGORYNAME) VALUES (1, 'Bebidas');\n" +
            "INSERT INTO " + tabla("SUPPLIERS") + " (SUPPLIERID, COMPANYNAME, CITY) VALUES (1, 'Exotic', 'London');\n" +
@@ -85,9 +87,10 @@ std::string FilasDePrueba(const std::function<std::string(std::string_view)>& ta
            "INSERT INTO " + tabla("SHIPPERS") + " (SHIPPERID, COMPANYNAME) VALUES (1, 'Speedy');\n" +
            "INSERT INTO " + tabla("ORDERS") +
            " (ORDERID, CUSTOMERID, EMPLOYEEID, ORDERDATE, SHIPPEDDATE, SHIPVIA) VALUES "
-           "(1, 'ALFKI', 1, DATE '1995-03-01', DATE '1995-03-05', 1);\n" +
+           "(1, 'ALFKI', 1, " + fecha("1995-03-01") + ", " + fecha("1995-03-05") + ", 1);\n" +
            "INSERT INTO " + tabla("ORDERS") +
-           " (ORDERID, CUSTOMERID, EMPLOYEEID, ORDERDATE, SHIPVIA) VALUES (2, 'ALFKI', 1, DATE '1996-01-02', 1);\n" +
+           " (ORDERID, CUSTOMERID, EMPLOYEEID, ORDERDATE, SHIPVIA) VALUES (2, 'ALFKI', 1, " + fecha("1996-01-02") +
+           ", 1);\n" +
            "INSERT INTO " + tabla("ORDER DETAILS") +
            " (ORDERID, PRODUCTID, UNITPRICE, QUANTITY, DISCOUNT) VALUES (1, 1, 10, 300, 0);\n" +
            "INSERT INTO " + tabla("ORDER DETAILS") +
@@ -103,6 +106,7 @@ std::string ConsultaVistas(std::string_view servidor)
         return "SELECT table_name FROM information_schema.views WHERE table_schema = 'public' ORDER BY 1";
     if (servidor == "mariadb")
         return "SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1";
+    if (servidor == "sqlite") return "SELECT name FROM sqlite_schema WHERE type = 'view' ORDER BY 1";
     return "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL ORDER BY 1";
 }
 
@@ -156,7 +160,11 @@ TEST_P(VistasEnServidor, NwindQueriesAreViewsThatCountAsTheirRows)
         EXPECT_EQ(f[0][0], "0") << v.Nombre;
     }
 
-    std::string filas = FilasDePrueba([&](std::string_view t) { return Tabla(t); });
+    const bool conTipoFecha = servidor.Nombre != std::string_view("sqlite");
+    std::string filas = FilasDePrueba([&](std::string_view t) { return Tabla(t); },
+                                      [&](std::string_view f) {
+                                          return (conTipoFecha ? "DATE '" : "'") + std::string(f) + "'";
+                                      });
     if (servidor.Motor == 6) filas += "COMMIT;\n";
     r = s->Ejecuto(base, filas);
     ASSERT_TRUE(r.Ok) << Describo(r, s->Nombre());

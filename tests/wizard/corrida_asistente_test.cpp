@@ -328,7 +328,8 @@ TEST_F(CorridaAsistente, AWholeRunOnTheSampleDatabaseMatchesTheCoreByteForByte)
     EXPECT_EQ(form->List1->count(), 9);
     CorroNucleo(access, base, motores, todas, dir / "nucleo");
     const auto escritos = Scripts(dir / "asistente");
-    EXPECT_EQ(escritos.size(), 21u);
+    // A script and an index file for each engine but MySQL, which keeps its indexes inline.
+    EXPECT_EQ(escritos.size(), 2u * CantidadMotores - 1);
     EXPECT_EQ(escritos, Scripts(dir / "nucleo"));
 
     // The command line with the same choices writes the same files.
@@ -497,7 +498,7 @@ TEST_F(CorridaAsistente, AScriptNamedWithoutAFolderIsListedWithTheFolderItWentTo
     EXPECT_EQ(form->LSTResultados->item(0, 1)->text(), Q(dir / "SQLServer70.sql"));
 }
 
-TEST_F(CorridaAsistente, LongPathsAndElevenEnginesFitTheListWhichScrollsDownOnly)
+TEST_F(CorridaAsistente, LongPathsAndEveryEngineFitTheListWhichScrollsDownOnly)
 {
     LlegoA(1);
     Pulso(form->CMDMarcar);
@@ -515,7 +516,7 @@ TEST_F(CorridaAsistente, LongPathsAndElevenEnginesFitTheListWhichScrollsDownOnly
 
     ASSERT_EQ(form->Paso, 5);
     QTableWidget& lista = *form->LSTResultados;
-    EXPECT_EQ(lista.rowCount(), 21);  // MySQL keeps its indexes inline
+    EXPECT_EQ(lista.rowCount(), 2 * CantidadMotores - 1);  // MySQL keeps its indexes inline
     QApplication::processEvents();
     // Every column within sight: nothing to scroll sideways.
     EXPECT_LE(lista.horizontalHeader()->length(), lista.viewport()->width());
@@ -525,7 +526,7 @@ TEST_F(CorridaAsistente, LongPathsAndElevenEnginesFitTheListWhichScrollsDownOnly
     // The last row is reached by scrolling down.
     EXPECT_GT(lista.verticalScrollBar()->maximum(), 0);
     lista.scrollToBottom();
-    EXPECT_TRUE(lista.viewport()->rect().contains(lista.visualItemRect(lista.item(20, 1))));
+    EXPECT_TRUE(lista.viewport()->rect().contains(lista.visualItemRect(lista.item(lista.rowCount() - 1, 1))));
 }
 
 TEST_F(CorridaAsistente, DuringTheRunTheButtonsAreOffAndItsQuestionsCarryTheCaption)

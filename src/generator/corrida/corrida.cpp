@@ -140,6 +140,7 @@ TablaDeVista ParaVistas(const Dialecto& d, const TablaPreparada& t, const Nombre
         d.AgregoIdentificador(columna, nombres.Columnas[i], nombres.ColumnasEscritas[i]);
         v.Columnas.push_back(std::move(columna));
         v.Clases.push_back(ClaseDeCampo(t.Tdf.Fields[i].Type));
+        v.Decimales.push_back(t.Tdf.Fields[i].Type == tipo::Currency || t.Tdf.Fields[i].Type == tipo::Decimal);
         if (t.EnClave[i]) v.Clave.push_back(t.Campos[i].Mayusculas);
     }
     return v;
@@ -348,6 +349,12 @@ private:
                 return;
             }
         }
+        try {
+            LeoRelacionadas(*base);
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return;
+        }
         if (!EscriboTablas(*base)) return;
         if (conexion_ != nullptr) conexion_->TablasEscritas();
         if (p_.Opciones.Datos && !EscriboFilas(*base)) return;
@@ -355,13 +362,7 @@ private:
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
-                if (m.D.R.ConservaAccess && !relacionesHijas_.empty()) {
-                    std::vector<Relation> todas = relaciones_;
-                    todas.insert(todas.end(), relacionesHijas_.begin(), relacionesHijas_.end());
-                    EscriboClavesForaneas(m.C, m.Nombres, todas, relacionadas_, m.TextoIndices);
-                } else {
-                    EscriboClavesForaneas(m.C, m.Nombres, relaciones_, relacionadas_, m.TextoIndices);
-                }
+                EscriboClavesForaneas(m.C, m.Nombres, RelacionesDe(m), relacionadas_, m.TextoIndices);
                 m.EscriboIndices(m.TextoIndices);
             });
         std::vector<std::vector<EntradaLista>> vistas(CantidadMotores);
@@ -474,24 +475,30 @@ private:
             std::optional<TableDef> tabla;
             // What every engine's writers need of the table, worked out once.
             std::optional<TablaPreparada> preparada;
+            const TablaPreparada* lista = nullptr;
             for (auto& m : motores_) {
                 if (!m->Vivo) continue;
                 ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual));
                 try {
-                    if (!tabla) {
-                        tabla = base.Tabla(entrada.Nombre);
-                        preparada.emplace(*tabla, entrada.Nombre);
+                    if (lista == nullptr) {
+                        const auto leida = relacionadas_.Elegidas.find(Mayusculas(entrada.Nombre));
+                        if (leida != relacionadas_.Elegidas.end() && leidasAntes_) {
+                            lista = &leida->second.Preparada;
+                        } else {
+                            tabla = base.Tabla(entrada.Nombre);
+                            lista = &preparada.emplace(*tabla, entrada.Nombre);
+                        }
                         hijas_.clear();
                         preparadasHijas_.clear();
-                        if (preparada->HayComplejas) PreparoHijas(*tabla, entrada.Nombre);
-                        GuardoSiRelacionada(entrada, *tabla);
+                        if (lista->HayComplejas) PreparoHijas(lista->Tdf, entrada.Nombre);
+                        GuardoSiRelacionada(entrada, lista->Tdf);
                     }
                 } catch (const ErrorJet& e) {
                     FallanTodos(e);
                     return false;
                 }
                 try {
-                    EscriboTablaMotor(*m, *preparada, preparadasHijas_, p_.Opciones.Datos);
+                    EscriboTablaMotor(*m, *lista, preparadasHijas_, p_.Opciones.Datos);
                 } catch (const ErrorJet& e) {
                     Fallo(*m, e);
                 }
@@ -503,8 +510,8 @@ private:
     // The tables of its complex columns come before a table, so that a
     // second run of a script with DROP drops them before their parent.
     // A child whose key is longer than the engine builds goes without it.
-    static void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla, const std::vector<HijaPreparada>& hijas,
-                                  bool conFilas)
+    void EscriboTablaMotor(MotorEnCurso& m, const TablaPreparada& tabla, const std::vector<HijaPreparada>& hijas,
+                           bool conFilas)
     {
         m.TextoDatos.clear();
         m.TextoIndices.clear();
@@ -514,7 +521,8 @@ private:
         if (m.D.R.ConservaAccess)
             for (const HijaPreparada& hija : hijas) {
                 const TablaPreparada& t = ClaveExcede(m.C, *hija.Con) ? *hija.Sin : *hija.Con;
-                EscriboTabla(m.C, t, m.Nombres.Nombro(t), destino);
+                const NombresTabla& nombres = m.Nombres.Nombro(t);
+                EscriboTabla(m.C, t, nombres, destino, ForaneasEnTabla(m, t));
             }
         const NombresTabla* nombres = &m.Nombres.Nombro(tabla);
         if (m.C.Opciones.Validaciones) nombres = &m.Nombres.NombroReglas(tabla);
@@ -523,11 +531,48 @@ private:
                 if (!nombres->Secuencias[i].empty())
                     m.Secuencias[Mayusculas(tabla.NombreLista)] = {nombres->Secuencias[i],
                                                                    nombres->SecuenciasEscritas[i]};
-        EscriboTabla(m.C, tabla, *nombres, destino);
+        EscriboTabla(m.C, tabla, *nombres, destino, ForaneasEnTabla(m, tabla));
         if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, *nombres));
         const std::string lista(tabla.NombreLista);
         m.EscriboDatos(m.TextoDatos, lista);
         if (m.Separado) m.EscriboIndices(m.TextoIndices, lista);
+    }
+
+    // The table's foreign keys as clauses of its statement, where the
+    // engine's go there.
+    RestriccionesEnTabla ForaneasEnTabla(MotorEnCurso& m, const TablaPreparada& t)
+    {
+        if (!p_.Opciones.ClavesForaneas || !m.D.F.EnTabla) return {};
+        return ClavesForaneasEnTabla(m.C, m.Nombres, RelacionesDe(m), relacionadas_, Mayusculas(t.NombreLista));
+    }
+
+    // The relationships an engine's script writes: with the tables of
+    // complex columns where it writes those.
+    const std::vector<Relation>& RelacionesDe(const MotorEnCurso& m)
+    {
+        if (!m.D.R.ConservaAccess || relacionesHijas_.empty()) return relaciones_;
+        if (todasRelaciones_.size() != relaciones_.size() + relacionesHijas_.size()) {
+            todasRelaciones_ = relaciones_;
+            todasRelaciones_.insert(todasRelaciones_.end(), relacionesHijas_.begin(), relacionesHijas_.end());
+        }
+        return todasRelaciones_;
+    }
+
+    // Where an engine writes the foreign keys within the child's statement,
+    // the tables of the relationships are read before the first table, so
+    // that each parent's keys are known when its children are written; each
+    // of them is read once all the same.
+    void LeoRelacionadas(BaseDatos& base)
+    {
+        const bool enTabla = std::any_of(motores_.begin(), motores_.end(),
+                                         [](const auto& m) { return m->Vivo && m->D.F.EnTabla; });
+        if (!p_.Opciones.ClavesForaneas || !enTabla) return;
+        for (const EntradaLista& e : p_.List1) {
+            std::string clave = Mayusculas(e.Nombre);
+            if (!e.Seleccionada || necesarias_.count(clave) == 0) continue;
+            relacionadas_.Elegidas.try_emplace(std::move(clave), e.Nombre, base.Tabla(e.Nombre));
+        }
+        leidasAntes_ = true;
     }
 
     // Asked before each table and every so many rows: a stop ends every
@@ -548,7 +593,10 @@ private:
             m.Resultado.ConFilas = true;
             m.TextoDatos.clear();
             m.D.Comentario(m.TextoDatos, "Filas de las tablas");
-            if (!m.D.Literales.Preambulo.empty()) {
+            // A preamble that an epilogue closes opens the script's own
+            // transaction around the rows; a live target holds its own.
+            const bool propia = !m.D.Literales.Epilogo.empty() && m.Conexion != nullptr;
+            if (!m.D.Literales.Preambulo.empty() && !propia) {
                 Relleno(m.TextoDatos, m.D.Literales.Preambulo, {{'E', m.D.R.Terminador}}, true);
                 m.TextoDatos += FinLinea;
             }
@@ -562,6 +610,14 @@ private:
             ++indice;
             if (!sigue) return false;
         }
+        ParaCadaVivo([&](MotorEnCurso& m) {
+            if (m.D.Literales.Epilogo.empty() || m.Conexion != nullptr) return;
+            m.TextoDatos.clear();
+            Relleno(m.TextoDatos, m.D.Literales.Epilogo, {{'E', m.D.R.Terminador}}, true);
+            m.TextoDatos += FinLinea;
+            Linea(m.TextoDatos, "");
+            m.EscriboDatos(m.TextoDatos);
+        });
         return HayVivos();
     }
 
@@ -880,6 +936,10 @@ private:
     std::vector<EntradaLista> listaConHijas_ = p_.List1;
     TablasRelacionadas relacionadas_;
     std::unordered_set<std::string> necesarias_;  // upper-cased list names
+    // The tables of the relationships were read before the first (LeoRelacionadas).
+    bool leidasAntes_ = false;
+    // relaciones_ and relacionesHijas_ together.
+    std::vector<Relation> todasRelaciones_;
     // With DROP: child and parent of each foreign key the run may write.
     std::vector<std::pair<std::string, std::string>> aristas_;
     // With the rows: parent and child of each enforced relationship between

@@ -1,5 +1,6 @@
 #include "generator/escritores/escritores.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvilo {
@@ -72,7 +73,8 @@ void EscriboClavePrimaria(const Contexto& c, const TablaPreparada& t, const Nomb
     const RasgosMotor& r = c.D.R;
     const std::size_t k = t.Primaria;
     const bool cierraConClave = !r.ClaveEnLinea && r.ComaTrasUltimaColumna;
-    if (k == t.Tdf.Indexes.size()) {
+    // An autonumber that holds the key has written it.
+    if (k == t.Tdf.Indexes.size() || AutonumericoClave(c, t)) {
         // The key line is what closes this engine's statement; close it anyway.
         if (cierraConClave) {
             Linea(datos, ")");
@@ -134,6 +136,16 @@ bool ClaveExcede(const Contexto& c, const TablaPreparada& t)
            BytesClave(c, t, t.Primaria) > c.D.R.LargoClave;
 }
 
+std::optional<std::size_t> AutonumericoClave(const Contexto& c, const TablaPreparada& t)
+{
+    if (!c.D.R.ClaveEnAutonumerico || t.Primaria == t.Tdf.Indexes.size()) return std::nullopt;
+    const auto& columnas = t.ColumnasIndices[t.Primaria];
+    if (columnas.size() != 1 || columnas[0].Orden != '+' || columnas[0].Campo == t.Tdf.Fields.size() ||
+        !EsAutonumerico(t.Tdf.Fields[columnas[0].Campo]))
+        return std::nullopt;
+    return columnas[0].Campo;
+}
+
 std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaPreparada& t)
 {
     if (!c.D.R.AutonumericoEnIndice) return std::nullopt;
@@ -167,6 +179,16 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
     const std::vector<bool> noIndexables =
         r.IndexaLargas || !r.PrefijoLarga.empty() ? std::vector<bool>() : ColumnasLargas(c, t);
     std::vector<std::string> omitidos;
+    // The texts that have their "Indices" comment: unique indexes may go with
+    // the table and the others to the index file.
+    std::vector<const std::string*> abiertos;
+    const auto abro = [&](std::string& destino) {
+        if (!HayIndices && r.ClaveEnLinea) cierre(d.Datos);
+        HayIndices = true;
+        if (std::find(abiertos.begin(), abiertos.end(), &destino) != abiertos.end()) return;
+        D.Comentario(destino, "Indices");
+        abiertos.push_back(&destino);
+    };
     const auto abroEnLinea = [&] {
         Linea(d.Datos, ",");
         if (!HayIndices) D.Comentario(indices, "Indices");
@@ -196,26 +218,23 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
             d.Datos += ')';
             continue;
         }
-        if (!HayIndices) {
-            if (r.ClaveEnLinea) cierre(d.Datos);
-            D.Comentario(indices, "Indices");
-            HayIndices = true;
-        }
+        std::string& destino = idx.Unique && r.UnicosConTabla ? d.Datos : indices;
+        abro(destino);
         if (sentido == Sentido::Mixto)
-            D.Comentario(indices,
+            D.Comentario(destino,
                          "El índice " + n.Indices[k] +
                              " mezcla columnas ascendentes y descendentes, que este motor no admite: se crea ascendente");
-        indices += idx.Unique ? "CREATE UNIQUE " : "CREATE ";
-        if (sentido == Sentido::Descendente) indices += "DESCENDING ";
-        indices += "INDEX ";
-        D.AgregoEnClave(indices, n.Indices[k], n.IndicesEscritos[k]);
-        indices += " ON ";
-        D.AgregoEnClave(indices, n.Tabla, n.TablaEscrita);
-        indices += r.AntesColumnasIndice;
-        indices += '(';
-        ListaCamposIndice(indices, c, t, n, k, !r.IndiceDescendente, prefijadas);
-        CierroIndice(indices, D);
-        if (r.LineaTrasIndice) Linea(indices, "");
+        destino += idx.Unique ? "CREATE UNIQUE " : "CREATE ";
+        if (sentido == Sentido::Descendente) destino += "DESCENDING ";
+        destino += "INDEX ";
+        D.AgregoEnClave(destino, n.Indices[k], n.IndicesEscritos[k]);
+        destino += " ON ";
+        D.AgregoEnClave(destino, n.Tabla, n.TablaEscrita);
+        destino += r.AntesColumnasIndice;
+        destino += '(';
+        ListaCamposIndice(destino, c, t, n, k, !r.IndiceDescendente, prefijadas);
+        CierroIndice(destino, D);
+        if (r.LineaTrasIndice) Linea(destino, "");
     }
 
     if (const auto i = AutonumericoSinIndice(c, t); i && r.IndicesEnLinea) {
@@ -228,12 +247,15 @@ void EscriboIndices(const Contexto& c, const TablaPreparada& t, const NombresTab
     }
     if (r.IndicesEnLinea) {
         d.Datos += r.FinTablaEnLinea;
-        if (c.Opciones.Comentarios) AgregoDescripcion(d.Datos, c, r.DescripcionEnTabla, t.Tdf.Description, true);
+        if (c.Opciones.Comentarios && !r.DescripcionAlAbrir)
+            AgregoDescripcion(d.Datos, c, r.DescripcionEnTabla, t.Tdf.Description, true);
         Linea(d.Datos, r.Terminador);
         Linea(d.Datos, "");
     } else if (r.ClaveEnLinea) {
         if (!HayIndices) cierre(d.Datos);
         Linea(indices, "");
+        if (&indices != &d.Datos && std::find(abiertos.begin(), abiertos.end(), &d.Datos) != abiertos.end())
+            Linea(d.Datos, "");
     }
     for (const std::string& nota : omitidos) D.Comentario(indices, nota);
 }

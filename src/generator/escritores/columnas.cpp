@@ -70,16 +70,18 @@ void AgregoTipoPredeterminado(std::string& s, const Contexto& c, const TablaPrep
 }
 
 // The autonumber clause; %s, the sequence, only where the engine's clause names it.
-void AgregoAutoIncremento(std::string& s, const Contexto& c, const NombresTabla& n, std::size_t i,
-                          const TipoColumna& tipo)
+void AgregoAutoIncremento(std::string& s, const Contexto& c, const TablaPreparada& t, const NombresTabla& n,
+                          std::size_t i, const TipoColumna& tipo)
 {
+    const RasgosMotor& r = c.D.R;
+    const bool fueraDeClave = r.ClaveEnAutonumerico && AutonumericoClave(c, t) != i;
     std::string secuencia;
     if (!n.Secuencias[i].empty()) {
         std::string nombre;
         c.D.AgregoIdentificador(nombre, n.Secuencias[i], n.SecuenciasEscritas[i]);
         c.D.AgregoDentroDeLiteral(secuencia, nombre);
     }
-    Relleno(s, c.D.R.AutoIncremento, {{'t', tipo.Nombre}, {'s', secuencia}});
+    Relleno(s, fueraDeClave ? r.AutoIncrementoFueraDeClave : r.AutoIncremento, {{'t', tipo.Nombre}, {'s', secuencia}});
 }
 
 void AgregoDefecto(std::string& s, const Contexto& c, const Field& Campo, const TipoColumna& tipo)
@@ -115,7 +117,7 @@ void AgregoColumna(std::string& s, const Contexto& c, const TablaPreparada& t, c
         s += ' ';
         s += tipo.Nombre;
     } else if (tipo.Autonumerico) {
-        AgregoAutoIncremento(s, c, n, i, tipo);
+        AgregoAutoIncremento(s, c, t, n, i, tipo);
     } else if (ExpresionTraducida x; ConColumnaGenerada(c, campo) && !(x = ColumnaGenerada(c, t, n, i)).Texto.empty()) {
         Relleno(s, c.D.R.ColumnaGenerada, {{'t', tipo.Nombre}, {'X', x.Texto}});
     } else {
@@ -201,8 +203,11 @@ void EscriboColumnas(const Contexto& c, std::string& datos, const TablaPreparada
     const TableDef& tdf = t.Tdf;
     datos += r.Recrea && c.Opciones.Drop ? "RECREATE TABLE " : "CREATE TABLE ";
     datos += tabla;
-    Linea(datos, "(");
-    const bool conClave = t.Primaria < tdf.Indexes.size();
+    datos += '(';
+    if (c.Opciones.Comentarios && r.DescripcionAlAbrir)
+        AgregoDescripcion(datos, c, r.DescripcionEnTabla, tdf.Description, true);
+    Linea(datos, "");
+    const bool conClave = t.Primaria < tdf.Indexes.size() && !AutonumericoClave(c, t);
     // Complex columns keep their values out of the table's row.
     std::size_t cuantos = tdf.Fields.size();
     while (cuantos > 0 && t.Complejas[cuantos - 1]) --cuantos;

@@ -26,6 +26,18 @@ std::string_view Cabe(std::string_view texto, std::size_t limite, bool enBytes)
     return texto.substr(0, static_cast<std::size_t>(p - texto.data()));
 }
 
+// A text within /* */: no mark in it may end or open the comment.
+std::string EnComentario(std::string_view texto)
+{
+    std::string s;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        s += texto[i];
+        const char sig = i + 1 < texto.size() ? texto[i + 1] : '\0';
+        if ((texto[i] == '*' && sig == '/') || (texto[i] == '/' && sig == '*')) s += ' ';
+    }
+    return s;
+}
+
 std::size_t Limite(const RasgosMotor& r, bool deTabla)
 {
     return deTabla ? r.LargoDescripcionTabla : r.LargoDescripcionColumna;
@@ -56,9 +68,11 @@ void AgregoDescripcion(std::string& s, const Contexto& c, std::string_view claus
                        bool deTabla)
 {
     if (clausula.empty() || texto.empty()) return;
+    const std::string_view cabe = Cabe(texto, Limite(c.D.R, deTabla), c.D.R.DescripcionEnBytes);
     std::string valor;
-    c.D.AgregoLiteral(valor, Cabe(texto, Limite(c.D.R, deTabla), c.D.R.DescripcionEnBytes));
-    Relleno(s, clausula, {{'V', valor}});
+    if (clausula.find("%V") != std::string_view::npos) c.D.AgregoLiteral(valor, cabe);
+    const std::string comentario = clausula.find("%D") != std::string_view::npos ? EnComentario(cabe) : std::string();
+    Relleno(s, clausula, {{'V', valor}, {'D', comentario}});
 }
 
 void EscriboDescripciones(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)

@@ -112,6 +112,9 @@ std::vector<bool> ColumnasLargas(const Contexto& c, const TablaPreparada& t);
 // The autonumber field that leads no index the script writes for its table,
 // on an engine that needs one to (RasgosMotor::AutonumericoEnIndice).
 std::optional<std::size_t> AutonumericoSinIndice(const Contexto& c, const TablaPreparada& t);
+// The autonumber field whose own clause holds the table's primary key
+// (RasgosMotor::ClaveEnAutonumerico): the key's one column, ascending.
+std::optional<std::size_t> AutonumericoClave(const Contexto& c, const TablaPreparada& t);
 // The comment lines a table gets before its statements: defaults left out,
 // precisions reduced, columns moved out of the row.
 std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
@@ -119,6 +122,18 @@ std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, 
 // Every stage of one table, from its comment to the end of its statements,
 // with the names the naming step settled for it.
 void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d);
+
+// What a table's own statement holds beyond its columns and key where the
+// engine adds nothing later (RasgosForanea::EnTabla, RasgosMotor::
+// ReglasEnTabla): foreign keys and CHECKs as clauses, and the comment lines
+// about them, which go before the statement.
+struct RestriccionesEnTabla {
+    std::vector<std::string> Clausulas;
+    std::string Notas;
+};
+// EscriboTabla with the table's foreign keys as clauses of its statement.
+void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d,
+                  const RestriccionesEnTabla& foraneas);
 
 // The stages of EscriboTabla. `tabla` is the table's name as its
 // statements write it (Dialecto::AgregoObjeto).
@@ -155,6 +170,9 @@ std::vector<std::string> NotasDescripciones(const Contexto& c, const TablaPrepar
 void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos);
 // Per field: read by a CHECK constraint that EscriboReglas writes.
 std::vector<bool> ColumnasEnReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
+// The same as clauses of the table's own statement, their comment lines
+// before it (RasgosMotor::ReglasEnTabla).
+void ReglasEnTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, RestriccionesEnTabla& r);
 
 // Calculated columns: whether the engine computes field `campo`'s column
 // itself (RasgosMotor::ColumnaGenerada), and the expression it computes.
@@ -193,6 +211,14 @@ struct TablasRelacionadas {
 // the engine has, and a comment line for each that is not written or not
 // written whole. Nothing when no relationship reaches a selected table.
 // Key names go through the naming step of the script.
+// Where the keys are clauses of the child's statement (RasgosForanea::
+// EnTabla), the relationships of a child whose list name, upper-cased, is
+// `hija` become those clauses, with the comment lines about them, and
+// EscriboClavesForaneas names only the relationships of no chosen child.
+// The keys' parents must be among TablasRelacionadas::Elegidas already.
+RestriccionesEnTabla ClavesForaneasEnTabla(const Contexto& c, RegistroNombres& nombres,
+                                           const std::vector<Relation>& relaciones, const TablasRelacionadas& t,
+                                           const std::string& hija);
 void EscriboClavesForaneas(const Contexto& c, RegistroNombres& nombres, const std::vector<Relation>& relaciones,
                            const TablasRelacionadas& t, std::string& indices);
 

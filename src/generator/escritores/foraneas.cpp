@@ -148,11 +148,47 @@ constexpr Accion BorraEnCascada{" ON DELETE CASCADE", &RasgosForanea::BorraEnCas
 constexpr Accion BorraANulo{" ON DELETE SET NULL", &RasgosForanea::BorraANulo, true, true};
 constexpr Accion ActualizaEnCascada{" ON UPDATE CASCADE", &RasgosForanea::ActualizaEnCascada, false, false};
 
+// Whether the key from `hija` to `padre` closes a cycle of the enforced
+// relationships between chosen tables: the parent reaches the child through
+// them, or is the child.
+bool CierraCiclo(const std::vector<Relation>& relaciones, const TablasRelacionadas& t, const std::string& hija,
+                 const std::string& padre)
+{
+    std::vector<std::string> vistos{padre}, pendientes{padre};
+    while (!pendientes.empty()) {
+        const std::string tabla = std::move(pendientes.back());
+        pendientes.pop_back();
+        if (tabla == hija) return true;
+        for (const Relation& r : relaciones) {
+            if ((r.Attributes & relacion::NoExigida) != 0 || ClaveTabla(r.ForeignTable) != tabla) continue;
+            const std::string siguiente = ClaveTabla(r.Table);
+            if (SituacionDe(t, siguiente) != Situacion::Elegida ||
+                std::find(vistos.begin(), vistos.end(), siguiente) != vistos.end())
+                continue;
+            vistos.push_back(siguiente);
+            pendientes.push_back(siguiente);
+        }
+    }
+    return false;
+}
+
 class EscritorForaneas {
 public:
     EscritorForaneas(const Contexto& c, RegistroNombres& nombres, const TablasRelacionadas& t, std::string& s)
         : c_(c), f_(c.D.F), nombres_(nombres), t_(t), s_(s), inicio_(s.size())
     {
+    }
+
+    // The keys of one child as clauses of its statement (RasgosForanea::EnTabla).
+    RestriccionesEnTabla EnTabla(const std::vector<Relation>& relaciones, const std::string& hija)
+    {
+        RestriccionesEnTabla r;
+        enTabla_ = &r;
+        relaciones_ = &relaciones;
+        for (const Relation& relacion : relaciones)
+            if (ClaveTabla(relacion.ForeignTable) == hija) Escribo(relacion);
+        enTabla_ = nullptr;
+        return r;
     }
 
     void Escribo(const Relation& r)
@@ -161,6 +197,8 @@ public:
         const Situacion hija = SituacionDe(t_, claveHija), padre = SituacionDe(t_, clavePadre);
         // A relationship between tables the script does not hold is none of its business.
         if (hija != Situacion::Elegida && padre != Situacion::Elegida) return;
+        // One of a chosen child went with the child's own statement.
+        if (f_.EnTabla && enTabla_ == nullptr && hija == Situacion::Elegida) return;
         const auto sinClave = [&](const std::string& motivo) {
             Nota("Relación " + r.Name + " sin clave foránea: " + motivo);
         };
@@ -195,6 +233,7 @@ public:
 private:
     void Nota(std::string_view texto)
     {
+        if (enTabla_ != nullptr) return c_.D.Comentario(enTabla_->Notas, texto);
         Cabecera();
         c_.D.Comentario(s_, texto);
     }
@@ -269,6 +308,11 @@ private:
             return;
         }
         sentencia += Acciones(r, nombre, claveHija, clavePadre, h, nh, pares);
+        if (enTabla_ != nullptr) {
+            if (!f_.Diferida.empty() && CierraCiclo(*relaciones_, t_, claveHija, clavePadre)) sentencia += f_.Diferida;
+            enTabla_->Clausulas.push_back(std::move(sentencia));
+            return;
+        }
         DeclaroClave(clavePadre, np, p);
         Cabecera();
         Linea(s_, sentencia + std::string(c_.D.R.Terminador));
@@ -355,9 +399,21 @@ private:
     bool cabecera_ = false;
     std::unordered_set<std::string> declaradas_;
     Grafo borrados_, actualizados_;
+    // While the keys of one child go into its statement: where they go, and
+    // every relationship, for the cycles.
+    RestriccionesEnTabla* enTabla_ = nullptr;
+    const std::vector<Relation>* relaciones_ = nullptr;
 };
 
 }  // namespace
+
+RestriccionesEnTabla ClavesForaneasEnTabla(const Contexto& c, RegistroNombres& nombres,
+                                           const std::vector<Relation>& relaciones, const TablasRelacionadas& t,
+                                           const std::string& hija)
+{
+    std::string nada;
+    return EscritorForaneas(c, nombres, t, nada).EnTabla(relaciones, hija);
+}
 
 void EscriboClavesForaneas(const Contexto& c, RegistroNombres& nombres, const std::vector<Relation>& relaciones,
                            const TablasRelacionadas& t, std::string& indices)

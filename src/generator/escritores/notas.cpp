@@ -55,12 +55,16 @@ std::vector<std::string> NotasTabla(const Contexto& c, const TablaPreparada& t, 
     std::vector<std::string> notas;
     const TableDef& tdf = t.Tdf;
     const RasgosMotor& r = c.D.R;
+    const std::optional<std::size_t> clave = AutonumericoClave(c, t);
     for (std::size_t i = 0; i < tdf.Fields.size(); ++i) {
         const Field& campo = tdf.Fields[i];
         if (t.Complejas[i]) {
             notas.push_back(NotaCompleja(c, t, n, i));
             continue;
         }
+        if (r.ClaveEnAutonumerico && EsAutonumerico(campo) && clave != i)
+            notas.push_back("Autonumérico " + n.Columnas[i] +
+                            " escrito como un entero: este motor numera solo una clave primaria de una columna");
         if (!campo.Expression.empty()) {
             std::string nota = "Columna calculada " + n.Columnas[i] + ", en Access " + campo.Expression;
             if (ConColumnaGenerada(c, campo)) {

@@ -40,6 +40,12 @@ std::string Relleno(std::string_view plantilla, std::initializer_list<std::pair<
 
 void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d)
 {
+    EscriboTabla(c, t, n, d, RestriccionesEnTabla{});
+}
+
+void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, Destino& d,
+                  const RestriccionesEnTabla& foraneas)
+{
     const Dialecto& D = c.D;
     D.Comentario(d.Datos, "Tabla ", t.NombreLista);
     for (const auto& [escrito, original] : n.Acortados)
@@ -48,6 +54,10 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla
     if (const auto i = AutonumericoSinIndice(c, t))
         D.Comentario(d.Datos,
                      "Índice añadido en " + n.Columnas[*i] + ": este motor exige que un autonumérico encabece un índice");
+    RestriccionesEnTabla enTabla = foraneas;
+    const bool reglasEnTabla = c.Opciones.Validaciones && D.R.ReglasEnTabla;
+    if (reglasEnTabla) ReglasEnTabla(c, t, n, enTabla);
+    d.Datos += enTabla.Notas;
     std::string tabla;
     D.AgregoObjeto(tabla, n.Tabla, n.TablaEscrita);
     bool HayAutonumerico = false;
@@ -55,8 +65,14 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla
     EscriboDropTabla(c, d.Datos, tabla, HayAutonumerico);
     EscriboColumnas(c, d.Datos, t, n, tabla);
     EscriboClavePrimaria(c, t, n, d.Datos);
+    // The statement's last line is still open, as the index stage closes it.
+    for (const std::string& clausula : enTabla.Clausulas) {
+        Linea(d.Datos, ",");
+        d.Datos += Sangria;
+        d.Datos += clausula;
+    }
     EscriboIndices(c, t, n, d);
-    if (c.Opciones.Validaciones) EscriboReglas(c, t, n, d.Despues);
+    if (c.Opciones.Validaciones && !reglasEnTabla) EscriboReglas(c, t, n, d.Despues);
     if (c.Opciones.Comentarios) EscriboDescripciones(c, t, n, d.Despues);
 }
 

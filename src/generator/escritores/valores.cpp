@@ -875,6 +875,12 @@ void AgregoTexto(std::string& s, const Dialecto& d, const Capacidad& c, std::str
     // Where a long value cannot be joined from pieces, its line breaks stay as they are.
     bool conControl = !f.Control.empty() && std::any_of(texto.begin(), texto.end(), EsControl);
     if (esLargo && largo.empty()) conControl = false;
+    if (conControl && !f.TextoHexadecimal.empty()) {
+        std::string hex;
+        AgregoHex(hex, std::span(reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size()));
+        Relleno(s, f.TextoHexadecimal, {{'X', hex}});
+        return;
+    }
     const bool enTrozos = f.Trozo > 0 && texto.size() > f.Trozo;
     if (!conControl && !enTrozos) {
         d.AgregoLiteral(s, texto);
@@ -1139,7 +1145,9 @@ void AgregoLiteral(std::string& s, const Dialecto& d, const Capacidad& c, const 
     case ValorListo::Forma::Nulo: s += "NULL"; return;
     case ValorListo::Forma::Logico: s += v.Verdad ? f.Verdadero : f.Falso; return;
     case ValorListo::Forma::Numero:
-        if ((c.Clase == Familia::Real4 || c.Clase == Familia::Real8) && !c.Plantilla.empty())
+        // The type's own form: a double's suffix, a decimal kept as text.
+        if ((c.Clase == Familia::Real4 || c.Clase == Familia::Real8 || c.Clase == Familia::Exacto) &&
+            !c.Plantilla.empty())
             Relleno(s, c.Plantilla, {{'R', v.Cifras}});
         else
             s += v.Cifras;

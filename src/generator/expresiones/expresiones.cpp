@@ -880,6 +880,18 @@ private:
         return r;
     }
 
+    // Where the engine keeps dates as texts of more than one form (SQLite),
+    // each side of a comparison with a date goes through the template that
+    // makes it a number.
+    void FechasComparables(std::span<Impreso> lados)
+    {
+        if (s_.FechaComparable.empty()) return;
+        if (std::none_of(lados.begin(), lados.end(), [](const Impreso& p) { return p.Clase == ClaseValor::Fecha; }))
+            return;
+        for (Impreso& p : lados)
+            if (p.Texto != "NULL") p = Plantilla(s_.FechaComparable, std::span(&p, 1), Atomo, ClaseValor::Numero);
+    }
+
     bool ComparaTextos(std::span<const Impreso> lados) const
     {
         if (!s_.DistingueMayusculas) return false;
@@ -978,6 +990,7 @@ private:
     Impreso CampoDeConsulta(const Nodo& n)
     {
         const std::optional<CampoConsulta> campo = consulta_->Campo(n.Tabla, n.Texto);
+        if (campo && !campo->Numero.empty() && !campoTalCual_) return {campo->Numero, Atomo, campo->Clase, false, true};
         if (campo) return {campo->Texto, Atomo, campo->Clase, false, true};
         if (n.Tabla.empty())
             Fallo("[" + n.Texto + "] no es un campo de sus orígenes: Access lo pide como parámetro");
@@ -1088,6 +1101,10 @@ private:
                 a = Mayusculas(a);
                 b = Mayusculas(b);
             }
+            Impreso lados[] = {a, b};
+            FechasComparables(lados);
+            a = lados[0];
+            b = lados[1];
             Impreso r = Infijo(a, Simbolo(n.Op), b, Comparacion, ClaseValor::Logica);
             r.Texto = Envuelvo(a, Comparacion - 1) + std::string(Simbolo(n.Op)) + Envuelvo(b, Comparacion - 1);
             r.Condicion = true;
@@ -1197,6 +1214,7 @@ private:
         Impreso v[] = {ValorDe(n.Hijos[0]), ValorDe(n.Hijos[1]), ValorDe(n.Hijos[2])};
         if (ComparaTextos(v))
             for (Impreso& p : v) p = Mayusculas(p);
+        FechasComparables(v);
         return {Envuelvo(v[0], Concatenacion) + (n.Negado ? " NOT BETWEEN " : " BETWEEN ") +
                     Envuelvo(v[1], Concatenacion) + " AND " + Envuelvo(v[2], Concatenacion),
                 Comparacion, ClaseValor::Logica, true, true};
@@ -1208,6 +1226,7 @@ private:
         for (const Nodo& h : n.Hijos) v.push_back(ValorDe(h));
         if (ComparaTextos(v))
             for (Impreso& p : v) p = Mayusculas(p);
+        FechasComparables(v);
         std::string s = Envuelvo(v[0], Concatenacion) + (n.Negado ? " NOT IN (" : " IN (");
         for (std::size_t i = 1; i < v.size(); ++i) s += (i > 1 ? ", " : "") + v[i].Texto;
         return {s + ")", Comparacion, ClaseValor::Logica, true, true};
@@ -1231,7 +1250,9 @@ private:
         if (mayusculas_) sujeto = Mayusculas(sujeto);
         if (auto como = ComoLike(*piezas)) return Predicado(sujeto, Mayusculado(Literal(*como)), n.Negado, "LIKE", escape_);
         if (!s_.Patron.empty()) {
-            const std::string patron = s_.Forma == FormaPatron::Posix ? ComoPosix(*piezas) : ComoSimilar(*piezas);
+            const std::string patron = s_.Forma == FormaPatron::Posix     ? ComoPosix(*piezas)
+                                       : s_.Forma == FormaPatron::Similar ? ComoSimilar(*piezas)
+                                                                          : ComoGlob(*piezas);
             const Impreso args[] = {sujeto, Mayusculado(Literal(patron))};
             Impreso r = Plantilla(s_.Patron, args, Comparacion, ClaseValor::Logica);
             r.Condicion = true;
@@ -1346,6 +1367,43 @@ private:
         return s + "$";
     }
 
+    // GLOB reads Access's own wildcards; within a class "]" stands for
+    // itself first, "-" last, and "^" anywhere but first.
+    static std::string ComoGlob(const std::vector<Pieza>& piezas)
+    {
+        std::string s;
+        for (const Pieza& p : piezas) {
+            switch (p.Tipo) {
+            case Pieza::Cualquiera: s += '*'; break;
+            case Pieza::Uno: s += '?'; break;
+            case Pieza::Digito: s += "[0-9]"; break;
+            case Pieza::Grupo: {
+                std::vector<std::pair<std::string, std::string>> rangos;
+                const auto solo = [](const auto& r, const char* c) { return r.first == c && r.second == c; };
+                for (const auto& r : p.Rangos)
+                    if (solo(r, "]")) rangos.push_back(r);
+                for (const auto& r : p.Rangos)
+                    if (!solo(r, "]") && !solo(r, "-")) rangos.push_back(r);
+                for (const auto& r : p.Rangos)
+                    if (solo(r, "-")) rangos.push_back(r);
+                if (!p.Negada && rangos.front().first == "^" && rangos.size() > 1)
+                    std::rotate(rangos.begin(), rangos.begin() + 1, rangos.end());
+                s += p.Negada ? "[^" : "[";
+                for (const auto& [de, a] : rangos) s += de == a ? de : de + "-" + a;
+                s += ']';
+                break;
+            }
+            case Pieza::Literal:
+                if (p.Caracter == "*" || p.Caracter == "?" || p.Caracter == "[")
+                    s += "[" + p.Caracter + "]";
+                else
+                    s += p.Caracter;
+                break;
+            }
+        }
+        return s;
+    }
+
     static std::string ComoSimilar(const std::vector<Pieza>& piezas)
     {
         std::string s;
@@ -1446,6 +1504,11 @@ private:
                 return {};
             }
         }
+        if (s_.MayusculasAscii && uso_ != UsoExpresion::Check &&
+            (f == FuncionAccess::UCase || f == FuncionAccess::LCase)) {
+            Fallo(std::string(nombre) + " cambia en este motor solo las letras ASCII");
+            return {};
+        }
         const std::string_view plantilla = s_.Funcion(f);
         if (plantilla.empty()) {
             Fallo("la función " + std::string(nombre) + " no existe en este motor");
@@ -1507,6 +1570,12 @@ private:
     const ContextoConsulta* consulta_;
     std::string verdadero_, falso_;
     std::string motivo_;
+
+public:
+    // A field is written as its table keeps it, not as a number.
+    bool campoTalCual_ = false;
+
+private:
     bool escape_ = false;
     bool mayusculas_ = false;  // the Like being written compares in upper case
 };
@@ -1573,13 +1642,14 @@ ExpresionTraducida TraduzcoExpresion(const Dialecto& d, std::string_view access,
 namespace tarvilo {
 
 ExpresionTraducida TraduzcoEnConsulta(const Dialecto& d, std::string_view access, bool condicion,
-                                      const ContextoConsulta& consulta)
+                                      const ContextoConsulta& consulta, bool columna)
 {
     const ExpresionLeida leida = LeoExpresion(access, false);
     if (!leida.Arbol) return {"", leida.Motivo};
     const std::function<std::optional<std::string>(std::string_view)> sinCampos;
     const std::function<ClaseValor(std::string_view)> sinClases;
     Impresor impresor(d, UsoExpresion::Vista, "", sinCampos, sinClases, &consulta);
+    impresor.campoTalCual_ = columna && leida.Arbol->Tipo == TipoNodo::Campo;
     Impreso p = condicion ? impresor.TraduzcoCondicion(*leida.Arbol) : impresor.Traduzco(*leida.Arbol);
     if (!impresor.Motivo().empty()) return {"", impresor.Motivo()};
     return {std::move(p.Texto), ""};

@@ -56,6 +56,9 @@ ExpresionTraducida TraduzcoExpresion(const Dialecto& d, std::string_view access,
 struct CampoConsulta {
     std::string Texto;
     ClaseValor Clase = ClaseValor::Desconocida;
+    // The field read as a number, where the engine keeps its digits as text
+    // (SintaxisExpresion::DecimalComoNumero); empty: Texto.
+    std::string Numero = {};
 };
 struct ContextoConsulta {
     std::function<std::optional<CampoConsulta>(std::string_view tabla, std::string_view campo)> Campo;
@@ -63,10 +66,11 @@ struct ContextoConsulta {
 };
 
 // An expression of a saved query, for a view: `condicion` for WHERE, HAVING
-// and ON, a value otherwise. Qualified names, aggregates, casts, Format and
-// subqueries are read here and nowhere else.
+// and ON, a value otherwise; `columna` for a column of the SELECT list, of
+// which a field alone is the value as the table keeps it. Qualified names,
+// aggregates, casts, Format and subqueries are read here and nowhere else.
 ExpresionTraducida TraduzcoEnConsulta(const Dialecto& d, std::string_view access, bool condicion,
-                                      const ContextoConsulta& consulta);
+                                      const ContextoConsulta& consulta, bool columna = false);
 
 // The tree.
 enum class TipoNodo : std::uint8_t {

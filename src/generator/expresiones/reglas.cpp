@@ -18,12 +18,15 @@ ExpresionTraducida Traduzco(const Contexto& c, const TablaPreparada& t, const No
                             UsoExpresion uso, std::string_view columna, std::vector<bool>* leidos = nullptr)
 {
     const TableDef& tdf = t.Tdf;
+    const std::string_view comoNumero = c.D.Expresiones.DecimalComoNumero;
     const auto nombre = [&](std::string_view campo) -> std::optional<std::string> {
         const std::size_t i = PosicionCampo(tdf, campo);
         if (i == tdf.Fields.size() || t.Complejas[i]) return std::nullopt;
         if (leidos != nullptr) (*leidos)[i] = true;
         std::string s;
         c.D.AgregoIdentificador(s, n.Columnas[i], n.ColumnasEscritas[i]);
+        const int type = tdf.Fields[i].Type;
+        if (!comoNumero.empty() && (type == tipo::Currency || type == tipo::Decimal)) return Relleno(comoNumero, {{'1', s}});
         return s;
     };
     const auto clase = [&](std::string_view campo) {
@@ -132,11 +135,15 @@ std::vector<bool> ColumnasEnReglas(const Contexto& c, const TablaPreparada& t, c
     return leidos;
 }
 
-void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)
+namespace {
+
+// Every rule of the table: its comment lines into `notas`, and each one the
+// engine takes, by its constraint's written name and its condition, to `agrego`.
+template <typename Agrego>
+void RecorroReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& notas,
+                   Agrego agrego)
 {
     const TableDef& tdf = t.Tdf;
-    std::string tabla;
-    c.D.AgregoObjeto(tabla, n.Tabla, n.TablaEscrita);
     for (const NombresTabla::Regla& regla : n.Reglas) {
         const bool deTabla = regla.Campo >= tdf.Fields.size();
         const Field* campo = deTabla ? nullptr : &tdf.Fields[regla.Campo];
@@ -147,16 +154,34 @@ void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabl
         const std::string descripcion =
             regla.NoVacio ? "Cadena vacía no permitida en " + que : "Regla de validación de " + que;
         if (x.Texto.empty()) {
-            c.D.Comentario(datos, descripcion + " omitida: " + access + " (" + x.Motivo + ")");
+            c.D.Comentario(notas, descripcion + " omitida: " + access + " (" + x.Motivo + ")");
             continue;
         }
         const std::string& mensaje = deTabla ? tdf.ValidationText : campo->ValidationText;
-        if (!regla.NoVacio && !mensaje.empty()) c.D.Comentario(datos, descripcion + ", en Access " + access + ": ", mensaje);
+        if (!regla.NoVacio && !mensaje.empty()) c.D.Comentario(notas, descripcion + ", en Access " + access + ": ", mensaje);
         std::string nombre;
         c.D.AgregoIdentificador(nombre, regla.Nombre, regla.Escrita);
-        Relleno(datos, c.D.R.AgregaRegla, {{'T', tabla}, {'N', nombre}, {'X', x.Texto}});
-        Linea(datos, c.D.R.Terminador);
+        agrego(nombre, x.Texto);
     }
+}
+
+}  // namespace
+
+void EscriboReglas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, std::string& datos)
+{
+    std::string tabla;
+    c.D.AgregoObjeto(tabla, n.Tabla, n.TablaEscrita);
+    RecorroReglas(c, t, n, datos, [&](const std::string& nombre, const std::string& condicion) {
+        Relleno(datos, c.D.R.AgregaRegla, {{'T', tabla}, {'N', nombre}, {'X', condicion}});
+        Linea(datos, c.D.R.Terminador);
+    });
+}
+
+void ReglasEnTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla& n, RestriccionesEnTabla& r)
+{
+    RecorroReglas(c, t, n, r.Notas, [&](const std::string& nombre, const std::string& condicion) {
+        r.Clausulas.push_back(Relleno(c.D.R.AgregaRegla, {{'N', nombre}, {'X', condicion}}));
+    });
 }
 
 }  // namespace tarvilo

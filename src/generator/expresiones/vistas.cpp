@@ -756,7 +756,7 @@ private:
             salidas.push_back({"*", "", "", false});
         }
         for (const ColumnaConsulta& col : c.Columnas) {
-            const ExpresionTraducida e = Traduzco(col.Expression, false, ambito);
+            const ExpresionTraducida e = Traduzco(col.Expression, false, ambito, true);
             if (e.Texto.empty()) return r.Motivo = e.Motivo, false;
             const ExpresionLeida leida = LeoExpresion(col.Expression, false);
             const bool campo = leida.Arbol && leida.Arbol->Tipo == TipoNodo::Campo;
@@ -807,7 +807,7 @@ private:
 
     // ----- expressions
 
-    ExpresionTraducida Traduzco(std::string_view access, bool condicion, const Ambito& ambito)
+    ExpresionTraducida Traduzco(std::string_view access, bool condicion, const Ambito& ambito, bool columna = false)
     {
         ContextoConsulta contexto;
         contexto.Campo = [&](std::string_view tabla, std::string_view campo) { return Campo(ambito, tabla, campo); };
@@ -824,7 +824,7 @@ private:
             }
             return s.Texto;
         };
-        return TraduzcoEnConsulta(d_, access, condicion, contexto);
+        return TraduzcoEnConsulta(d_, access, condicion, contexto, columna);
     }
 
     // A field's position among a source's fields; none when it has no such field.
@@ -846,7 +846,14 @@ private:
                 const auto i = Busco(o, campo);
                 if (!i) continue;
                 const std::string calificador = o.Calificador.empty() ? "" : o.Calificador + ".";
-                if (o.Tabla) return CampoConsulta{calificador + o.Tabla->Columnas[*i], o.Tabla->Clases[*i]};
+                if (o.Tabla) {
+                    CampoConsulta c{calificador + o.Tabla->Columnas[*i], o.Tabla->Clases[*i]};
+                    if (*i < o.Tabla->Decimales.size() && o.Tabla->Decimales[*i] && !s_.DecimalComoNumero.empty()) {
+                        c.Numero = s_.DecimalComoNumero;
+                        c.Numero.replace(c.Numero.find("%1"), 2, c.Texto);
+                    }
+                    return c;
+                }
                 return CampoConsulta{calificador + d_.Identificador(NombresDe(o)[*i])};
             }
         return std::nullopt;

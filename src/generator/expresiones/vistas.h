@@ -22,6 +22,7 @@ struct TablaDeVista {
     std::vector<std::string> Columnas;      // written
     std::vector<ClaseValor> Clases;
     std::vector<std::string> Clave;         // the primary key's fields, upper-cased
+    std::vector<bool> Decimales = {};       // Currency or Decimal
 };
 
 struct VistaOmitida {

@@ -80,8 +80,8 @@ struct FormatosLiteral {
     std::uint32_t BytesPorSentencia;
     std::uint32_t FilasPorTransaccion;
     std::string_view Empieza, Confirma, Lote;
-    // Once before the first table's rows.
-    std::string_view Preambulo;
+    // Once before the first table's rows, and once after the last's.
+    std::string_view Preambulo, Epilogo;
     // Around the rows of a table with an autonumber (%T); empty: none.
     std::string_view IdentidadAbre, IdentidadCierra;
     // After a table's rows: its autonumber continues after the largest value.
@@ -141,6 +141,10 @@ struct FormatosLiteral {
     std::string_view Largo;
     // The empty text reads back as NULL or as a blank.
     bool SinTextoVacio;
+    // A text with a line break whole as its UTF-8 bytes (%X the hex digits),
+    // where pieces joined around Control would nest deeper than the engine
+    // reads; empty: pieces.
+    std::string_view TextoHexadecimal;
 
     // Binary data: %X the hex digits in one literal, or %V the hex digits as
     // text literals of TrozoBinario bytes each joined by Une; empty: the

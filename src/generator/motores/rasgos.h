@@ -61,6 +61,12 @@ struct RasgosMotor {
 
     // Column clauses.
     std::string_view AutoIncremento;  // %t: the Long type, %s: sequence name
+    // The autonumber that is the table's whole primary key, ascending, holds
+    // the key in its own clause (AutoIncremento), and the key clause is not
+    // written; any other autonumber is a plain column of
+    // AutoIncrementoFueraDeClave, with a comment (SQLite's AUTOINCREMENT).
+    bool ClaveEnAutonumerico;
+    std::string_view AutoIncrementoFueraDeClave;
     SufijoTipo SufijoMemo;
     SufijoTipo SufijoBooleano;
     // The default of a memo column that has none of its own.
@@ -98,6 +104,10 @@ struct RasgosMotor {
     // Descending order belongs to the whole index (CREATE DESCENDING INDEX),
     // not to each column.
     bool IndiceDescendente;
+    // Unique indexes stay with their table in the data file, also where the
+    // others go to the index file: the foreign keys of the tables' own
+    // statements need them before the first row.
+    bool UnicosConTabla;
     // What closes a statement that holds its indexes (MySQL), before the
     // table's description and the terminator.
     std::string_view FinTablaEnLinea;
@@ -134,9 +144,12 @@ struct RasgosMotor {
     // Descriptions: the statements that keep a table's and a column's
     // (%T the table, %C the column, %V the text as a literal, %t and %c the
     // names as literals), or the clauses that do inside the table's own
-    // statement (%V); where the engine has neither, a comment line.
+    // statement (%V the text as a literal, %D the text within /* */); where
+    // the engine has neither, a comment line. The table's clause goes where
+    // its statement closes, or, with DescripcionAlAbrir, right after "(".
     std::string_view DescripcionTabla, DescripcionColumna;
     std::string_view DescripcionEnTabla, DescripcionEnColumna;
+    bool DescripcionAlAbrir;
     // The longest description the engine keeps, in characters or bytes; 0: any.
     std::uint16_t LargoDescripcionTabla, LargoDescripcionColumna;
     bool DescripcionEnBytes;
@@ -146,7 +159,9 @@ struct RasgosMotor {
 
     // A validation rule as a CHECK constraint after the table (%T the table,
     // %N the constraint, %X the condition); empty where the engine has none.
+    // With ReglasEnTabla, a clause of the table's own statement instead.
     std::string_view AgregaRegla;
+    bool ReglasEnTabla;
     // A calculated column as one the engine computes: what follows its name
     // (%t its type, %X the expression); empty for none.
     std::string_view ColumnaGenerada;
@@ -230,6 +245,12 @@ struct RasgosForanea {
     // No action may change a column that a CHECK constraint reads (MySQL
     // 8.0 and MariaDB refuse one or the other, whichever comes second).
     bool AccionesSinReglas;
+    // Keys are clauses of the child's own statement, which the engine cannot
+    // add later (SQLite); Sentencia without the ALTER TABLE.
+    bool EnTabla;
+    // After a key that closes a cycle of relationships, so that it is
+    // checked only when the transaction ends and rows load in any order.
+    std::string_view Diferida;
 };
 
 }  // namespace tarvilo

@@ -15,12 +15,13 @@ namespace tarvilo {
 
 namespace motor {
 extern const Motor SqlServer65, SqlServer70, Oracle8, SqlBase, Sybase, MySql, InterBase, Pervasive, PostgreSql,
-    Progress, Db2;
+    Progress, Db2, Sqlite;
 }  // namespace motor
 
 inline constexpr std::array Registro{
     &motor::SqlServer65, &motor::SqlServer70, &motor::Oracle8,    &motor::SqlBase,  &motor::Sybase, &motor::MySql,
     &motor::InterBase,   &motor::Pervasive,   &motor::PostgreSql, &motor::Progress, &motor::Db2,
+    &motor::Sqlite,
 };
 
 inline constexpr int CantidadMotores = static_cast<int>(Registro.size());

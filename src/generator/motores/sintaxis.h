@@ -36,6 +36,7 @@ enum class OrdenVista : std::uint8_t {
 enum class FormaPatron : std::uint8_t {
     Posix,    // anchored with ^ and $, ".*" and "." (PostgreSQL, MySQL, Oracle, Db2)
     Similar,  // SIMILAR TO: the whole text, "%" and "_" (Firebird)
+    Glob,     // GLOB: the whole text, "*", "?" and classes, as Access's own (SQLite)
 };
 
 struct SintaxisExpresion {
@@ -52,9 +53,19 @@ struct SintaxisExpresion {
 
     // Conditions are values and values conditions (a true Boolean type).
     bool ValoresLogicos;
+    // A Currency or Decimal column read as a number, where the engine keeps
+    // its digits as text; empty where they are a number already.
+    std::string_view DecimalComoNumero;
+    // Each side of a comparison with a date, where the engine keeps dates as
+    // texts that may be written more than one way; empty: as they are.
+    std::string_view FechaComparable;
     // Text compares case by case, where Access does not: both sides of a
     // comparison of texts, and a Like, go through UCase's template.
     bool DistingueMayusculas;
+    // UPPER and LOWER change the letters of ASCII alone: a comparison goes
+    // through them all the same, both sides alike, but UCase and LCase give
+    // no value for a column or a view to keep.
+    bool MayusculasAscii;
     // Date(), Now() and Time() are allowed in a CHECK constraint.
     bool NoDeterministasEnCheck;
     // A column's default takes the current date and time only of the

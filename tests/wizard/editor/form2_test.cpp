@@ -350,7 +350,7 @@ private slots:
             }
         });
         guardia.start(200);
-        AbroEditorEquivalencias(nullptr, 11);
+        AbroEditorEquivalencias(nullptr, CantidadMotores);
         QCOMPARE(abiertos, 1);
         QCOMPARE(MotorEquivalencia(), 8);
         ConfiguracionGlobal() = Configuracion{};
@@ -365,7 +365,7 @@ private slots:
         const QImage imagen(archivo);
         QCOMPARE(imagen.size(), Form2(ConfiguracionGlobal(), 2).size());
         QVERIFY(!CapturoEditorEquivalencias(2, dir.filePath("no/existe/editor.png")));
-        QVERIFY(!CapturoEditorEquivalencias(11, archivo));
+        QVERIFY(!CapturoEditorEquivalencias(CantidadMotores, archivo));
     }
 };
 
