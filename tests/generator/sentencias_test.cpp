@@ -37,6 +37,9 @@ std::vector<Caso> Casos()
         {"comentarios de bloque, también en medio de una palabra", 6,
          "/* Tabla O'Hara; */\r\nCREATE TABLE A(X INT,/* Clave */PRIMARY KEY (X));",
          {"CREATE TABLE A(X INT, PRIMARY KEY (X))"}},
+        {"un comentario de bloque ajeno al dialecto queda en la sentencia, con sus marcas", 11,
+         "CREATE TABLE A( /* Calle -- sin apartado; 'x' */\r\n X INT /* y; */);\r\n/* solo; */\r\n",
+         {"CREATE TABLE A( /* Calle -- sin apartado; 'x' */\r\n X INT /* y; */)"}},
         {"sentencias vacías y lo que queda sin terminador", 8, ";;\r\n  ;SELECT 1;SELECT 2", {"SELECT 1", "SELECT 2"}},
     };
 }
@@ -70,7 +73,7 @@ TEST(PartoSentencias, ATablesScriptIsItsStatements)
     TableDef t{"Bon app'; Café", 0, {{"Id", tipo::Long, 4, AtributoAutoIncremento, true, ""}, {"Nota", tipo::Text, 20, 0, false, ""}},
                {{"PrimaryKey", true, true, "+Id"}, {"Nota", false, false, "+Nota"}}};
     t.Description = "Dice: 'hola'; -- y adiós";
-    for (int cual : {5, 6, 8}) {
+    for (int cual : {5, 6, 8, 11}) {
         SCOPED_TRACE(cual);
         prueba::MotorPrueba m(cual, op);
         const prueba::TextoTabla texto = prueba::EscriboUna(cual, t, op);
@@ -81,8 +84,10 @@ TEST(PartoSentencias, ATablesScriptIsItsStatements)
             EXPECT_FALSE(x.starts_with("--") || x.starts_with("/*")) << x;
             EXPECT_EQ(x.find("Tabla Bon"), std::string::npos) << "un comentario quedó dentro: " << x;
         }
-        const bool descrita = std::any_of(s.begin(), s.end(), [](const std::string& x) {
-            return x.find("Dice: ''hola''; -- y adiós") != std::string::npos;
+        // SQLite keeps a description as a comment of the table's statement, as it is.
+        const std::string descripcion = cual == 11 ? "Dice: 'hola'; -- y adiós" : "Dice: ''hola''; -- y adiós";
+        const bool descrita = std::any_of(s.begin(), s.end(), [&](const std::string& x) {
+            return x.find(descripcion) != std::string::npos;
         });
         EXPECT_TRUE(descrita) << "la descripción partida o perdida";
     }

@@ -14,6 +14,20 @@ std::string Recortado(std::string_view s)
     return std::string(s);
 }
 
+constexpr std::string_view AbreBloque = "/*", CierraBloque = "*/";
+
+// Nothing but blanks and /* */ comments.
+bool SoloComentarios(std::string_view s)
+{
+    while (true) {
+        while (!s.empty() && Blanco(s.front())) s.remove_prefix(1);
+        if (!s.starts_with(AbreBloque)) return s.empty();
+        const std::size_t fin = s.find(CierraBloque, AbreBloque.size());
+        if (fin == std::string_view::npos) return true;
+        s.remove_prefix(fin + CierraBloque.size());
+    }
+}
+
 }  // namespace
 
 PartoSentencias::PartoSentencias(const Dialecto& d)
@@ -30,7 +44,7 @@ PartoSentencias::PartoSentencias(const Dialecto& d)
 void PartoSentencias::Termino(std::vector<std::string>& sentencias)
 {
     std::string s = Recortado(actual_);
-    if (!s.empty()) sentencias.push_back(std::move(s));
+    if (!SoloComentarios(s)) sentencias.push_back(std::move(s));
     actual_.clear();
 }
 
@@ -42,7 +56,7 @@ std::size_t PartoSentencias::Leo(std::string_view t, std::vector<std::string>& s
     const char c = t.front();
     switch (estado_) {
     case Estado::Sentencia:
-        if (Cortada(abre_) || Cortada(terminador_)) return 0;
+        if (Cortada(abre_) || Cortada(terminador_) || Cortada(AbreBloque)) return 0;
         if (Empieza(abre_)) {
             estado_ = Estado::Comentario;
             // A comment stands between two words as a blank would.
@@ -52,6 +66,11 @@ std::size_t PartoSentencias::Leo(std::string_view t, std::vector<std::string>& s
         if (Empieza(terminador_)) {
             Termino(sentencias);
             return terminador_.size();
+        }
+        if (Empieza(AbreBloque)) {
+            estado_ = Estado::Bloque;
+            actual_ += AbreBloque;
+            return AbreBloque.size();
         }
         if (c == '\'') estado_ = Estado::Literal;
         else if (c == comillaAbre_) estado_ = Estado::Nombre;
@@ -69,6 +88,15 @@ std::size_t PartoSentencias::Leo(std::string_view t, std::vector<std::string>& s
         if (!Empieza(cierra_)) return 1;
         estado_ = Estado::Sentencia;
         return cierra_.size();
+    case Estado::Bloque:
+        if (Cortada(CierraBloque)) return 0;
+        if (Empieza(CierraBloque)) {
+            estado_ = Estado::Sentencia;
+            actual_ += CierraBloque;
+            return CierraBloque.size();
+        }
+        actual_ += c;
+        return 1;
     case Estado::Escape:
         actual_ += c;
         estado_ = Estado::Literal;
@@ -107,7 +135,8 @@ void PartoSentencias::Agrego(std::string_view nuevo, std::vector<std::string>& s
 
 std::string PartoSentencias::Resto() const
 {
-    return Recortado(estado_ == Estado::Comentario ? actual_ : actual_ + pendiente_);
+    std::string s = Recortado(estado_ == Estado::Comentario ? actual_ : actual_ + pendiente_);
+    return SoloComentarios(s) ? std::string() : s;
 }
 
 std::vector<std::string> Sentencias(const Dialecto& d, std::string_view texto)

@@ -25,7 +25,9 @@ public:
     std::string Resto() const;
 
 private:
-    enum class Estado { Sentencia, Literal, Nombre, Comentario, Escape };
+    // Bloque: a /* */ comment that is not the dialect's own, kept in the
+    // statement (SQLite keeps a table's comments in its catalog).
+    enum class Estado { Sentencia, Literal, Nombre, Comentario, Bloque, Escape };
     // Reads from the start of `t`; how many characters it took, none when
     // `t` ends before they can be told.
     std::size_t Leo(std::string_view t, std::vector<std::string>& sentencias);
