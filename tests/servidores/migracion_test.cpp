@@ -205,6 +205,10 @@ TEST_P(MigracionDestino, ARefusedConnectionNamesTheTarget)
         fallos.push_back({"una contraseña equivocada", ana, {"TARVILO_DB_PASSWORD=mala"}, 1});
         fallos.push_back({"sin servidor", "mysql://root@localhost/" + bd + "?socket=/nonexistent.sock", {}, 1});
         fallos.push_back({"una base que no existe", s->Destino("no_existe"), {}, 1});
+    } else if (nombre == "sqlite") {
+        EscriboTexto(bd, "esto no es una base de datos SQLite");
+        fallos.push_back({"un archivo que no es de SQLite", s->Destino(bd), {}, 1});
+        fallos.push_back({"una carpeta que no existe", s->Destino(bd + ".no/existe.sqlite"), {}, 1});
     } else {
         fallos.push_back({"un archivo que no existe", (fs::path(bd).parent_path() / "no_existe.fdb").string(), {}, 1});
         fallos.push_back({"sin servidor", "firebird://127.0.0.1:1/" + bd, {}, 1});
@@ -225,10 +229,14 @@ INSTANTIATE_TEST_SUITE_P(Servidores, MigracionDestino, ::testing::ValuesIn(Servi
                          [](const auto& i) { return std::string(i.param.Nombre); });
 
 // Stopped by a signal while a table's rows are on their way, the run
-// leaves PostgreSQL as it was and ends with the signal's status.
-TEST(MigracionDetenida, AnInterruptedRunLeavesTheTargetAsItWas_postgresql)
+// leaves the target as it was and ends with the signal's status: the
+// targets that hold the whole run in one transaction.
+class MigracionDetenida : public ::testing::TestWithParam<ServidorPrueba> {};
+constexpr ServidorPrueba Transaccionales[] = {ServidoresPrueba[0], ServidoresPrueba[3]};
+
+TEST_P(MigracionDetenida, AnInterruptedRunLeavesTheTargetAsItWas)
 {
-    SERVIDOR(s, "postgresql");
+    SERVIDOR(s, GetParam().Nombre);
     const CarpetaTemporal carpeta;
     const ArchivoPrueba& big = ArchivosPrueba[std::size(ArchivosPrueba) - 1];
     const std::optional<fs::path> ruta = RutaArchivo(big, carpeta.Ruta());
@@ -251,8 +259,18 @@ TEST(MigracionDetenida, AnInterruptedRunLeavesTheTargetAsItWas_postgresql)
     ASSERT_TRUE(estado.has_value()) << "no terminó";
     EXPECT_EQ(*estado, 128 + SIGINT) << LeoTexto(registro);
     EXPECT_NE(LeoTexto(registro).find("Deshecha la transacción"), std::string::npos) << LeoTexto(registro);
+    if (GetParam().Nombre == "sqlite") {
+        EXPECT_FALSE(fs::exists(bd));
+        for (const auto& e : fs::directory_iterator(fs::path(bd).parent_path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with("." + fs::path(bd).filename().string()))
+                << "queda junto al destino " << e.path();
+        return;
+    }
     EXPECT_TRUE(s->LeoCatalogo(bd).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Servidores, MigracionDetenida, ::testing::ValuesIn(Transaccionales),
+                         [](const auto& i) { return std::string(i.param.Nombre); });
 
 }  // namespace
 }  // namespace tarvilo::prueba
