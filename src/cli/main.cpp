@@ -103,6 +103,9 @@ int main(int argc, char** argv)
                  "o lleva la base entera a un PostgreSQL, MariaDB/MySQL, Firebird o SQLite en marcha.",
                  "tarvilo-cli"};
     TraduzcoAyuda(app);
+    app.footer("\nEjemplos:\n  tarvilo-cli generate nwind.mdb --engine postgresql --modern --data\n"
+               "  tarvilo-cli migrate nwind.mdb sqlite:nwind.sqlite\n"
+               "  tarvilo-cli migrate nwind.mdb postgresql://ana@localhost/ventas\n");
     app.require_subcommand(1);
     const tarvilo::cli::Subcomando subcomandos[] = {tarvilo::cli::RegistroTables(app),
                                                     tarvilo::cli::RegistroDescribe(app),
