@@ -2,6 +2,7 @@
 
 #include "access/errores_access.h"
 #include "access/origen_access.h"
+#include "model/esquema.h"
 #include "model/esquema_json.h"
 
 #include <glib.h>
@@ -116,6 +117,32 @@ int ErrorDeUso(const CLI::App& app, const std::string& motivo)
     while (raiz->get_parent() != nullptr) raiz = raiz->get_parent();
     std::cerr << "Uso incorrecto: " << motivo << "\n\n" << (raiz == &app ? app.help() : app.help(raiz->get_name()));
     return SalidaUso;
+}
+
+namespace {
+
+EntradaLista* BuscoTabla(std::vector<EntradaLista>& lista, const std::string& pedida)
+{
+    for (EntradaLista& e : lista)
+        if (e.Nombre == pedida) return &e;
+    const std::string buscada = Mayusculas(pedida);
+    for (EntradaLista& e : lista)
+        if (Mayusculas(e.Nombre) == buscada) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<EntradaLista> LeoTablas(const std::vector<std::string>& pedidas, const std::vector<std::string>& nombres)
+{
+    std::vector<EntradaLista> lista;
+    for (const std::string& nombre : nombres) lista.push_back({nombre, pedidas.empty()});
+    for (const std::string& pedida : pedidas) {
+        EntradaLista* tabla = BuscoTabla(lista, pedida);
+        if (tabla == nullptr) throw ErrorUso{"la base de datos no tiene la tabla '" + pedida + "'"};
+        tabla->Seleccionada = true;
+    }
+    return lista;
 }
 
 std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta)

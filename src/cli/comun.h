@@ -2,6 +2,7 @@
 // path, finding its password, reporting failures.
 #pragma once
 
+#include "generator/corrida/opciones.h"
 #include "model/base_datos.h"
 
 #include <CLI/CLI.hpp>
@@ -18,6 +19,11 @@ namespace tarvilo::cli {
 struct Subcomando {
     CLI::App* App = nullptr;
     std::function<int()> Ejecutar;
+};
+
+// A command line that cannot be run as given.
+struct ErrorUso {
+    std::string Mensaje;
 };
 
 inline constexpr int SalidaFallo = 1;
@@ -39,6 +45,27 @@ void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones);
 // that was given, under the program's name, on standard error. Returns
 // SalidaUso.
 int ErrorDeUso(const CLI::App& app, const std::string& motivo);
+
+// The database's tables for a run, ticked as `pedidas` asks (each found as
+// Access finds it, whatever the case of its letters; a name written exactly
+// as listed wins over one that differs only in case), or all of them when
+// none is asked for. ErrorUso for a table the database does not have.
+std::vector<EntradaLista> LeoTablas(const std::vector<std::string>& pedidas, const std::vector<std::string>& nombres);
+
+// The database the table list came from, handed on to the run: a command
+// reads the database once.
+class OrigenAbierto : public OrigenDatos {
+public:
+    explicit OrigenAbierto(std::unique_ptr<BaseDatos> base) : base_(std::move(base)) {}
+    std::unique_ptr<BaseDatos> Abrir(const std::string&, const std::string&) override
+    {
+        if (!base_) throw ErrorJet(error::NoSePuedeAbrir, "La base de datos ya fue leída.");
+        return std::move(base_);
+    }
+
+private:
+    std::unique_ptr<BaseDatos> base_;
+};
 
 // The reader for the file at `ruta`.
 std::unique_ptr<OrigenDatos> AbroOrigen(const std::string& ruta);

@@ -29,11 +29,6 @@ struct OpcionesGenerate : OpcionesBase {
     bool Sobrescribir = false, Agregar = false;
 };
 
-// A command line that cannot be run as given.
-struct ErrorUso {
-    std::string Mensaje;
-};
-
 // "0 a 10" and the engines' names, as the registry lists them; `todos`
 // names every engine, else the first and the last.
 std::string NombresMotores(bool todos)
@@ -95,30 +90,6 @@ void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
     }
 }
 
-// A table is found as Access finds it, whatever the case of its letters; a
-// name written exactly as listed wins over one that differs only in case.
-EntradaLista* BuscoTabla(std::vector<EntradaLista>& lista, const std::string& pedida)
-{
-    for (EntradaLista& e : lista)
-        if (e.Nombre == pedida) return &e;
-    const std::string buscada = Mayusculas(pedida);
-    for (EntradaLista& e : lista)
-        if (Mayusculas(e.Nombre) == buscada) return &e;
-    return nullptr;
-}
-
-std::vector<EntradaLista> LeoTablas(const OpcionesGenerate& o, const std::vector<std::string>& nombres)
-{
-    std::vector<EntradaLista> lista;
-    for (const std::string& nombre : nombres) lista.push_back({nombre, o.Tablas.empty()});
-    for (const std::string& pedida : o.Tablas) {
-        EntradaLista* tabla = BuscoTabla(lista, pedida);
-        if (tabla == nullptr) throw ErrorUso{"la base de datos no tiene la tabla '" + pedida + "'"};
-        tabla->Seleccionada = true;
-    }
-    return lista;
-}
-
 // One script file of the run, in the order the run writes them.
 struct Salida {
     int Cual;
@@ -174,21 +145,6 @@ void CompruebaSinPregunta(const std::vector<Salida>& salidas)
             throw ErrorUso{"el archivo " + s.Ruta +
                            " ya existe, y no hay terminal para preguntar si se borra: use --overwrite o --append"};
 }
-
-// The database the table list came from, handed on to the run: the command
-// reads the database once.
-class OrigenAbierto : public OrigenDatos {
-public:
-    explicit OrigenAbierto(std::unique_ptr<BaseDatos> base) : base_(std::move(base)) {}
-    std::unique_ptr<BaseDatos> Abrir(const std::string&, const std::string&) override
-    {
-        if (!base_) throw ErrorJet(error::NoSePuedeAbrir, "La base de datos ya fue leída.");
-        return std::move(base_);
-    }
-
-private:
-    std::unique_ptr<BaseDatos> base_;
-};
 
 class InterfazTerminal : public InterfazUsuario {
 public:
@@ -295,7 +251,7 @@ int Genero(const OpcionesGenerate& o)
     if (o.Datos && !base->TieneFilas())
         throw ErrorUso{"--data necesita una base de datos de Access: el esquema JSON '" + ruta +
                        "' no tiene filas que copiar"};
-    p.List1 = LeoTablas(o, NombresListables(*base));
+    p.List1 = LeoTablas(o.Tablas, NombresListables(*base));
     OrigenAbierto origen(std::move(base));
     if (p.List1.empty()) AvisoSinTablas(ruta, "los scripts solo llevan la cabecera");
     InterfazTerminal interfaz(respuesta);

@@ -1,6 +1,7 @@
 // tarvilo-cli: the schema reader and the script generator from the command line.
 #include "cli/describe.h"
 #include "cli/generate.h"
+#include "cli/migrate.h"
 #include "cli/queries.h"
 #include "cli/tables.h"
 
@@ -98,14 +99,19 @@ int ErrorDeUso(CLI::App& app, const CLI::ParseError& e, int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    CLI::App app{"Lee el esquema de bases de datos de Access y escribe los scripts SQL para crearlo en otros motores.",
+    CLI::App app{"Lee el esquema de bases de datos de Access y escribe los scripts SQL para crearlo en otros motores, "
+                 "o lleva la base entera a un PostgreSQL, MariaDB/MySQL, Firebird o SQLite en marcha.",
                  "tarvilo-cli"};
     TraduzcoAyuda(app);
+    app.footer("\nEjemplos:\n  tarvilo-cli generate nwind.mdb --engine postgresql --modern --data\n"
+               "  tarvilo-cli migrate nwind.mdb sqlite:nwind.sqlite\n"
+               "  tarvilo-cli migrate nwind.mdb postgresql://ana@localhost/ventas\n");
     app.require_subcommand(1);
     const tarvilo::cli::Subcomando subcomandos[] = {tarvilo::cli::RegistroTables(app),
                                                     tarvilo::cli::RegistroDescribe(app),
                                                     tarvilo::cli::RegistroQueries(app),
-                                                    tarvilo::cli::RegistroGenerate(app)};
+                                                    tarvilo::cli::RegistroGenerate(app),
+                                                    tarvilo::cli::RegistroMigrate(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

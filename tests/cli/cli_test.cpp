@@ -317,7 +317,7 @@ TEST(Uso, BadUsageSaysWhyInSpanishAndShowsTheUsageUnderTheProgramsName)
         {{}, "falta el subcomando", "Uso: tarvilo-cli [OPCIONES] SUBCOMANDO"},
         {{"tables"}, "falta BASE", "Uso: tarvilo-cli tables [OPCIONES] BASE"},
         {{"listar", "x.mdb"},
-         "subcomando desconocido: 'listar' (los subcomandos son tables, describe, queries o generate)\n",
+         "subcomando desconocido: 'listar' (los subcomandos son tables, describe, queries, generate o migrate)\n",
          "Uso: tarvilo-cli [OPCIONES] SUBCOMANDO"},
         // A word after an option that does not exist may be its value: it is never named.
         {{"--password", "clave", "tables"}, "", "Uso: tarvilo-cli"},
@@ -346,7 +346,8 @@ TEST(Uso, BadUsageSaysWhyInSpanishAndShowsTheUsageUnderTheProgramsName)
 TEST(Uso, TheHelpOfEverySubcommandIsSpanish)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"tables", "--help"},
-                                                 {"describe", "--help"}, {"generate", "--help"}}) {
+                                                 {"describe", "--help"}, {"generate", "--help"},
+                                                 {"migrate", "--help"}}) {
         const std::string caso = testing::PrintToString(args);
         const auto r = Ejecuto(args);
         EXPECT_EQ(r.Salida, 0) << caso;
@@ -355,10 +356,14 @@ TEST(Uso, TheHelpOfEverySubcommandIsSpanish)
         EsperoSoloEspanol(r.Out, caso);
     }
     const auto ayuda = Ejecuto({"--help"});
-    for (const char* sub : {"tables", "describe", "generate"})
+    for (const char* sub : {"tables", "describe", "generate", "migrate"})
         EXPECT_NE(ayuda.Out.find("\n  " + std::string(sub) + " "), std::string::npos) << sub << ": " << ayuda.Out;
+    // The one-line migrations, first thing a user may want.
+    for (const char* ejemplo : {"\n  tarvilo-cli migrate nwind.mdb sqlite:nwind.sqlite\n",
+                                "\n  tarvilo-cli migrate nwind.mdb postgresql://ana@localhost/ventas"})
+        EXPECT_NE(ayuda.Out.find(ejemplo), std::string::npos) << ayuda.Out;
     // The help asked of a subcommand that does not exist is the general one.
-    const auto desconocido = Ejecuto({"migrate", "--help"});
+    const auto desconocido = Ejecuto({"exporta", "--help"});
     EXPECT_EQ(desconocido.Salida, 0);
     EXPECT_EQ(desconocido.Out, ayuda.Out);
     EXPECT_EQ(desconocido.Err, "");

@@ -13,7 +13,7 @@ avisos=$(LC_ALL=C.UTF-8 groff -man -t -k -Tutf8 -ww -z "$pagina" 2>&1)
 [ -z "$avisos" ] || { echo "$avisos" >&2; exit 1; }
 [ -n "$cli" ] || exit 0
 faltan=""
-for sub in tables describe generate; do
+for sub in tables describe generate migrate; do
     for opcion in $("$cli" "$sub" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
         # roff writes each hyphen as \-.
         grep -qF -- "$(echo "$opcion" | sed 's/-/\\-/g')" "$pagina" || faltan="$faltan $opcion"

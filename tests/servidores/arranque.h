@@ -28,6 +28,11 @@ private:
     pid_t pid_ = -1;
 };
 
+// The folder name of a new server of that kind: a second one (a test's own,
+// stopped on purpose) must not take the folder, and so the socket, of the
+// suite's.
+std::string CarpetaPropia(const std::string& nombre);
+
 // The first of the paths that exists; FaltaPaquete naming the package when none does.
 std::filesystem::path Busco(const std::vector<std::filesystem::path>& candidatos, const std::string& paquete);
 

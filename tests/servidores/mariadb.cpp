@@ -68,7 +68,7 @@ public:
         : servidor_(Busco({"/usr/sbin/mariadbd"}, "mariadb-server")),
           instalador_(Busco({"/usr/bin/mariadb-install-db"}, "mariadb-server")),
           cliente_(Busco({"/usr/bin/mariadb"}, "mariadb-client")),
-          carpeta_(Arnes::Uno().CarpetaNueva("mariadb"))
+          carpeta_(Arnes::Uno().CarpetaNueva(CarpetaPropia("mariadb")))
     {
         Orden instalo{{instalador_.string(), "--auth-root-authentication-method=normal", "--skip-test-db"}};
         const auto opciones = OpcionesServidor(carpeta_ / "datos");

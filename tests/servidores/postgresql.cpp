@@ -62,7 +62,7 @@ const char* const ConsultaIndices =
 
 class Postgres : public Servidor {
 public:
-    Postgres() : bin_(CarpetaBinarios()), carpeta_(Arnes::Uno().CarpetaNueva("postgresql"))
+    Postgres() : bin_(CarpetaBinarios()), carpeta_(Arnes::Uno().CarpetaNueva(CarpetaPropia("postgresql")))
     {
         if (SoyRoot()) {
             cuenta_ = CuentaDe("postgres");

@@ -143,6 +143,13 @@ void ProcesoServidor::Detengo()
     pid_ = -1;
 }
 
+std::string CarpetaPropia(const std::string& nombre)
+{
+    static std::map<std::string, int> hechas;
+    const int n = ++hechas[nombre];
+    return n == 1 ? nombre : nombre + std::to_string(n);
+}
+
 fs::path Busco(const std::vector<fs::path>& candidatos, const std::string& paquete)
 {
     for (const fs::path& c : candidatos)

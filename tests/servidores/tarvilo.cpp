@@ -11,15 +11,19 @@ namespace tarvilo::prueba {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-Salida Corro(std::vector<std::string> args, const std::string& password)
+Salida CorroTarvilo(std::vector<std::string> args, const std::string& password, std::vector<std::string> entorno)
 {
     args.insert(args.begin(), TARVILO_CLI);
     Orden o{args};
+    o.Entorno = std::move(entorno);
+    o.Limite = std::chrono::seconds(280);
     if (!password.empty()) o.Entorno.push_back("TARVILO_PASSWORD=" + password);
     return Arnes::Uno().Corro(o);
 }
+
+namespace {
+
+Salida Corro(std::vector<std::string> args, const std::string& password) { return CorroTarvilo(std::move(args), password); }
 
 void Compruebo(const Salida& s, const std::string& que)
 {

@@ -2,6 +2,7 @@
 // that `describe` shows, for a fixture.
 #pragma once
 
+#include "arnes.h"
 #include "model/esquema.h"
 
 #include <filesystem>
@@ -15,6 +16,10 @@ struct Guiones {
     std::filesystem::path Datos;
     std::optional<std::filesystem::path> Indices;  // the separate index file, when there is one
 };
+
+// tarvilo-cli with those arguments, the Access password in its variable
+// when there is one, and `entorno` ("NAME=value") beside.
+Salida CorroTarvilo(std::vector<std::string> args, const std::string& password, std::vector<std::string> entorno = {});
 
 // Whether `generate` takes --modern.
 bool AceptaModern();

@@ -2,8 +2,10 @@
 
 #include "generator/corrida/equipo.h"
 #include "generator/escritores/escritores.h"
+#include "generator/escritores/filas_vivas.h"
 #include "generator/escritores/hijas.h"
 #include "generator/escritores/inserciones.h"
+#include "generator/escritores/sentencias.h"
 #include "generator/corrida/salida.h"
 #include "generator/expresiones/vistas.h"
 #include "model/texto.h"
@@ -175,7 +177,44 @@ struct MotorEnCurso {
     // by upper-cased list name, for the statement that sets it after them.
     std::unordered_map<std::string, SecuenciaEscrita> Secuencias;
 
+    // A live target instead of the files: the data file's text goes to it
+    // statement by statement at once, the index file's once the rows are in.
+    SalidaViva* Conexion = nullptr;
+    std::optional<PartoSentencias> Partes;
+    std::string Pospuesto;
+    bool Pospone = true;
+
     ArchivoScrip& Indices() { return Separado ? IndicesPropio : Datos; }
+
+    // `tabla`: the list name the text belongs to, for a live target's messages.
+    void EscriboDatos(std::string_view texto, const std::string& tabla = {})
+    {
+        if (Conexion == nullptr) Datos.Escribir(texto);
+        else Ejecuto(texto, tabla);
+    }
+    void EscriboIndices(std::string_view texto, const std::string& tabla = {})
+    {
+        if (Conexion == nullptr) Indices().Escribir(texto);
+        else if (Pospone) Pospuesto += texto;
+        else Ejecuto(texto, tabla);
+    }
+    // The rows are in: what waited for them goes to the live target.
+    void SueltoPospuesto()
+    {
+        if (Conexion == nullptr || !Pospone) return;
+        Pospone = false;
+        Ejecuto(Pospuesto, {});
+        Pospuesto.clear();
+        Pospuesto.shrink_to_fit();
+    }
+
+    void Ejecuto(std::string_view texto, const std::string& tabla)
+    {
+        if (!Partes) Partes.emplace(D);
+        std::vector<std::string> sentencias;
+        Partes->Agrego(texto, sentencias);
+        for (const std::string& s : sentencias) Conexion->Ejecuto(s, tabla);
+    }
 
     void Termino(EstadoMotor estado, const ErrorJet* error = nullptr)
     {
@@ -216,8 +255,9 @@ std::uintmax_t Tamano(const std::string& ruta, const ArchivoScrip& archivo)
 
 class Corrida {
 public:
-    Corrida(const ParametrosCorrida& p, const Configuracion& config, InterfazUsuario& ui)
-        : p_(p), config_(config), ui_(ui)
+    // With `conexion`, the run's one engine goes to that live target instead of its files.
+    Corrida(const ParametrosCorrida& p, const Configuracion& config, InterfazUsuario& ui, SalidaViva* conexion = nullptr)
+        : p_(p), config_(config), ui_(ui), conexion_(conexion)
     {
     }
 
@@ -227,7 +267,14 @@ public:
         ui_.InicioMotor();
         for (int cual : cuales)
             if (p_.CHKScript.at(cual)) motores_.push_back(std::make_unique<MotorEnCurso>(cual, p_.Opciones, config_, p_.List1));
-        AbroArchivos();
+        if (conexion_ != nullptr) {
+            for (auto& m : motores_) {
+                m->Conexion = conexion_;
+                m->Separado = true;
+            }
+        } else {
+            AbroArchivos();
+        }
         if (HayVivos()) Escribo(origen);
         ui_.FinMotor();
         ui_.MostrarProgreso("");
@@ -281,10 +328,11 @@ private:
             FallanTodos(e);
             return;
         }
-        ParaCadaVivo([&](MotorEnCurso& m) {
-            EscriboCabecera(m.D, "Script para la creación de Bases de Datos ", m.Datos, ui_);
-            if (m.Separado) EscriboCabecera(m.D, "Script para la creación de Indices ", m.IndicesPropio, ui_);
-        });
+        if (conexion_ == nullptr)
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                EscriboCabecera(m.D, "Script para la creación de Bases de Datos ", m.Datos, ui_);
+                if (m.Separado) EscriboCabecera(m.D, "Script para la creación de Indices ", m.IndicesPropio, ui_);
+            });
         if (p_.Opciones.ClavesForaneas || p_.Opciones.Datos) {
             try {
                 LeoRelaciones(*base);
@@ -308,19 +356,21 @@ private:
             return;
         }
         if (!EscriboTablas(*base)) return;
+        if (conexion_ != nullptr) conexion_->TablasEscritas();
         if (p_.Opciones.Datos && !EscriboFilas(*base)) return;
+        ParaCadaVivo([](MotorEnCurso& m) { m.SueltoPospuesto(); });
         if (p_.Opciones.ClavesForaneas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoIndices.clear();
                 EscriboClavesForaneas(m.C, m.Nombres, RelacionesDe(m), relacionadas_, m.TextoIndices);
-                m.Indices().Escribir(m.TextoIndices);
+                m.EscriboIndices(m.TextoIndices);
             });
         std::vector<std::vector<EntradaLista>> vistas(CantidadMotores);
         if (p_.Opciones.Vistas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoDatos.clear();
                 const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos);
-                m.Datos.Escribir(m.TextoDatos);
+                m.EscriboDatos(m.TextoDatos);
                 for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
                 for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
                 if (!escritas.OrigenesDeAccess.empty())
@@ -333,11 +383,19 @@ private:
                 std::vector<EntradaLista> lista = SinOmitidas(m.D.R.ConservaAccess ? listaConHijas_ : p_.List1);
                 lista.insert(lista.end(), vistas[m.Cual].begin(), vistas[m.Cual].end());
                 EscriboPermisos(m.C, lista, m.TextoIndices);
-                m.Indices().Escribir(m.TextoIndices);
+                m.EscriboIndices(m.TextoIndices);
             });
         // What the reader itself left out (the relationships) goes at the end.
         for (Omision& o : base->Omisiones())
             if (std::find(omisiones_.begin(), omisiones_.end(), o) == omisiones_.end()) Omito(std::move(o));
+        if (conexion_ != nullptr) {
+            Verifico(*base);
+            ParaCadaVivo([&](MotorEnCurso& m) {
+                m.Resultado.Omisiones = omisiones_;
+                m.Termino(EstadoMotor::Escrito);
+            });
+            return;
+        }
         ParaCadaVivo([&](MotorEnCurso& m) {
             m.Resultado.Omisiones = omisiones_;
             // Both files are complete before either takes its place.
@@ -470,7 +528,9 @@ private:
     {
         m.TextoDatos.clear();
         m.TextoIndices.clear();
-        Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos};
+        // A migration adds the constraints and descriptions once the rows are in.
+        Destino destino{m.TextoDatos, m.Separado ? m.TextoIndices : m.TextoDatos,
+                        m.Conexion != nullptr ? m.TextoIndices : m.TextoDatos};
         if (m.D.R.ConservaAccess)
             for (const HijaPreparada& hija : hijas) {
                 const TablaPreparada& t = ClaveExcede(m.C, *hija.Con) ? *hija.Sin : *hija.Con;
@@ -486,8 +546,9 @@ private:
                                                                    nombres->SecuenciasEscritas[i]};
         EscriboTabla(m.C, tabla, *nombres, destino, ForaneasEnTabla(m, tabla));
         if (m.C.Opciones.Vistas) m.TablasVista.insert_or_assign(Mayusculas(tabla.NombreLista), ParaVistas(m.D, tabla, *nombres));
-        m.Datos.Escribir(m.TextoDatos);
-        if (m.Separado) m.IndicesPropio.Escribir(m.TextoIndices);
+        const std::string lista(tabla.NombreLista);
+        m.EscriboDatos(m.TextoDatos, lista);
+        if (m.Separado) m.EscriboIndices(m.TextoIndices, lista);
     }
 
     // The table's foreign keys as clauses of its statement, where the
@@ -545,11 +606,14 @@ private:
             m.Resultado.ConFilas = true;
             m.TextoDatos.clear();
             m.D.Comentario(m.TextoDatos, "Filas de las tablas");
-            if (!m.D.Literales.Preambulo.empty()) {
+            // A preamble that an epilogue closes opens the script's own
+            // transaction around the rows; a live target holds its own.
+            const bool propia = !m.D.Literales.Epilogo.empty() && m.Conexion != nullptr;
+            if (!m.D.Literales.Preambulo.empty() && !propia) {
                 Relleno(m.TextoDatos, m.D.Literales.Preambulo, {{'E', m.D.R.Terminador}}, true);
                 m.TextoDatos += FinLinea;
             }
-            m.Datos.Escribir(m.TextoDatos);
+            m.EscriboDatos(m.TextoDatos);
         });
         std::size_t indice = 0;
         for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
@@ -558,15 +622,18 @@ private:
                 ++indice;
                 continue;
             }
-            if (!EscriboFilasTabla(base, *elegida, indice++)) return false;
+            const bool sigue = conexion_ != nullptr ? EscriboFilasVivas(base, *motores_.front(), *elegida)
+                                                    : EscriboFilasTabla(base, *elegida, indice);
+            ++indice;
+            if (!sigue) return false;
         }
         ParaCadaVivo([&](MotorEnCurso& m) {
-            if (m.D.Literales.Epilogo.empty()) return;
+            if (m.D.Literales.Epilogo.empty() || m.Conexion != nullptr) return;
             m.TextoDatos.clear();
             Relleno(m.TextoDatos, m.D.Literales.Epilogo, {{'E', m.D.R.Terminador}}, true);
             m.TextoDatos += FinLinea;
             Linea(m.TextoDatos, "");
-            m.Datos.Escribir(m.TextoDatos);
+            m.EscriboDatos(m.TextoDatos);
         });
         return HayVivos();
     }
@@ -588,7 +655,7 @@ private:
         ParaCadaVivo([&](MotorEnCurso& m) {
             m.TextoDatos.clear();
             m.D.Comentario(m.TextoDatos, TextoOmision(o));
-            m.Datos.Escribir(m.TextoDatos);
+            m.EscriboDatos(m.TextoDatos);
         });
         omisiones_.push_back(std::move(o));
     }
@@ -608,6 +675,91 @@ private:
         for (EntradaLista& e : lista)
             if (omitidas_.contains(Mayusculas(e.Nombre))) e.Seleccionada = false;
         return lista;
+    }
+
+    // One table as a live target took its rows, to read them again.
+    struct CargaViva {
+        TablaViva Tabla;
+        std::string Lista;  // the Access table its rows come from
+        std::vector<ColumnaFila> Columnas;
+        std::vector<std::size_t> ClaveDelPadre;
+        std::optional<std::size_t> Compleja;  // the table of a complex column: the parent's field
+    };
+
+    static CargaViva PreparoCarga(const MotorEnCurso& m, const TablaPreparada& t, const NombresTabla& n,
+                                  std::string lista)
+    {
+        CargaViva c{{std::string(t.NombreLista), {}, {}, {}}, std::move(lista), ColumnasDeFilas(m.C, t, n), {}, {}};
+        m.D.AgregoObjeto(c.Tabla.Nombre, n.Tabla, n.TablaEscrita);
+        for (const ColumnaFila& col : c.Columnas) {
+            if (t.EnClave[col.Campo]) c.Tabla.Clave.push_back(c.Tabla.Columnas.size());
+            c.Tabla.Columnas.push_back(
+                {col.Nombre, ClaseDeTipo(t.Tdf.Fields[col.Campo].Type), col.Tipo.Nombre, col.Tipo.Escala});
+        }
+        return c;
+    }
+
+    static std::unique_ptr<FilasVivas> FilasDe(BaseDatos& base, const MotorEnCurso& m, const CargaViva& c)
+    {
+        if (!c.Compleja) return std::make_unique<FilasVivas>(m.D.Literales, c.Columnas, base.Filas(c.Lista));
+        return std::make_unique<FilasVivas>(m.D.Literales, c.Columnas, base.Filas(c.Lista), c.ClaveDelPadre, *c.Compleja);
+    }
+
+    // One table's rows, and its complex columns' tables' after them, to a
+    // live target; the rows stream from the database to the target. False
+    // when the run ended.
+    bool EscriboFilasVivas(BaseDatos& base, MotorEnCurso& m, const EntradaLista& entrada)
+    {
+        try {
+            const TableDef tabla = base.Tabla(entrada.Nombre);
+            const TablaPreparada preparada(tabla, entrada.Nombre);
+            std::vector<CargaViva> cargas{PreparoCarga(m, preparada, m.Nombres.Columnas(preparada), entrada.Nombre)};
+            const std::vector<TablaHija> hijas =
+                preparada.HayComplejas && m.D.R.ConservaAccess ? TablasHijas(tabla, entrada.Nombre) : std::vector<TablaHija>();
+            const std::vector<std::size_t> clave = hijas.empty() ? std::vector<std::size_t>() : ClavePadre(tabla);
+            for (const TablaHija& h : hijas) {
+                const TablaPreparada p(h.Tabla, h.NombreLista);
+                cargas.push_back(PreparoCarga(m, p, m.Nombres.Columnas(p), entrada.Nombre));
+                cargas.back().ClaveDelPadre = clave;
+                cargas.back().Compleja = h.Columna;
+            }
+            for (CargaViva& c : cargas) {
+                const std::unique_ptr<FilasVivas> filas = FilasDe(base, m, c);
+                std::optional<std::size_t> autonumerico;
+                if (!c.Compleja) autonumerico = AutonumericoDeFilas(preparada, c.Columnas);
+                if (autonumerico) filas->Vigilo(*autonumerico);
+                m.Resultado.Filas += conexion_->Cargo(c.Tabla, *filas);
+                m.Resultado.ValoresNulos += filas->Nulos();
+                if (autonumerico && filas->Maximo()) {
+                    const auto secuencia = m.Secuencias.find(Mayusculas(entrada.Nombre));
+                    m.TextoDatos.clear();
+                    ContinuoAutonumerico(m.C, c.Tabla.Nombre, m.Nombres.Columnas(preparada), *autonumerico,
+                                         secuencia == m.Secuencias.end() ? SecuenciaEscrita{} : secuencia->second,
+                                         *filas->Maximo(), m.TextoDatos);
+                    m.EscriboDatos(m.TextoDatos, entrada.Nombre);
+                }
+                if (conexion_->Verifica()) cargadas_.push_back(std::move(c));
+            }
+        } catch (const ErrorJet& e) {
+            FallanTodos(e);
+            return false;
+        }
+        return true;
+    }
+
+    // Every loaded table's rows again, for the live target to compare with what it holds.
+    void Verifico(BaseDatos& base)
+    {
+        if (!conexion_->Verifica()) return;
+        for (const CargaViva& c : cargadas_) {
+            if (!HayVivos() || Detengo()) return;
+            try {
+                conexion_->Verifico(c.Tabla, [&] { return std::unique_ptr<FilasTabla>(FilasDe(base, *motores_.front(), c)); });
+            } catch (const ErrorJet& e) {
+                FallanTodos(e);
+                return;
+            }
+        }
     }
 
     // The fields of a table's primary key, in key order, which the tables of
@@ -821,6 +973,10 @@ private:
         std::vector<ResultadoMotor> resultados;
         for (const auto& m : motores_) {
             ResultadoMotor r = m->Resultado;
+            if (conexion_ != nullptr) {
+                resultados.push_back(std::move(r));
+                continue;
+            }
             const std::string& ruta = p_.TXTArchivo[m->Cual];
             r.Datos = RutaAbsoluta(ruta);
             r.TamanoDatos = Tamano(ruta, m->Datos);
@@ -836,6 +992,9 @@ private:
     const ParametrosCorrida& p_;
     const Configuracion& config_;
     InterfazUsuario& ui_;
+    SalidaViva* conexion_;
+    // With a live target that verifies: every table it took rows for.
+    std::vector<CargaViva> cargadas_;
     std::vector<Consulta> consultas_;
     // What damage kept out of the run, and the selected tables among it (upper-cased list names).
     std::vector<Omision> omisiones_;
@@ -884,6 +1043,39 @@ std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, 
                                            OrigenDatos& origen, InterfazUsuario& interfaz)
 {
     return Corrida(parametros, configuracion, interfaz).Corro(origen, TodosLosMotores());
+}
+
+ResultadoMotor MigroMotor(int cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                          OrigenDatos& origen, InterfazUsuario& interfaz, SalidaViva& conexion)
+{
+    ParametrosCorrida p = parametros;
+    p.CHKScript.fill(false);
+    p.CHKScript.at(cual) = true;
+    return Corrida(p, configuracion, interfaz, &conexion).Corro(origen, {cual}).front();
+}
+
+Valor::Clase ClaseDeTipo(int tipo)
+{
+    using C = Valor::Clase;
+    switch (tipo) {
+    case tipo::Boolean: return C::Booleano;
+    case tipo::Byte:
+    case tipo::Integer:
+    case tipo::Long:
+    case tipo::BigInt: return C::Entero;
+    case tipo::Currency: return C::Moneda;
+    case tipo::Single: return C::Simple;
+    case tipo::Double: return C::Doble;
+    case tipo::DateTime: return C::Fecha;
+    case tipo::DateTimeExt: return C::FechaExtendida;
+    case tipo::Decimal: return C::Decimal;
+    case tipo::Text:
+    case tipo::Memo: return C::Texto;
+    case tipo::Binary:
+    case tipo::LongBinary: return C::Binario;
+    case tipo::Guid: return C::Guid;
+    default: return EsComplejo(tipo) ? C::Compleja : C::Nulo;
+    }
 }
 
 bool GenerarScrip(int Cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,

@@ -5,6 +5,7 @@
 #include "equivalences/equivalencias.h"
 #include "generator/corrida/interfaz.h"
 #include "generator/corrida/opciones.h"
+#include "generator/corrida/viva.h"
 #include "model/base_datos.h"
 #include "generator/motores/registro.h"
 
@@ -62,6 +63,15 @@ bool ConArchivoIndices(int cual, const OpcionesScript& opciones);
 // One result per ticked engine, in engine order.
 std::vector<ResultadoMotor> GenerarMotores(const ParametrosCorrida& parametros, const Configuracion& configuracion,
                                            OrigenDatos& origen, InterfazUsuario& interfaz);
+
+// The run of `generate` for engine Cual alone (the options as given, the
+// engine whatever the ticks say), its statements and rows going to a live
+// target instead of files: the tables' own statements, the rows, then what
+// waits for them (keys and indexes written apart, CHECKs, descriptions),
+// the foreign keys, views and grants; with the target's asking, every
+// table's rows again at the end. What the target throws comes out as it was.
+ResultadoMotor MigroMotor(int cual, const ParametrosCorrida& parametros, const Configuracion& configuracion,
+                          OrigenDatos& origen, InterfazUsuario& interfaz, SalidaViva& conexion);
 
 // The same run for engine Cual alone, when it is ticked. Returns Ok: false
 // when an output file could not be opened or a failure was reported.

@@ -35,10 +35,18 @@ inline Version VersionDe(const OpcionesScript& opciones)
 }
 
 // A table's text on its way to the files: the data file's and the index
-// file's, which are one and the same text when there is no separate index file.
+// file's, which are one and the same text when there is no separate index
+// file; and the text of its CHECK constraints and descriptions, which a
+// script writes with the table and a migration once the rows are in.
 struct Destino {
+    Destino(std::string& datos, std::string& indices) : Datos(datos), Indices(indices), Despues(datos) {}
+    Destino(std::string& datos, std::string& indices, std::string& despues)
+        : Datos(datos), Indices(indices), Despues(despues)
+    {
+    }
     std::string& Datos;
     std::string& Indices;
+    std::string& Despues;
 };
 
 inline constexpr std::string_view FinLinea = "\r\n";

@@ -52,10 +52,48 @@ void AgregoCorto(std::string& s, std::size_t& inicio, std::string_view pieza, st
 
 }  // namespace
 
-// A column the engine computes itself takes no value of ours.
-bool CargaTabla::Calculada(const TablaPreparada& t, const NombresTabla& n, std::size_t i) const
+std::vector<ColumnaFila> ColumnasDeFilas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n)
 {
-    return ConColumnaGenerada(c_, t.Tdf.Fields[i]) && !ColumnaGenerada(c_, t, n, i).Texto.empty();
+    std::vector<ColumnaFila> columnas;
+    const std::vector<bool> aTexto = ColumnasATexto(c, t);
+    TipoColumna tipo;
+    for (std::size_t i = 0; i < t.Tdf.Fields.size(); ++i) {
+        if (t.Complejas[i]) continue;
+        // A column the engine computes itself takes no value of ours.
+        if (ConColumnaGenerada(c, t.Tdf.Fields[i]) && !ColumnaGenerada(c, t, n, i).Texto.empty()) continue;
+        TipoDeColumna(c, t, i, !aTexto.empty() && aTexto[i], tipo);
+        ColumnaFila& col = columnas.emplace_back(ColumnaFila{i, CapacidadDe(c.D.Literales, tipo.Nombre), {}});
+        c.D.AgregoIdentificador(col.Nombre, n.Columnas[i], n.ColumnasEscritas[i]);
+    }
+    return columnas;
+}
+
+std::optional<std::size_t> AutonumericoDeFilas(const TablaPreparada& t, const std::vector<ColumnaFila>& columnas)
+{
+    for (const ColumnaFila& col : columnas)
+        if (EsAutonumerico(t.Tdf.Fields[col.Campo])) return col.Campo;
+    return std::nullopt;
+}
+
+void ContinuoAutonumerico(const Contexto& c, std::string_view tabla, const NombresTabla& n, std::size_t campo,
+                          const SecuenciaEscrita& secuencia, std::int64_t maximo, std::string& salida)
+{
+    const std::string_view plantilla = c.D.Literales.Continua;
+    if (plantilla.empty()) return;
+    std::string tablaLiteral, columna, escritaSecuencia, secuenciaLiteral, escrita;
+    c.D.AgregoDentroDeLiteral(tablaLiteral, tabla);
+    c.D.AgregoIdentificador(columna, n.Columnas[campo], n.ColumnasEscritas[campo]);
+    if (!secuencia.Nombre.empty()) {
+        c.D.AgregoObjeto(escritaSecuencia, secuencia.Nombre, secuencia.Forma);
+        c.D.AgregoIdentificador(escrita, secuencia.Nombre, secuencia.Forma);
+        c.D.AgregoDentroDeLiteral(secuenciaLiteral, escrita);
+    }
+    const std::string mayor = std::to_string(maximo), siguiente = std::to_string(maximo + 1);
+    Relleno(salida, plantilla,
+            {{'T', tabla}, {'L', tablaLiteral}, {'C', columna}, {'S', escritaSecuencia}, {'Q', secuenciaLiteral},
+             {'V', mayor}, {'W', siguiente}, {'E', c.D.R.Terminador}},
+            true);
+    salida += FinLinea;
 }
 
 CargaTabla::CargaTabla(const Contexto& c, TablaDeFilas tabla, std::vector<TablaDeFilas> hijas,
@@ -69,22 +107,17 @@ CargaTabla::CargaTabla(const Contexto& c, TablaDeFilas tabla, std::vector<TablaD
     for (Grupo& g : grupos_) {
         const TablaPreparada& t = g.Tabla.T;
         const NombresTabla& n = g.Tabla.Nombres;
-        const std::vector<bool> aTexto = ColumnasATexto(c_, t);
         std::string columnas;
         std::size_t inicio = 0;
-        TipoColumna tipo;
-        for (std::size_t i = 0; i < t.Tdf.Fields.size(); ++i) {
-            if (t.Complejas[i] || Calculada(t, n, i)) continue;
-            TipoDeColumna(c_, t, i, !aTexto.empty() && aTexto[i], tipo);
-            g.Campos.push_back(i);
-            g.Tipos.push_back(CapacidadDe(f_, tipo.Nombre));
-            std::string nombre;
-            c_.D.AgregoIdentificador(nombre, n.Columnas[i], n.ColumnasEscritas[i]);
+        std::vector<ColumnaFila> escritas = ColumnasDeFilas(c_, t, n);
+        for (ColumnaFila& col : escritas) {
+            g.Campos.push_back(col.Campo);
             const bool otra = !columnas.empty();
             if (otra) columnas += ',';
-            AgregoCorto(columnas, inicio, nombre, f_.LineaMaxima, otra);
-            if (&g == &grupos_.front() && EsAutonumerico(t.Tdf.Fields[i])) autonumerico_ = i;
+            AgregoCorto(columnas, inicio, col.Nombre, f_.LineaMaxima, otra);
+            g.Tipos.push_back(std::move(col.Tipo));
         }
+        if (&g == &grupos_.front()) autonumerico_ = AutonumericoDeFilas(t, escritas);
         c_.D.AgregoObjeto(g.Nombre, n.Tabla, n.TablaEscrita);
         Relleno(g.Cabeza, volcado ? f_.Volcado : f_.Inserta, {{'T', g.Nombre}, {'C', columnas}}, true);
     }
@@ -346,21 +379,7 @@ void CargaTabla::Termino()
     }
     if (autonumerico_ && maximo_ && !f_.Continua.empty()) {
         const Grupo& g = grupos_.front();
-        const NombresTabla& n = g.Tabla.Nombres;
-        std::string tablaLiteral, columna, secuencia, secuenciaLiteral, escrita;
-        c_.D.AgregoDentroDeLiteral(tablaLiteral, g.Nombre);
-        c_.D.AgregoIdentificador(columna, n.Columnas[*autonumerico_], n.ColumnasEscritas[*autonumerico_]);
-        if (!secuencia_.Nombre.empty()) {
-            c_.D.AgregoObjeto(secuencia, secuencia_.Nombre, secuencia_.Forma);
-            c_.D.AgregoIdentificador(escrita, secuencia_.Nombre, secuencia_.Forma);
-            c_.D.AgregoDentroDeLiteral(secuenciaLiteral, escrita);
-        }
-        const std::string maximo = std::to_string(*maximo_), siguiente = std::to_string(*maximo_ + 1);
-        Relleno(salida_, f_.Continua,
-                {{'T', g.Nombre}, {'L', tablaLiteral}, {'C', columna}, {'S', secuencia}, {'Q', secuenciaLiteral},
-                 {'V', maximo}, {'W', siguiente}, {'E', c_.D.R.Terminador}},
-                true);
-        Fin(salida_);
+        ContinuoAutonumerico(c_, g.Nombre, g.Tabla.Nombres, *autonumerico_, secuencia_, *maximo_, salida_);
         cierre = true;
     }
     if (cierre && !f_.Lote.empty()) {

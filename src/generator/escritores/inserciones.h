@@ -36,6 +36,28 @@ struct SecuenciaEscrita {
     Escritura Forma = Escritura::PorVer;
 };
 
+// One column of a table's rows as the statements that load it write it.
+struct ColumnaFila {
+    std::size_t Campo;  // the field of the table's record
+    Capacidad Tipo;     // what the written type holds; its Nombre is that type
+    std::string Nombre; // as the statements write it
+};
+
+// The columns that take values, in the table's order: neither complex
+// columns (their values go to tables of their own) nor columns the engine
+// computes itself.
+std::vector<ColumnaFila> ColumnasDeFilas(const Contexto& c, const TablaPreparada& t, const NombresTabla& n);
+
+// The autonumber column of a table's rows: the first written column of an
+// autonumber field.
+std::optional<std::size_t> AutonumericoDeFilas(const TablaPreparada& t, const std::vector<ColumnaFila>& columnas);
+
+// The statement that makes the autonumber `campo` of a table (as its
+// statements write it, `tabla`) continue after `maximo`, the largest value
+// loaded; nothing where the engine needs none.
+void ContinuoAutonumerico(const Contexto& c, std::string_view tabla, const NombresTabla& n, std::size_t campo,
+                          const SecuenciaEscrita& secuencia, std::int64_t maximo, std::string& salida);
+
 class CargaTabla {
 public:
     // `salida`: the engine's text, which the run empties into its file.
@@ -59,7 +81,6 @@ public:
 
 private:
     struct Grupo;
-    bool Calculada(const TablaPreparada& t, const NombresTabla& n, std::size_t i) const;
     void EscriboFila(Grupo& g, const std::vector<Valor>& valores);
     void CierroSentencia(Grupo& g);
     void AbroTransaccion();

@@ -72,8 +72,8 @@ void EscriboTabla(const Contexto& c, const TablaPreparada& t, const NombresTabla
         d.Datos += clausula;
     }
     EscriboIndices(c, t, n, d);
-    if (c.Opciones.Validaciones && !reglasEnTabla) EscriboReglas(c, t, n, d.Datos);
-    if (c.Opciones.Comentarios) EscriboDescripciones(c, t, n, d.Datos);
+    if (c.Opciones.Validaciones && !reglasEnTabla) EscriboReglas(c, t, n, d.Despues);
+    if (c.Opciones.Comentarios) EscriboDescripciones(c, t, n, d.Despues);
 }
 
 void EscriboPermisos(const Contexto& c, const std::vector<EntradaLista>& lista, std::string& indices)

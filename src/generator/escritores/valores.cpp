@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -238,9 +239,25 @@ bool LecturaSegura(std::string_view t)
 // A float or double as its literal for the engine: the shortest digits, or
 // the exact product of its significand and a power of two where the engine
 // could misread the digits.
+// Whether a float's shortest digits, read as a double, pass the largest float.
+bool PasaDelMayorSimple(float x)
+{
+    char b[32];
+    const auto fin = std::to_chars(b, b + sizeof b, x).ptr;
+    double d = 0;
+    std::from_chars(b, fin, d);
+    return std::fabs(d) > std::numeric_limits<float>::max();
+}
+
 template <typename T>
 void AgregoRealLiteral(std::string& s, T x, const FormatosLiteral& f)
 {
+    if constexpr (std::is_same_v<T, float>) {
+        if (f.SimpleComoDoble && PasaDelMayorSimple(x)) {
+            AgregoRealLiteral(s, static_cast<double>(x), f);
+            return;
+        }
+    }
     const std::size_t desde = s.size();
     AgregoReal(s, x, f.RealCientifico || !f.RealExacto.empty());
     if (f.RealExacto.empty() || x == 0 || LecturaSegura(std::string_view(s).substr(desde))) return;

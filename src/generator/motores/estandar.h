@@ -206,6 +206,7 @@ inline constexpr FormatosLiteral LiteralesEstandar{
     .FechaHora = "'%Y-%m-%d %H:%M:%S%f'",
     .RealCientifico = false,
     .RealExacto = "",
+    .SimpleComoDoble = false,
     .Infinito = "",
     .MenosInfinito = "",
     .NoNumero = "",

@@ -113,6 +113,11 @@ struct FormatosLiteral {
     // written as its integer significand %M times two to the %P, each
     // exact. Empty: always the digits.
     std::string_view RealExacto;
+    // The engine reads a float column's literal as a double and refuses it
+    // past the largest float (MariaDB in strict mode): a Single whose own
+    // shortest digits pass it, as the largest Single's do, goes as the
+    // digits of the double that holds it exactly.
+    bool SimpleComoDoble;
     // What infinities and not-a-number become; empty: no literal.
     std::string_view Infinito, MenosInfinito, NoNumero;
     // The smallest magnitude but zero that the engine's doubles and floats

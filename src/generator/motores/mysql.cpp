@@ -227,6 +227,7 @@ constexpr FormatosLiteral LiteralesMySql = Derivado(LiteralesEstandar, [](Format
 constexpr FormatosLiteral LiteralesMySql8 = Derivado(LiteralesMySql, [](FormatosLiteral& f) {
     f.BytesPorSentencia = 1u << 20;
     f.Preambulo = "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_AUTO_VALUE_ON_ZERO')%E";
+    f.SimpleComoDoble = true;
 });
 
 // ------------------------------------------------------------------- types

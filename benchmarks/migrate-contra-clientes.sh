@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
-# Times the rows of bigdata.mdb loaded into live targets by the targets'
-# library (build/benchmarks/destinos_bench, without and with its check of
-# every row) beside, on the same servers:
+# Times `tarvilo-cli migrate` of bigdata.mdb into live targets (with
+# --no-verify and with its check of every row) beside, on the same servers:
 #   - the engine's own client on the `generate --modern --data` script
-#     (psql, mariadb, isql-fb);
+#     (psql, mariadb, isql-fb, sqlite3);
 #   - the engine's own bulk load of the same rows from ready CSV files
 #     (PostgreSQL's COPY ... FROM a file, MariaDB's LOAD DATA, sqlite3's
 #     .import), the files written by the engine itself from the loaded rows.
 # PostgreSQL 15 and MariaDB start in a scratch folder, on sockets of their
 # own, with the server suite's settings; Firebird 3 and SQLite are files.
-# The library's loads add the primary keys after the rows, as a migration
-# does, but on MariaDB, where InnoDB keeps the rows in the key's order, and
-# on SQLite, whose keys live inside CREATE TABLE (an integer key is the
-# rowid itself).
+# The CSV files come from tables that the targets' library loaded
+# (build/benchmarks/destinos_bench).
 #
-#   benchmarks/destinos-contra-clientes.sh [BUILD_FOLDER]    (default: build/)
+#   benchmarks/migrate-contra-clientes.sh [BUILD_FOLDER]    (default: build/)
 #
 # RUNS: the runs of each command (median; default 3); TARVILO_BENCH: the
 # folder of bigdata.mdb.gz. Needs the server packages of
@@ -114,7 +111,7 @@ mide() {
 
 # The scripts and the CSV files, ready before any timing.
 "$cli" generate "$tmp/bigdata.mdb" --modern --data --overwrite --engine "8=$tmp/pg.sql" --engine "5=$tmp/maria.sql" \
-    --engine "6=$tmp/fb.sql" >/dev/null
+    --engine "6=$tmp/fb.sql" --engine "sqlite=$tmp/sqlite.sql" >/dev/null
 # The names the bench gives the tables, kept as written on every engine.
 tablas=(CLIENTES PEDIDOS "LíNEAS DE PEDIDO")
 archivo() { echo "$tmp/archivos/${1// /_}.$2"; }
@@ -157,27 +154,28 @@ mariadb="mariadb --no-defaults --socket='$tmp/maria/sock' --user=root --default-
 # The server's own bulk load takes the tables made beforehand, untimed.
 mide pg-copia pg "$psql -f '$copia'" "$psql -f '$tmp/pg_esquema.sql'"
 mide pg-script pg "$psql -f '$tmp/pg.sql'"
-mide pg-biblioteca pg "'$banco' '$tmp/bigdata.mdb' '$(destino b pg)' --claves-despues"
-mide pg-verificada pg "'$banco' '$tmp/bigdata.mdb' '$(destino b pg)' --claves-despues --verifico"
+mide pg-migrate pg "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b pg)' --no-verify"
+mide pg-verificada pg "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b pg)'"
 mide maria-load maria "$mariadb < '$carga'" "$mariadb < '$tmp/maria_esquema.sql'"
 mide maria-script maria "$mariadb < '$tmp/maria.sql'"
-mide maria-biblioteca maria "'$banco' '$tmp/bigdata.mdb' '$(destino b maria)'"
-mide maria-verificada maria "'$banco' '$tmp/bigdata.mdb' '$(destino b maria)' --verifico"
+mide maria-migrate maria "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b maria)' --no-verify"
+mide maria-verificada maria "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b maria)'"
 mide fb-script fb "isql-fb -q -ch UTF8 -i '$tmp/fb.sql' '$tmp/fb/b.fdb'"
-mide fb-biblioteca fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)' --claves-despues"
-mide fb-verificada fb "'$banco' '$tmp/bigdata.mdb' '$(destino b fb)' --claves-despues --verifico"
+mide fb-migrate fb "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b fb)' --no-verify"
+mide fb-verificada fb "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b fb)'"
 mide sqlite-import sqlite "sqlite3 '$tmp/b.sqlite' < '$tmp/sqlite_import.sql'" "sqlite3 '$tmp/b.sqlite' < '$tmp/sqlite_esquema.sql'"
-mide sqlite-biblioteca sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)'"
-mide sqlite-verificada sqlite "'$banco' '$tmp/bigdata.mdb' '$(destino b sqlite)' --verifico"
+mide sqlite-script sqlite "sqlite3 '$tmp/b.sqlite' < '$tmp/sqlite.sql'"
+mide sqlite-migrate sqlite "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b sqlite)' --no-verify"
+mide sqlite-verificada sqlite "'$cli' migrate '$tmp/bigdata.mdb' '$(destino b sqlite)'"
 
 razon() { awk -v a="${tiempo[$1]}" -v b="${tiempo[$2]}" 'BEGIN { printf "%.2fx", a / b }'; }
 printf '%-20s %9s %12s %10s\n' "Orden" "Mediana" "Razón" "Memoria"
 fila() { printf '%-20s %8.2fs %12s %7d MB\n' "$1" "${tiempo[$1]}" "${2:-}" $((memoria[$1] / 1024)); }
-fila pg-copia; fila pg-script; fila pg-biblioteca "$(razon pg-biblioteca pg-copia)"
+fila pg-copia; fila pg-script; fila pg-migrate "$(razon pg-migrate pg-copia)"
 fila pg-verificada "$(razon pg-verificada pg-copia)"
-fila maria-load; fila maria-script; fila maria-biblioteca "$(razon maria-biblioteca maria-script)"
+fila maria-load; fila maria-script; fila maria-migrate "$(razon maria-migrate maria-script)"
 fila maria-verificada "$(razon maria-verificada maria-script)"
-fila fb-script; fila fb-biblioteca "$(razon fb-script fb-biblioteca) más rápida"
+fila fb-script; fila fb-migrate "$(razon fb-script fb-migrate) más rápida"
 fila fb-verificada "$(razon fb-script fb-verificada) más rápida"
-fila sqlite-import; fila sqlite-biblioteca "$(razon sqlite-biblioteca sqlite-import)"
+fila sqlite-import; fila sqlite-script; fila sqlite-migrate "$(razon sqlite-migrate sqlite-import)"
 fila sqlite-verificada "$(razon sqlite-verificada sqlite-import)"
