@@ -124,6 +124,7 @@ struct Salida {
     int Cual;
     bool Indices;
     std::string Ruta;
+    Version Escrita;
 };
 
 std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
@@ -131,9 +132,10 @@ std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
     std::vector<Salida> salidas;
     for (int cual = 0; cual < CantidadMotores; ++cual) {
         if (!p.CHKScript[cual]) continue;
-        salidas.push_back({cual, false, p.TXTArchivo[cual]});
+        const Version version = VersionDe(p.Opciones);
+        salidas.push_back({cual, false, p.TXTArchivo[cual], version});
         if (ConArchivoIndices(cual, p.Opciones))
-            salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual])});
+            salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual]), version});
     }
     return salidas;
 }
@@ -141,7 +143,7 @@ std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
 std::string Describo(const Salida& s)
 {
     return std::string("el script de ") + (s.Indices ? "índices" : "datos") + " de " +
-           std::string(MotorDe(s.Cual).Caption.Valor) + " ('" + s.Ruta + "')";
+           std::string(CaptionDe(s.Cual, s.Escrita)) + " ('" + s.Ruta + "')";
 }
 
 // Two scripts that would end in one file (whatever the paths that lead
@@ -240,7 +242,7 @@ private:
 void AvisosDe(const std::vector<ResultadoMotor>& resultados)
 {
     for (const ResultadoMotor& r : resultados)
-        for (const std::string& aviso : r.Avisos) std::cerr << MotorDe(r.Cual).Caption.Valor << ": " << aviso << "\n";
+        for (const std::string& aviso : r.Avisos) std::cerr << CaptionDe(r.Cual, r.VersionEscrita) << ": " << aviso << "\n";
     std::cerr << std::flush;
 }
 

@@ -74,6 +74,7 @@ private:
 
     // The run's progress text of each engine, split around the table's name.
     struct Molde {
+        int cual;
         std::string antes;
         std::string despues;
     };

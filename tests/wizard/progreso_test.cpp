@@ -17,6 +17,7 @@ namespace {
 struct Llamada {
     std::string tabla;
     int cual;
+    Version version = Version::Original;
 };
 
 struct CasoAvance {
@@ -49,7 +50,7 @@ TEST_P(Avance, NamesTheTableForEveryEngineStillRunningAndCountsTables)
             if (l.cual < 0)
                 interfaz.MostrarError(61, "Disco lleno.");
             else
-                interfaz.MostrarProgreso(TextoProgreso(l.tabla, l.cual));
+                interfaz.MostrarProgreso(TextoProgreso(l.tabla, l.cual, l.version));
         hecho = true;
     });
     const bool termino = QTest::qWaitFor([&] { return hecho.load(); }, EsperaLarga);
@@ -79,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         CasoAvance{"OneEngineLeftIsNamed", 2, {{"", -1}, {"Clientes", 8}}, "Generando Tabla Clientes para PostGreSQL 7.1",
                    0},
+        CasoAvance{"TwoEnginesWhoseReleaseTodayBearsOneName",
+                   2,
+                   {{"Clientes", 0, Version::Actual}, {"Clientes", 1, Version::Actual}, {"Pedidos", 0, Version::Actual}},
+                   "Generando Tabla Pedidos (2 motores)",
+                   1},
         CasoAvance{"ATableNamedLikeTheRunsWords",
                    2,
                    {{"A", 1}, {"A", 5}, {"X para MySQL", 1}, {"X para MySQL", 5}},

@@ -23,9 +23,9 @@
 
 namespace tarvilo {
 
-std::string TextoProgreso(const std::string& tabla, int cual)
+std::string TextoProgreso(const std::string& tabla, int cual, Version version)
 {
-    return "Generando Tabla " + tabla + " para " + std::string(MotorDe(cual).Caption.Valor);
+    return "Generando Tabla " + tabla + " para " + std::string(CaptionDe(cual, version));
 }
 
 std::string Miles(std::uint64_t n)
@@ -151,6 +151,7 @@ struct MotorEnCurso {
         : Cual(cual), D(cual, VersionDe(opciones), config), C{D, opciones}, Nombres(D)
     {
         Resultado.Cual = cual;
+        Resultado.VersionEscrita = VersionDe(opciones);
         for (const EntradaLista& e : lista)
             if (e.Seleccionada) Nombres.ConozcoTabla(e.Nombre);
     }
@@ -427,7 +428,7 @@ private:
             std::optional<TablaPreparada> preparada;
             for (auto& m : motores_) {
                 if (!m->Vivo) continue;
-                ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual));
+                ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual, m->Resultado.VersionEscrita));
                 try {
                     if (!tabla) {
                         tabla = base.Tabla(entrada.Nombre);

@@ -22,6 +22,8 @@ enum class EstadoMotor { Escrito, Fallido, Detenido };
 // reported for the engine, or for the whole run when it ended every engine.
 struct ResultadoMotor {
     int Cual = 0;
+    // The release the script was written for, which names the engine to the user.
+    Version VersionEscrita = Version::Original;
     std::string Datos;
     std::string Indices;  // empty when the engine has no separate index file
     std::uintmax_t TamanoDatos = 0;
@@ -44,8 +46,8 @@ struct ResultadoMotor {
     std::uint64_t ValoresNulos = 0;
 };
 
-// "Generando Tabla <name> para <caption>".
-std::string TextoProgreso(const std::string& tabla, int cual);
+// "Generando Tabla <name> para <caption>", the caption that of the release written.
+std::string TextoProgreso(const std::string& tabla, int cual, Version version = Version::Original);
 
 // "Generando filas de Tabla <name>: <rows> filas", the rows grouped by
 // thousands with "." (the rows of one table, for every engine at once).

@@ -33,6 +33,12 @@ struct OpcionesScript {
     bool Datos = false;
 };
 
+// The release a run's options ask for.
+inline Version VersionDe(const OpcionesScript& opciones)
+{
+    return opciones.Modernas ? Version::Actual : Version::Original;
+}
+
 struct EntradaLista {
     std::string Nombre;  // list name
     bool Seleccionada = false;
