@@ -102,9 +102,14 @@ void InterfazAsistente::MostrarProgreso(const std::string& texto)
                 if (tablaEnCurso_) ++hechas_;
                 tablaEnCurso_ = true;
                 tabla_ = tabla;
-                texto_ = vivos_ > 1 ? molde->antes + tabla_ + " (" + std::to_string(vivos_) + " motores)" : texto;
+                enTabla_ = 0;
             }
+            ++enTabla_;
             ultimoMotor_ = molde->cual;
+            // Which of the engines still running has the table now.
+            texto_ = vivos_ > 1 ? texto + " (motor " + std::to_string(std::min(enTabla_, vivos_)) + " de " +
+                                      std::to_string(vivos_) + ")"
+                                : texto;
         }
     }
     if (!avisoPendiente_.exchange(true)) emit HayAvance();
@@ -141,6 +146,7 @@ void InterfazAsistente::EmpiezoCorrida(int motores, int tablas, bool conFilas)
         vivos_ = motores;
         hechas_ = 0;
         tablaEnCurso_ = false;
+        enTabla_ = 0;
     }
     avisoPendiente_ = false;
     detener_ = false;

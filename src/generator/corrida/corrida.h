@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvilo {
@@ -49,9 +50,11 @@ struct ResultadoMotor {
 // "Generando Tabla <name> para <caption>", the caption that of the release written.
 std::string TextoProgreso(const std::string& tabla, int cual, Version version = Version::Original);
 
-// "Generando filas de Tabla <name>: <rows> filas", the rows grouped by
-// thousands with "." (the rows of one table, for every engine at once).
-std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas);
+// "Generando filas de Tabla <name> para <captions>: <rows> filas", the rows
+// grouped by thousands with "." (the rows of one table, for every engine
+// still running at once: up to three named, "A, B y 9 más" past that).
+std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas,
+                               const std::vector<std::string_view>& motores);
 
 // 1234567 as "1.234.567".
 std::string Miles(std::uint64_t n);
