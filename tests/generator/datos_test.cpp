@@ -8,6 +8,7 @@
 #include "filas_prueba.h"
 #include "generator/corrida/corrida.h"
 #include "model/base_memoria.h"
+#include "model/esquema.h"
 #include "texto_prueba.h"
 #include "interfaz_guion.h"
 
@@ -194,6 +195,53 @@ TEST(DatosJuntos, EachEngineWritesWhatItWritesAloneAndFailsAlone)
         EXPECT_TRUE(LeoTexto(p.TXTArchivo[k]) == solos[k]) << "el script de " << k << " no es el de su corrida sola";
     }
     EXPECT_EQ(ui.errores.size(), lleno ? 1u : 0u);
+}
+
+// ---------------------------------------------------------------- notes
+
+// The values a column cannot hold: the first hundred of each column named
+// with their row, the rest counted in one line; the totals keep them all.
+TEST(NotasFilas, AHundredNamedPerColumnThenTheRestCounted)
+{
+    struct Caso {
+        const char* columna;
+        int nulos;
+        std::string resto;  // the line that counts the rest, or none
+    };
+    const Caso casos[] = {
+        {"Muchos", 150, "/* Otros 50 valores NULL en MUCHOS de NULOS, además de los 100 nombrados antes */"},
+        {"Uno", 101, "/* Otro valor NULL en UNO de NULOS, además de los 100 nombrados antes */"},
+        {"Cien", 100, ""},
+    };
+    TableDef tabla{"Nulos", 0, {prueba::FCampo("Id", tipo::Long, 4)}, {{"PrimaryKey", true, true, "+Id"}}};
+    for (const Caso& c : casos) tabla.Fields.push_back(prueba::FCampo(c.columna, tipo::Double, 8));
+    OrigenMemoria origen({tabla});
+    // 5e-324 does not fit SQL Server's FLOAT.
+    for (int i = 0; i < 150; ++i) {
+        std::vector<Valor> fila{prueba::VEntero(i)};
+        for (const Caso& c : casos) fila.push_back(prueba::VDoble(i < c.nulos ? 5e-324 : 1.5));
+        origen.filas["NULOS"].push_back(std::move(fila));
+    }
+    const prueba::CarpetaTemporal carpeta;
+    ParametrosCorrida p;
+    p.List1 = {{"Nulos", true}};
+    p.CHKScript[1] = true;
+    p.TXTArchivo[1] = (carpeta / "ss.sql").string();
+    p.Opciones.Datos = true;
+    prueba::InterfazGuion ui;
+    const std::vector<ResultadoMotor> r = GenerarMotores(p, Configuracion{}, origen, ui);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].ValoresNulos, 351u);
+    const std::string texto = LeoTexto(carpeta / "ss.sql");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        const std::string columna = Mayusculas(c.columna);
+        EXPECT_EQ(Cuenta(texto, "/* Valor NULL en " + columna + " de la fila con ID = "), 100u);
+        EXPECT_NE(texto.find("/* Valor NULL en " + columna + " de la fila con ID = 99 de NULOS"), std::string::npos);
+        EXPECT_EQ(texto.find("/* Valor NULL en " + columna + " de la fila con ID = 100 de NULOS"), std::string::npos);
+        EXPECT_EQ(Cuenta(texto, " NULL en " + columna + " de NULOS, además"), c.resto.empty() ? 0u : 1u);
+        if (!c.resto.empty()) EXPECT_NE(texto.find(c.resto + "\r\n"), std::string::npos);
+    }
 }
 
 // ---------------------------------------------------------------- progress

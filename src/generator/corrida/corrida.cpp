@@ -29,14 +29,6 @@ std::string TextoProgreso(const std::string& tabla, int cual, Version version)
     return "Generando Tabla " + tabla + " para " + std::string(CaptionDe(cual, version));
 }
 
-std::string Miles(std::uint64_t n)
-{
-    std::string cifras = std::to_string(n);
-    for (auto i = static_cast<std::ptrdiff_t>(cifras.size()) - 3; i > 0; i -= 3)
-        cifras.insert(static_cast<std::size_t>(i), 1, '.');
-    return cifras;
-}
-
 std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas,
                                const std::vector<std::string_view>& motores)
 {

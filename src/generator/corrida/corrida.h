@@ -6,6 +6,7 @@
 #include "generator/corrida/interfaz.h"
 #include "generator/corrida/opciones.h"
 #include "model/base_datos.h"
+#include "model/texto.h"
 #include "generator/motores/registro.h"
 
 #include <cstdint>
@@ -41,7 +42,8 @@ struct ResultadoMotor {
     std::vector<Omision> Omisiones;
     // With the rows (OpcionesScript::Datos): how many the data file loads,
     // the tables of complex columns included, and how many values go in as
-    // NULL because the column cannot hold them, each named in a comment line.
+    // NULL because the column cannot hold them, named in comment lines (the
+    // first hundred of a column one by one, the rest counted).
     bool ConFilas = false;
     std::uint64_t Filas = 0;
     std::uint64_t ValoresNulos = 0;
@@ -55,9 +57,6 @@ std::string TextoProgreso(const std::string& tabla, int cual, Version version = 
 // still running at once: up to three named, "A, B y 9 más" past that).
 std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas,
                                const std::vector<std::string_view>& motores);
-
-// 1234567 as "1.234.567".
-std::string Miles(std::uint64_t n);
 
 // Whether engine Cual writes a separate index file with these options.
 bool ConArchivoIndices(int cual, const OpcionesScript& opciones);
