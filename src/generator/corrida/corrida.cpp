@@ -323,7 +323,7 @@ private:
         if (p_.Opciones.Vistas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoDatos.clear();
-                const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos);
+                const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos, p_.SinVista);
                 m.Datos.Escribir(m.TextoDatos);
                 for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
                 for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
@@ -514,7 +514,8 @@ private:
         std::size_t indice = 0;
         for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
             if (!HayVivos() || Detengo()) return false;
-            if (omitidas_.contains(Mayusculas(elegida->Nombre))) {
+            const std::string clave = Mayusculas(elegida->Nombre);
+            if (omitidas_.contains(clave) || p_.SinFilas.contains(clave)) {
                 ++indice;
                 continue;
             }
