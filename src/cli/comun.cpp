@@ -119,8 +119,6 @@ int ErrorDeUso(const CLI::App& app, const std::string& motivo)
     return SalidaUso;
 }
 
-namespace {
-
 EntradaLista* BuscoTabla(std::vector<EntradaLista>& lista, const std::string& pedida)
 {
     for (EntradaLista& e : lista)
@@ -130,8 +128,6 @@ EntradaLista* BuscoTabla(std::vector<EntradaLista>& lista, const std::string& pe
         if (Mayusculas(e.Nombre) == buscada) return &e;
     return nullptr;
 }
-
-}  // namespace
 
 std::vector<EntradaLista> LeoTablas(const std::vector<std::string>& pedidas, const std::vector<std::string>& nombres)
 {

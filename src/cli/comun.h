@@ -46,6 +46,10 @@ void AgregoOpcionesBase(CLI::App& sub, OpcionesBase& opciones);
 // SalidaUso.
 int ErrorDeUso(const CLI::App& app, const std::string& motivo);
 
+// A table as Access finds it, whatever the case of its letters; a name
+// written exactly as listed wins over one that differs only in case.
+EntradaLista* BuscoTabla(std::vector<EntradaLista>& lista, const std::string& pedida);
+
 // The database's tables for a run, ticked as `pedidas` asks (each found as
 // Access finds it, whatever the case of its letters; a name written exactly
 // as listed wins over one that differs only in case), or all of them when

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace tarvilo::cli {
 
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 struct OpcionesGenerate : OpcionesBase {
     std::vector<std::string> Motores;  // ENGINE[=FILE]
     std::vector<std::string> Tablas;
+    // The tables whose rows go (all when none) and those whose rows do not;
+    // likewise the saved queries that become views.
+    std::vector<std::string> ConFilas, SinFilas, ConVista, SinVista;
     std::vector<std::string> Tipos;    // ENGINE:ACCESSTYPE=NAME
     bool Drop = false, Indices = false, Default = false, NotNull = false, Modernas = false, Foraneas = false,
          Comentarios = false, Validaciones = false, Datos = false, Vistas = false;
@@ -90,11 +94,53 @@ void LeoTipos(const OpcionesGenerate& o, Configuracion& config)
     }
 }
 
+// The upper-cased names of `todos` left out by `--X NAME` (`con`: only
+// those named go in) and `--no-X NAME` (`sin`), each name found as
+// `busco` finds it or refused.
+template <typename Busco>
+std::set<std::string> Excluidos(const std::vector<std::string>& todos, const std::vector<std::string>& con,
+                                const std::vector<std::string>& sin, Busco busco)
+{
+    std::set<std::string> fuera;
+    if (!con.empty())
+        for (const std::string& nombre : todos) fuera.insert(Mayusculas(nombre));
+    for (const std::string& pedido : con) fuera.erase(Mayusculas(busco(pedido)));
+    for (const std::string& pedido : sin) fuera.insert(Mayusculas(busco(pedido)));
+    return fuera;
+}
+
+// --data-table and --no-data-table, among the tables the run writes.
+std::set<std::string> TablasSinFilas(const OpcionesGenerate& o, std::vector<EntradaLista> lista)
+{
+    std::vector<std::string> elegidas;
+    for (const EntradaLista& e : lista)
+        if (e.Seleccionada) elegidas.push_back(e.Nombre);
+    return Excluidos(elegidas, o.ConFilas, o.SinFilas, [&](const std::string& pedida) {
+        const EntradaLista* tabla = BuscoTabla(lista, pedida);
+        if (tabla == nullptr) throw ErrorUso{"la base de datos no tiene la tabla '" + pedida + "'"};
+        if (!tabla->Seleccionada) throw ErrorUso{"la tabla '" + pedida + "' no está entre las de --table"};
+        return tabla->Nombre;
+    });
+}
+
+// --view and --no-view, among the saved queries, found whatever the case of their letters.
+std::set<std::string> ConsultasSinVista(const OpcionesGenerate& o, const std::vector<Consulta>& consultas)
+{
+    std::vector<std::string> nombres;
+    for (const Consulta& c : consultas) nombres.push_back(c.Name);
+    return Excluidos(nombres, o.ConVista, o.SinVista, [&](const std::string& pedida) {
+        for (const std::string& nombre : nombres)
+            if (Mayusculas(nombre) == Mayusculas(pedida)) return nombre;
+        throw ErrorUso{"la base de datos no tiene la consulta '" + pedida + "'"};
+    });
+}
+
 // One script file of the run, in the order the run writes them.
 struct Salida {
     int Cual;
     bool Indices;
     std::string Ruta;
+    Version Escrita;
 };
 
 std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
@@ -102,9 +148,10 @@ std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
     std::vector<Salida> salidas;
     for (int cual = 0; cual < CantidadMotores; ++cual) {
         if (!p.CHKScript[cual]) continue;
-        salidas.push_back({cual, false, p.TXTArchivo[cual]});
+        const Version version = VersionDe(p.Opciones);
+        salidas.push_back({cual, false, p.TXTArchivo[cual], version});
         if (ConArchivoIndices(cual, p.Opciones))
-            salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual])});
+            salidas.push_back({cual, true, RutaIndice(p.TXTArchivo[cual]), version});
     }
     return salidas;
 }
@@ -112,7 +159,7 @@ std::vector<Salida> SalidasDe(const ParametrosCorrida& p)
 std::string Describo(const Salida& s)
 {
     return std::string("el script de ") + (s.Indices ? "índices" : "datos") + " de " +
-           std::string(MotorDe(s.Cual).Caption.Valor) + " ('" + s.Ruta + "')";
+           std::string(CaptionDe(s.Cual, s.Escrita)) + " ('" + s.Ruta + "')";
 }
 
 // Two scripts that would end in one file (whatever the paths that lead
@@ -196,7 +243,7 @@ private:
 void AvisosDe(const std::vector<ResultadoMotor>& resultados)
 {
     for (const ResultadoMotor& r : resultados)
-        for (const std::string& aviso : r.Avisos) std::cerr << MotorDe(r.Cual).Caption.Valor << ": " << aviso << "\n";
+        for (const std::string& aviso : r.Avisos) std::cerr << CaptionDe(r.Cual, r.VersionEscrita) << ": " << aviso << "\n";
     std::cerr << std::flush;
 }
 
@@ -227,8 +274,9 @@ int Genero(const OpcionesGenerate& o)
     p.Opciones.ClavesForaneas = o.Foraneas;
     p.Opciones.Comentarios = o.Comentarios;
     p.Opciones.Validaciones = o.Validaciones;
-    p.Opciones.Datos = o.Datos;
-    p.Opciones.Vistas = o.Vistas;
+    // Choosing which tables give their rows, or which queries become views, asks for them.
+    p.Opciones.Datos = o.Datos || !o.ConFilas.empty() || !o.SinFilas.empty();
+    p.Opciones.Vistas = o.Vistas || !o.ConVista.empty() || !o.SinVista.empty();
     p.Opciones.Permisos = !o.Usuario.empty();
     p.Opciones.UsrPermisos = o.Usuario;
     if (p.Opciones.Permisos && Recortar(o.Usuario).empty())
@@ -248,16 +296,18 @@ int Genero(const OpcionesGenerate& o)
     const std::string ruta(Recortar(o.Base));
     p.TXTPassword = PasswordPara(ruta, o.ArchivoPassword);
     auto base = AbroOrigen(ruta)->Abrir(ruta, std::string(Recortar(p.TXTPassword)));
-    if (o.Datos && !base->TieneFilas())
+    if (p.Opciones.Datos && !base->TieneFilas())
         throw ErrorUso{"--data necesita una base de datos de Access: el esquema JSON '" + ruta +
                        "' no tiene filas que copiar"};
     p.List1 = LeoTablas(o.Tablas, NombresListables(*base));
+    p.SinFilas = TablasSinFilas(o, p.List1);
+    if (!o.ConVista.empty() || !o.SinVista.empty()) p.SinVista = ConsultasSinVista(o, base->Consultas());
     OrigenAbierto origen(std::move(base));
     if (p.List1.empty()) AvisoSinTablas(ruta, "los scripts solo llevan la cabecera");
     InterfazTerminal interfaz(respuesta);
     const ProtejoSenales senales;
     const std::vector<ResultadoMotor> resultados = GenerarMotores(p, config, origen, interfaz);
-    if (o.Datos) {
+    if (p.Opciones.Datos) {
         interfaz.MostrarProgreso("");
         ResumoFilas(resultados);
     }
@@ -304,6 +354,20 @@ Subcomando RegistroGenerate(CLI::App& app)
     sub->add_flag("--views", o->Vistas,
                   "Consultas como vistas: las de selección y unión que leen solo tablas elegidas, como CREATE VIEW "
                   "tras las tablas; las demás quedan nombradas con su motivo");
+    sub->add_option("--data-table", o->ConFilas,
+                    "Tabla cuyas filas se escriben (implica --data); sin ninguna, las de todas las tablas elegidas")
+        ->type_name("TABLA")
+        ->take_all();
+    sub->add_option("--no-data-table", o->SinFilas, "Tabla cuyas filas no se escriben (implica --data)")
+        ->type_name("TABLA")
+        ->take_all();
+    sub->add_option("--view", o->ConVista,
+                    "Consulta que se escribe como vista (implica --views); sin ninguna, todas las que pueden serlo")
+        ->type_name("CONSULTA")
+        ->take_all();
+    sub->add_option("--no-view", o->SinVista, "Consulta que no se escribe como vista (implica --views)")
+        ->type_name("CONSULTA")
+        ->take_all();
     sub->add_option("--grant", o->Usuario, "Otorgar permisos sobre las tablas a este usuario")->type_name("USUARIO");
     sub->add_option("--schema", o->Esquema, "Esquema de Oracle")->type_name("ESQUEMA");
     sub->add_option("--tablespace-tables", o->TablespaceTablas, "TableSpace de Oracle para las tablas")

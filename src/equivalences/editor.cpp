@@ -64,10 +64,26 @@ bool GraboFilaGrilla(std::span<FilaGrilla> filas, std::string_view marcador,
 
 std::span<const std::string_view> ListaTiposMotor(int Cual) { return MotorDe(Cual).TiposEditor; }
 
-EditorEquivalencias::EditorEquivalencias(Configuracion& configuracion, int motor)
-    : configuracion_(configuracion), motor_((ValidoMotor(motor), motor))
+EditorEquivalencias::EditorEquivalencias(Configuracion& configuracion, int motor, Version version)
+    : configuracion_(configuracion), motor_((ValidoMotor(motor), motor)), version_(version)
 {
     CargoTabla(1);
+}
+
+std::optional<std::string_view> EditorEquivalencias::TipoCompleto(int fila) const
+{
+    const TablaTipos& tipos = LanzamientoDe(motor_, version_).Tipos;
+    const CeldaTipo& celda = tipos[fila];
+    if (celda.DeEquivalencia) return std::nullopt;
+    return celda.Nombre;
+}
+
+std::string EditorEquivalencias::Mostrado(int fila, int columna) const
+{
+    const auto completo = TipoCompleto(fila);
+    const bool elegido = columna == 1 && configuracion_.Equivalencias.Propia(motor_, fila);
+    if (completo && !elegido) return std::string(*completo);
+    return configuracion_.Equivalencias(motor_, fila, columna);
 }
 
 void EditorEquivalencias::CargoTabla(int Colu)
@@ -76,7 +92,7 @@ void EditorEquivalencias::CargoTabla(int Colu)
     filas_ = {};
     for (int r = 0; r < FilasEditables; ++r) {
         filas_[r][0] = NombreTipoAccess(r);
-        filas_[r][1] = configuracion_.Equivalencias(motor_, r, columna);
+        filas_[r][1] = Mostrado(r, columna);
     }
 }
 
@@ -94,7 +110,19 @@ void EditorEquivalencias::Aceptar(const TextosOracle& cajas)
         configuracion_.TablespaceIndices = Recortar(cajas.Indices);
         configuracion_.Esquema = Recortar(cajas.Esquema);
     }
-    for (int r = 0; r < FilasEditables; ++r) configuracion_.Equivalencias(motor_, r, 1) = filas_[r][1];
+    TablaEquivalencias& e = configuracion_.Equivalencias;
+    for (int r = 0; r < FilasEditables; ++r) {
+        const auto completo = TipoCompleto(r);
+        if (!completo) {
+            e(motor_, r, 1) = filas_[r][1];
+        } else if (filas_[r][1] == *completo) {
+            // The release's own type again: no name of the user's in its place.
+            if (e.Propia(motor_, r)) e.QuitoPropia(motor_, r);
+        } else {
+            e(motor_, r, 1) = filas_[r][1];
+            e.MarcoPropia(motor_, r);
+        }
+    }
 }
 
 }  // namespace tarvilo

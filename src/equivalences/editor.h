@@ -60,13 +60,17 @@ struct TextosOracle {
 
 // One opening of the editor over one engine. Works on its own copy of the
 // names; the settings change only through Aceptar, so dropping the editor
-// is "Cancelar".
+// is "Cancelar". It shows the types of the release a run will write: of
+// today's, a whole type ("VARCHAR(%n)", %n the field's size, %p and %s a
+// Decimal's precision and scale) where the release has one and the user
+// chose no name, which is what a changed row then becomes.
 class EditorEquivalencias {
 public:
     // Throws std::out_of_range for an engine the registry does not list.
-    EditorEquivalencias(Configuracion& configuracion, int motor);
+    EditorEquivalencias(Configuracion& configuracion, int motor, Version version = Version::Original);
 
     int Motor() const { return motor_; }
+    Version VersionMotor() const { return version_; }
     // The engine writes its objects under a schema, with tablespaces (Oracle):
     // the editor asks for them too.
     bool ConEsquema() const { return MotorDe(motor_).Original->Rasgos->AdmiteEsquema; }
@@ -87,8 +91,14 @@ public:
     void Aceptar(const TextosOracle& cajas);
 
 private:
+    // What row `fila` shows from the defaults (0) or the current names (1).
+    std::string Mostrado(int fila, int columna) const;
+    // The release's whole type of the row, or nothing where it takes the equivalence's name.
+    std::optional<std::string_view> TipoCompleto(int fila) const;
+
     Configuracion& configuracion_;
     int motor_;
+    Version version_;
     FilasEdicion filas_;
 };
 

@@ -25,6 +25,12 @@ public:
     // asked for by name (MarcoPropia) even if it equals the default.
     bool Propia(int cual, int fila) const { return propias_[cual][fila] || e_[cual][fila][1] != e_[cual][fila][0]; }
     void MarcoPropia(int cual, int fila) { propias_[cual][fila] = true; }
+    // The cell goes back to its default, chosen by nobody.
+    void QuitoPropia(int cual, int fila)
+    {
+        propias_[cual][fila] = false;
+        e_[cual][fila][1] = e_[cual][fila][0];
+    }
 
 private:
     std::array<std::array<std::array<std::string, 2>, FilasEquivalencia>, CantidadMotores> e_;

@@ -1,6 +1,8 @@
 // Small text helpers shared by the front ends and the generator.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,14 @@ inline std::string_view Recortar(std::string_view s)
 }
 
 inline bool EmpiezaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// 1234567 as "1.234.567".
+inline std::string Miles(std::uint64_t n)
+{
+    std::string cifras = std::to_string(n);
+    for (auto i = static_cast<std::ptrdiff_t>(cifras.size()) - 3; i > 0; i -= 3)
+        cifras.insert(static_cast<std::size_t>(i), 1, '.');
+    return cifras;
+}
 
 }  // namespace tarvilo

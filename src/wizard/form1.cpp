@@ -171,6 +171,7 @@ void Form1::Conecto()
     connect(CMDMarcar, &QPushButton::clicked, this, &Form1::CMDMarcar_Click);
     connect(CMDDesmarcar, &QPushButton::clicked, this, &Form1::CMDDesmarcar_Click);
     connect(CHKPermisos, &QCheckBox::toggled, this, &Form1::CHKPermisos_Click);
+    connect(CHKVersionesActuales, &QCheckBox::toggled, this, &Form1::CHKVersionesActuales_Click);
     for (int k = 0; k < CantidadMotores; ++k) {
         connect(CHKScript[k], &QCheckBox::toggled, this, [this, k] { CHKScript_Click(k); });
         connect(CMDArchivo[k], &QToolButton::clicked, this, [this, k] { CMDArchivo_Click(k); });
@@ -201,6 +202,7 @@ void Form1::resizeEvent(QResizeEvent* evento)
 void Form1::Reubico()
 {
     anclas_->Aplico();
+    ColocoArchivos();
     // The text that goes with the results stands where the page's prompt
     // does, as tall as its lines at the page's width: the summary on page 5,
     // how to go on after a failure on page 4, whose prompt is hidden then.
@@ -209,6 +211,18 @@ void Form1::Reubico()
     arriba->setGeometry(arriba->x(), prompt.y(), arriba->width(),
                         std::max(prompt.height(), arriba->heightForWidth(arriba->width())));
     ColocoResultados();
+}
+
+void Form1::ColocoArchivos()
+{
+    // A tick box's width already holds a margin after its text.
+    int fin = 0;
+    for (const QCheckBox* casilla : CHKScript) fin = std::max(fin, casilla->geometry().right() + 1);
+    for (QLineEdit* caja : TXTArchivo) {
+        QRect r = caja->geometry();
+        r.setLeft(std::max(anclas_->Diseno(caja).x(), fin));
+        caja->setGeometry(r);
+    }
 }
 
 QLabel* Form1::TextoDeResultados() const
@@ -624,7 +638,7 @@ void Form1::CMDEquivalencia_Click(int k)
 {
     if (!AbroEditor) return;
     MotorEquivalencia() = k;
-    AbroEditor(k);
+    AbroEditor(k, CHKVersionesActuales->isChecked() ? Version::Actual : Version::Original);
 }
 
 void Form1::CMDMarcar_Click()
@@ -637,6 +651,16 @@ void Form1::CMDMarcar_Click()
 void Form1::CMDDesmarcar_Click()
 {
     for (int i = 0; i < List1->count(); ++i) List1->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void Form1::CHKVersionesActuales_Click()
+{
+    const Version version = CHKVersionesActuales->isChecked() ? Version::Actual : Version::Original;
+    for (int k = 0; k < CantidadMotores; ++k) {
+        CHKScript[k]->setText(CaptionMotor(k, version));
+        CHKScript[k]->resize(std::max(CHKScript[k]->sizeHint().width(), AnchoCasillaMotor), CHKScript[k]->height());
+    }
+    Reubico();
 }
 
 void Form1::CHKPermisos_Click()

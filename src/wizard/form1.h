@@ -53,6 +53,13 @@ inline const QString TextoCancelar = QStringLiteral("&Cancelar");
 // "Cancelar" once a run has written every script: nothing is left to cancel.
 inline const QString TextoCerrar = QStringLiteral("&Cerrar");
 
+// An engine's row on the engines page: its name for the release the run
+// writes, with the row's Alt key marked.
+QString CaptionMotor(int cual, Version version);
+
+// The design's width of an engine's tick box, in pixels.
+inline constexpr int AnchoCasillaMotor = 975 / 15;
+
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -63,9 +70,10 @@ public:
           QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Opens the equivalence editor for engine `cual`; set by the program.
-    // Until it is set the "E" buttons do nothing.
-    std::function<void(int cual)> AbroEditor;
+    // Opens the equivalence editor for engine `cual` with the types of the
+    // release the run will write; set by the program. Until it is set the
+    // "E" buttons do nothing.
+    std::function<void(int cual, Version version)> AbroEditor;
 
     int Paso = PaginaBase;
 
@@ -163,6 +171,8 @@ public slots:
     void CMDMarcar_Click();
     void CMDDesmarcar_Click();
     void CHKPermisos_Click();
+    // The engines' rows name the release the run will write.
+    void CHKVersionesActuales_Click();
 
 signals:
     // The run started from "Terminar" is over and the wizard is where it
@@ -191,6 +201,8 @@ private:
     void AncloControles();
     // Every control where the window's size and the texts on show put it.
     void Reubico();
+    // The file boxes past the engines' names.
+    void ColocoArchivos();
     // The results list under the text above it, down to its page's foot.
     void ColocoResultados();
     // The text above the results list: Label7 on page 5, Label13 on page 4.

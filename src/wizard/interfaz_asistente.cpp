@@ -17,11 +17,12 @@ InterfazAsistente::InterfazAsistente(QWidget& ventana, Dialogos& dialogos, QLabe
 {
     // The run's own words, so that they are read back as it writes them.
     const std::string marca(1, '\0');
-    for (int k = 0; k < CantidadMotores; ++k) {
-        const std::string molde = TextoProgreso(marca, k);
-        const auto donde = molde.find(marca);
-        moldes_.push_back({molde.substr(0, donde), molde.substr(donde + marca.size())});
-    }
+    for (int k = 0; k < CantidadMotores; ++k)
+        for (const Version version : {Version::Original, Version::Actual}) {
+            const std::string molde = TextoProgreso(marca, k, version);
+            const auto donde = molde.find(marca);
+            moldes_.push_back({k, molde.substr(0, donde), molde.substr(donde + marca.size())});
+        }
 
     constexpr int PausaPintado = 40;  // ms
     pausa_.setSingleShot(true);
@@ -75,33 +76,40 @@ void InterfazAsistente::MostrarError(long numero, const std::string& descripcion
 
 void InterfazAsistente::MostrarProgreso(const std::string& texto)
 {
-    // Engine `cual` starts the table between the run's words.
-    int cual = -1;
-    std::string_view tabla;
-    for (int k = 0; k < CantidadMotores && cual < 0; ++k) {
-        const Molde& m = moldes_[k];
-        if (texto.size() > m.antes.size() + m.despues.size() && texto.starts_with(m.antes) &&
-            texto.ends_with(m.despues)) {
-            cual = k;
-            tabla = std::string_view(texto).substr(m.antes.size(), texto.size() - m.antes.size() - m.despues.size());
-        }
-    }
     {
         const std::lock_guard bloqueo(mutex_);
-        if (cual < 0) {
+        // Engine `cual` starts the table between the run's words. Today's
+        // release of two engines may bear one name (SQL Server 6.5 and 7.0
+        // both write 2019): of the engines it fits, the first after the
+        // last one that wrote, as the run takes them in order.
+        const Molde* molde = nullptr;
+        std::string_view tabla;
+        for (const Molde& m : moldes_) {
+            if (texto.size() <= m.antes.size() + m.despues.size() || !texto.starts_with(m.antes) ||
+                !texto.ends_with(m.despues))
+                continue;
+            if (molde != nullptr && (molde->cual > ultimoMotor_ || m.cual <= ultimoMotor_)) continue;
+            molde = &m;
+            tabla = std::string_view(texto).substr(m.antes.size(), texto.size() - m.antes.size() - m.despues.size());
+        }
+        if (molde == nullptr) {
             texto_ = texto;
         } else {
             // The engines write each table in their order: an engine that
             // is not after the last one, or another table, begins the next
             // table, and the one before it is done.
-            if (!tablaEnCurso_ || cual <= ultimoMotor_ || tabla != tabla_) {
+            if (!tablaEnCurso_ || molde->cual <= ultimoMotor_ || tabla != tabla_) {
                 if (tablaEnCurso_) ++hechas_;
                 tablaEnCurso_ = true;
                 tabla_ = tabla;
-                texto_ = vivos_ > 1 ? moldes_[cual].antes + tabla_ + " (" + std::to_string(vivos_) + " motores)"
-                                    : texto;
+                enTabla_ = 0;
             }
-            ultimoMotor_ = cual;
+            ++enTabla_;
+            ultimoMotor_ = molde->cual;
+            // Which of the engines still running has the table now.
+            texto_ = vivos_ > 1 ? texto + " (motor " + std::to_string(std::min(enTabla_, vivos_)) + " de " +
+                                      std::to_string(vivos_) + ")"
+                                : texto;
         }
     }
     if (!avisoPendiente_.exchange(true)) emit HayAvance();
@@ -138,6 +146,7 @@ void InterfazAsistente::EmpiezoCorrida(int motores, int tablas, bool conFilas)
         vivos_ = motores;
         hechas_ = 0;
         tablaEnCurso_ = false;
+        enTabla_ = 0;
     }
     avisoPendiente_ = false;
     detener_ = false;

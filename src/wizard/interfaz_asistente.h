@@ -41,9 +41,9 @@ public:
     void AvanceFilas(std::size_t tabla, std::uint64_t filas, std::uint64_t previstas) override;
 
     // On the window's thread: a new run over `tablas` tables for each of
-    // `motores` engines, before it starts. The bar counts tables; while
-    // more than one engine is running, the text names the table and how
-    // many engines write it. With `conFilas` the bar's second half counts
+    // `motores` engines, before it starts. The bar counts tables; the text
+    // names the table and the engine writing it, and while more than one
+    // engine is running, which of them it is. With `conFilas` the bar's second half counts
     // the rows of the tables, a long table moving it as its rows are read.
     void EmpiezoCorrida(int motores, int tablas, bool conFilas = false);
     // The run has ended, whether or not every engine wrote all its tables.
@@ -74,6 +74,7 @@ private:
 
     // The run's progress text of each engine, split around the table's name.
     struct Molde {
+        int cual;
         std::string antes;
         std::string despues;
     };
@@ -83,6 +84,7 @@ private:
     std::string texto_;
     std::string tabla_;   // the table being written
     int ultimoMotor_ = -1;  // the engine that began writing it last
+    int enTabla_ = 0;       // how many engines have begun writing it
     int vivos_ = 0;       // engines still running
     int hechas_ = 0;      // tables written by every engine still running
     // With the rows: the bar in thousandths of a table, and where the rows

@@ -61,7 +61,9 @@ int main(int argc, char* argv[])
 
     tarvilo::DialogosQt dialogos;
     tarvilo::Form1 form(origen, dialogos);
-    form.AbroEditor = [&form](int cual) { tarvilo::AbroEditorEquivalencias(&form, cual); };
+    form.AbroEditor = [&form](int cual, tarvilo::Version version) {
+        tarvilo::AbroEditorEquivalencias(&form, cual, version);
+    };
     form.show();
     const int salida = QApplication::exec();
     return salida != 0 ? salida : form.EstadoSalida();

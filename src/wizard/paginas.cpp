@@ -33,6 +33,24 @@ QString ConTecla(QString texto, QChar letra)
     return texto;
 }
 
+}  // namespace
+
+QString CaptionMotor(int cual, Version version)
+{
+    const std::string_view caption = CaptionDe(cual, version);
+    const QString texto = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    const QChar letra(MotorDe(cual).Tecla.Valor);
+    if (version == Version::Original) return ConTecla(texto, letra);
+    // Today's name may lack the row's key: it keeps the key all the same,
+    // found in either case, or shown after the name.
+    if (texto.contains(letra)) return ConTecla(texto, letra);
+    if (const qsizetype donde = texto.indexOf(letra, 0, Qt::CaseInsensitive); donde >= 0)
+        return ConTecla(texto, texto[donde]);
+    return texto + QStringLiteral(" (&") + letra.toUpper() + u')';
+}
+
+namespace {
+
 // The rows of the table list: a click anywhere on a row ticks or unticks
 // its table, not only a click on its box, and the boxes have room between
 // them.
@@ -260,10 +278,7 @@ void Form1::CreoPagina2()
     // One row per engine, all alike: the page has room for a twelfth.
     for (int k = 0; k < CantidadMotores; ++k) {
         const int y = 2040 + 360 * k;
-        const Motor& motor = MotorDe(k);
-        const std::string_view caption = motor.Caption;
-        CHKScript[k] = CreoCasilla(p, ConTecla(QString::fromUtf8(caption.data(), caption.size()), QChar(motor.Tecla.Valor)),
-                                   120, y, 975, 255);
+        CHKScript[k] = CreoCasilla(p, CaptionMotor(k, Version::Original), 120, y, 975, 255);
         TXTArchivo[k] = CreoTexto(p, 2400, y, 4695, 285);
         TXTArchivo[k]->setEnabled(false);
         CMDArchivo[k] = CreoBotonDibujo(p, 7200, y, 375, 255);

@@ -17,12 +17,13 @@ namespace {
 
 QString Texto(std::string_view texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 
-QString Caption(int cual) { return Texto(MotorDe(cual).Caption.Valor); }
+// The engine by the release its script was written for.
+QString Caption(const ResultadoMotor& r) { return Texto(CaptionDe(r.Cual, r.VersionEscrita)); }
 
 // One engine on one line of the message.
 QString LineaDetencion(const ResultadoMotor& r)
 {
-    QString linea = Caption(r.Cual) + QStringLiteral(": ") + Texto(r.Datos);
+    QString linea = Caption(r) + QStringLiteral(": ") + Texto(r.Datos);
     if (r.Estado == EstadoMotor::Escrito) {
         linea += QStringLiteral(" (%1)").arg(TextoTamano(r.TamanoDatos));
         if (!r.Indices.empty())
@@ -101,7 +102,7 @@ void AgregoMotor(QTableWidget& lista, const ResultadoMotor& r)
 {
     const bool escrito = r.Estado == EstadoMotor::Escrito;
     const int datos =
-        AgregoArchivo(lista, Caption(r.Cual), Texto(r.Datos), escrito ? TextoTamano(r.TamanoDatos) : NoCreado);
+        AgregoArchivo(lista, Caption(r), Texto(r.Datos), escrito ? TextoTamano(r.TamanoDatos) : NoCreado);
     // The rows a data script loads, and the values it loads as NULL.
     if (escrito && r.ConFilas) {
         lista.setItem(datos, ColFilas, CeldaNumero(MilesQ(r.Filas)));

@@ -160,6 +160,11 @@ TEST_F(Archivos, TwoScriptsForOneFileAreRefusedUnlessAppended)
          aidx,
          {"el script de datos de SQL Server 6.5 ('" + aidx + "')", "el script de índices de PostGreSQL 7.1 ('" + aidx + "')"},
          Solo("0", {"--indices"}) + Solo("8", {"--indices"}, true)},
+        {"today's releases, named as their headers name them",
+         {"--engine", "5=" + s, "--engine", "postgresql=" + s, "--modern"},
+         s,
+         {"el script de datos de MySQL 8.0 y MariaDB 10.11 ('" + s + "')", "el script de datos de PostgreSQL 13-17 ('"},
+         Solo("5", {"--modern"}) + Solo("8", {"--modern"})},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -367,5 +367,71 @@ TEST_F(Generate, DataWritesTheRowsAndSaysHowManyEachScriptLoads)
     EXPECT_FALSE(fs::exists(otro));
 }
 
+// Which tables give their rows and which queries become views: naming every
+// one is the same run as the defaults, byte for byte; leaving one out takes
+// out its rows or its view and nothing else.
+TEST_F(Generate, RowsPerTableAndViewsPerQuery)
+{
+    RUTA_FIXTURE(nwind, "nwind.mdb");
+    const auto corro = [&](const std::string& nombre, std::vector<std::string> extra) {
+        const fs::path pg = dir / (nombre + ".sql");
+        std::vector<std::string> args{"generate", nwind.string(), "--engine", "postgresql=" + pg.string(), "--table",
+                                      "Shippers", "--table", "Orders", "--table", "Customers"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = Ejecuto(args, Reloj);
+        EXPECT_EQ(r.Salida, 0) << nombre << ": " << r.Err;
+        return LeoTexto(pg);
+    };
+    // These tables make two views: Quarterly Orders and Orders Qry.
+    const std::string todo = corro("todo", {"--data", "--views"});
+    ASSERT_NE(todo.find("INSERT INTO SHIPPERS"), std::string::npos);
+    ASSERT_NE(todo.find("CREATE VIEW \"QUARTERLY ORDERS\""), std::string::npos);
+    ASSERT_NE(todo.find("CREATE VIEW \"ORDERS QRY\""), std::string::npos);
+    EXPECT_EQ(corro("nombradas", {"--data-table", "shippers", "--data-table", "Orders", "--data-table", "Customers",
+                                  "--view", "Quarterly Orders", "--view", "orders qry"}),
+              todo);
+    // A query that could not be a view anyway changes nothing.
+    EXPECT_EQ(corro("invoices", {"--data", "--views", "--no-view", "Invoices"}), todo);
+
+    const std::string sinPedidos = corro("sinPedidos", {"--no-data-table", "ORDERS", "--views"});
+    EXPECT_EQ(sinPedidos.find("INSERT INTO ORDERS"), std::string::npos);
+    EXPECT_NE(sinPedidos.find("INSERT INTO SHIPPERS"), std::string::npos);
+    EXPECT_NE(sinPedidos.find("INSERT INTO CUSTOMERS"), std::string::npos);
+    EXPECT_NE(sinPedidos.find("CREATE TABLE ORDERS"), std::string::npos);
+    const std::string soloPedidos = corro("soloPedidos", {"--data-table", "Orders"});
+    EXPECT_NE(soloPedidos.find("INSERT INTO ORDERS"), std::string::npos);
+    EXPECT_EQ(soloPedidos.find("INSERT INTO SHIPPERS"), std::string::npos);
+    EXPECT_EQ(soloPedidos.find("CREATE VIEW"), std::string::npos);
+
+    // A query left out says so where its view would have gone.
+    const std::string unaVista = corro("unaVista", {"--view", "Orders Qry"});
+    EXPECT_EQ(unaVista.find("CREATE VIEW \"QUARTERLY ORDERS\""), std::string::npos);
+    EXPECT_NE(unaVista.find("-- La consulta Quarterly Orders no es vista: el usuario la dejó fuera"), std::string::npos);
+    EXPECT_NE(unaVista.find("CREATE VIEW \"ORDERS QRY\""), std::string::npos);
+    EXPECT_EQ(unaVista.find("INSERT INTO"), std::string::npos);
+    const std::string otraVista = corro("otraVista", {"--no-view", "orders QRY"});
+    EXPECT_NE(otraVista.find("CREATE VIEW \"QUARTERLY ORDERS\""), std::string::npos);
+    EXPECT_EQ(otraVista.find("CREATE VIEW \"ORDERS QRY\""), std::string::npos);
+
+    struct Caso {
+        std::vector<std::string> extra;
+        std::string error;
+    };
+    const Caso errores[] = {
+        {{"--data-table", "Nada"}, "la base de datos no tiene la tabla 'Nada'"},
+        {{"--no-data-table", "Customers"}, "la tabla 'Customers' no está entre las de --table"},
+        {{"--view", "Nada"}, "la base de datos no tiene la consulta 'Nada'"},
+    };
+    for (const Caso& c : errores) {
+        std::vector<std::string> args{"generate", nwind.string(), "--engine", "postgresql=" + (dir / "x.sql").string(),
+                                      "--table", "Orders"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto r = Ejecuto(args, Reloj);
+        EXPECT_EQ(r.Salida, 2) << c.error;
+        EXPECT_NE(r.Err.find(c.error), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(dir / "x.sql"));
+    }
+}
+
 }  // namespace
 }  // namespace tarvilo

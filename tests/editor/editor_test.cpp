@@ -1,4 +1,5 @@
 #include "equivalences/editor.h"
+#include "generator/escritores/dialecto.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,67 @@ TEST_F(Editor, CancelarStoresNothing)
     }
     EsperoSinCambios(-1);
     EXPECT_EQ(config.Esquema, " ESQ ");
+}
+
+// What the run writes for a row: the editor must show and store exactly that.
+std::string TipoDeLaCorrida(const Configuracion& config, int cual, Version version, int fila)
+{
+    return std::string(Dialecto(cual, version, config).Tipo(fila).Nombre);
+}
+
+TEST_F(Editor, ShowsTheTypesTheRunWritesForEachRelease)
+{
+    for (const Version version : {Version::Original, Version::Actual})
+        for (int cual = 0; cual < CantidadMotores; ++cual) {
+            const EditorEquivalencias editor(config, cual, version);
+            for (int r = 0; r < FilasEditables; ++r)
+                EXPECT_EQ(editor.Filas()[r][1], TipoDeLaCorrida(config, cual, version, r))
+                    << cual << "/" << r << (version == Version::Actual ? " actual" : " original");
+        }
+    // Today's PostgreSQL: its own types, but the user's name for Memo.
+    const EditorEquivalencias hoy(config, 8, Version::Actual);
+    EXPECT_EQ(hoy.Filas()[0][1], "BOOLEAN");
+    EXPECT_EQ(hoy.Filas()[9][1], "VARCHAR(%n)");
+    EXPECT_EQ(hoy.Filas()[10][1], "MEMO8");
+}
+
+TEST_F(Editor, TodaysTypesChangeOnlyWhereTheUserChangedThem)
+{
+    const auto tipos = [&] {
+        std::vector<std::string> t;
+        for (int r = 0; r < FilasEditables; ++r) t.push_back(TipoDeLaCorrida(config, 8, Version::Actual, r));
+        return t;
+    };
+    const std::vector<std::string> antesDeAbrir = tipos();
+    {
+        EditorEquivalencias editor(config, 8, Version::Actual);
+        editor.Aceptar({});
+    }
+    EXPECT_EQ(tipos(), antesDeAbrir);
+    EsperoSinCambios(-1);
+
+    {
+        EditorEquivalencias editor(config, 8, Version::Actual);
+        editor.Filas()[9][1] = "TEXT";
+        editor.Aceptar({});
+    }
+    std::vector<std::string> cambiados = antesDeAbrir;
+    cambiados[9] = "TEXT";
+    EXPECT_EQ(tipos(), cambiados);
+
+    // "Valores Predeterminados" brings back the release's types, the
+    // user's Memo among them, and accepting them drops the user's names.
+    {
+        EditorEquivalencias editor(config, 8, Version::Actual);
+        editor.CargoTabla(0);
+        EXPECT_EQ(editor.Filas()[9][1], "VARCHAR(%n)");
+        EXPECT_EQ(editor.Filas()[10][1], "TEXT");
+        editor.Aceptar({});
+    }
+    EXPECT_FALSE(config.Equivalencias.Propia(8, 9));
+    EXPECT_FALSE(config.Equivalencias.Propia(8, 10));
+    EXPECT_EQ(TipoDeLaCorrida(config, 8, Version::Actual, 9), "VARCHAR(%n)");
+    EXPECT_EQ(TipoDeLaCorrida(config, 8, Version::Actual, 10), "TEXT");
 }
 
 TEST_F(Editor, UnknownEngineIsRefused)

@@ -7,7 +7,10 @@
 #include "corrida_en_memoria.h"
 #include "filas_prueba.h"
 #include "generator/corrida/corrida.h"
+#include "model/base_memoria.h"
+#include "model/esquema.h"
 #include "texto_prueba.h"
+#include "interfaz_guion.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 namespace tarvilo {
 namespace {
@@ -193,6 +197,143 @@ TEST(DatosJuntos, EachEngineWritesWhatItWritesAloneAndFailsAlone)
         EXPECT_TRUE(LeoTexto(p.TXTArchivo[k]) == solos[k]) << "el script de " << k << " no es el de su corrida sola";
     }
     EXPECT_EQ(ui.errores.size(), lleno ? 1u : 0u);
+}
+
+// ---------------------------------------------------------------- notes
+
+// The values a column cannot hold: the first hundred of each column named
+// with their row, the rest counted in one line; the totals keep them all.
+TEST(NotasFilas, AHundredNamedPerColumnThenTheRestCounted)
+{
+    struct Caso {
+        const char* columna;
+        int nulos;
+        std::string resto;  // the line that counts the rest, or none
+    };
+    const Caso casos[] = {
+        {"Muchos", 150, "/* Otros 50 valores NULL en MUCHOS de NULOS, además de los 100 nombrados antes */"},
+        {"Uno", 101, "/* Otro valor NULL en UNO de NULOS, además de los 100 nombrados antes */"},
+        {"Cien", 100, ""},
+    };
+    TableDef tabla{"Nulos", 0, {prueba::FCampo("Id", tipo::Long, 4)}, {{"PrimaryKey", true, true, "+Id"}}};
+    for (const Caso& c : casos) tabla.Fields.push_back(prueba::FCampo(c.columna, tipo::Double, 8));
+    OrigenMemoria origen({tabla});
+    // 5e-324 does not fit SQL Server's FLOAT.
+    for (int i = 0; i < 150; ++i) {
+        std::vector<Valor> fila{prueba::VEntero(i)};
+        for (const Caso& c : casos) fila.push_back(prueba::VDoble(i < c.nulos ? 5e-324 : 1.5));
+        origen.filas["NULOS"].push_back(std::move(fila));
+    }
+    const prueba::CarpetaTemporal carpeta;
+    ParametrosCorrida p;
+    p.List1 = {{"Nulos", true}};
+    p.CHKScript[1] = true;
+    p.TXTArchivo[1] = (carpeta / "ss.sql").string();
+    p.Opciones.Datos = true;
+    prueba::InterfazGuion ui;
+    const std::vector<ResultadoMotor> r = GenerarMotores(p, Configuracion{}, origen, ui);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].ValoresNulos, 351u);
+    const std::string texto = LeoTexto(carpeta / "ss.sql");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        const std::string columna = Mayusculas(c.columna);
+        EXPECT_EQ(Cuenta(texto, "/* Valor NULL en " + columna + " de la fila con ID = "), 100u);
+        EXPECT_NE(texto.find("/* Valor NULL en " + columna + " de la fila con ID = 99 de NULOS"), std::string::npos);
+        EXPECT_EQ(texto.find("/* Valor NULL en " + columna + " de la fila con ID = 100 de NULOS"), std::string::npos);
+        EXPECT_EQ(Cuenta(texto, " NULL en " + columna + " de NULOS, además"), c.resto.empty() ? 0u : 1u);
+        if (!c.resto.empty()) EXPECT_NE(texto.find(c.resto + "\r\n"), std::string::npos);
+    }
+}
+
+// ---------------------------------------------------------------- progress
+
+TEST(ProgresoFilas, NamesTheTableTheEnginesAndTheRows)
+{
+    struct Caso {
+        std::vector<std::string_view> motores;
+        std::uint64_t filas;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {{}, 0, "Generando filas de Tabla Pedidos: 0 filas"},
+        {{"MySQL"}, 1, "Generando filas de Tabla Pedidos para MySQL: 1 fila"},
+        {{"MySQL", "Oracle 19c"}, 1234567, "Generando filas de Tabla Pedidos para MySQL y Oracle 19c: 1.234.567 filas"},
+        {{"A", "B", "C"}, 20, "Generando filas de Tabla Pedidos para A, B y C: 20 filas"},
+        {{"A", "B", "C", "D"}, 20, "Generando filas de Tabla Pedidos para A, B y 2 más: 20 filas"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(TextoProgresoFilas("Pedidos", c.filas, c.motores), c.texto);
+}
+
+// Rows that take a millisecond each to read, as a slow disk gives them.
+class FilasLentas : public FilasTabla {
+public:
+    explicit FilasLentas(std::unique_ptr<FilasTabla> filas) : filas_(std::move(filas)) {}
+    bool Siguiente(std::vector<Valor>& fila) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return filas_->Siguiente(fila);
+    }
+
+private:
+    std::unique_ptr<FilasTabla> filas_;
+};
+
+class OrigenLento : public OrigenDatos {
+public:
+    class Base : public BaseMemoria {
+    public:
+        using BaseMemoria::BaseMemoria;
+        std::unique_ptr<FilasTabla> Filas(const std::string& nombre) override
+        {
+            return std::make_unique<FilasLentas>(BaseMemoria::Filas(nombre));
+        }
+    };
+    std::unique_ptr<BaseDatos> Abrir(const std::string&, const std::string&) override
+    {
+        return std::make_unique<Base>(tablas, std::vector<Relation>{}, filas);
+    }
+    std::vector<TableDef> tablas;
+    FilasMemoria filas;
+};
+
+// The rows' progress comes by time, not by a count of rows: a table of a
+// few hundred rows shows them moving when they are slow, and its last count
+// when they are fast.
+TEST(ProgresoFilas, CountsTheRowsOfASmallTableAsTheyGo)
+{
+    const TableDef tabla{"Pocas", 0, {prueba::FCampo("Id", tipo::Long, 4)}, {}};
+    std::vector<std::vector<Valor>> filas;
+    for (int i = 0; i < 300; ++i) filas.push_back({prueba::VEntero(i)});
+    const std::regex cuenta("Generando filas de Tabla Pocas para PostgreSQL 13-17: ([0-9.]+) filas?");
+    for (const bool lentas : {false, true}) {
+        SCOPED_TRACE(lentas ? "slow rows" : "fast rows");
+        OrigenLento lento;
+        OrigenMemoria rapido({tabla});
+        lento.tablas = {tabla};
+        lento.filas["POCAS"] = rapido.filas["POCAS"] = filas;
+        const prueba::CarpetaTemporal carpeta;
+        ParametrosCorrida p;
+        p.List1 = {{"Pocas", true}};
+        p.CHKScript[8] = true;
+        p.TXTArchivo[8] = (carpeta / "pg.sql").string();
+        p.Opciones.Datos = p.Opciones.Modernas = true;
+        prueba::InterfazGuion ui;
+        ASSERT_TRUE(GenerarScrip(8, p, Configuracion{}, lentas ? static_cast<OrigenDatos&>(lento) : rapido, ui));
+        std::vector<std::string> cuentas;
+        for (const std::string& t : ui.progreso)
+            if (std::smatch m; std::regex_match(t, m, cuenta)) cuentas.push_back(m[1]);
+        ASSERT_GE(cuentas.size(), 2u);
+        EXPECT_EQ(cuentas.front(), "0");
+        EXPECT_EQ(cuentas.back(), "300");
+        if (!lentas) continue;
+        // Some 300 ms of rows: counts between the first and the last, growing.
+        std::vector<int> entre;
+        for (const std::string& c : cuentas)
+            if (c != "0" && c != "300") entre.push_back(std::stoi(c));
+        EXPECT_GE(entre.size(), 1u);
+        EXPECT_TRUE(std::is_sorted(entre.begin(), entre.end()));
+    }
 }
 
 }  // namespace

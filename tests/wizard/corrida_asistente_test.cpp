@@ -610,7 +610,7 @@ TEST_F(CorridaAsistente, ThousandsOfTablesReachABusyWindowAsAFewQueuedCalls)
     EXPECT_TRUE(QTest::qWaitFor(
         [this] {
             return form->ProgressBar1->value() == Pausa - 1 &&
-                   form->Label13->text() == "Generando Tabla T1000 (2 motores)";
+                   form->Label13->text() == "Generando Tabla T1000 para SQL Server 7.0 (motor 1 de 2)";
         },
         EsperaLarga));
     QApplication::instance()->removeEventFilter(&cola);
@@ -694,7 +694,7 @@ TEST_P(CierreDuranteLaCorrida, AsksWhileTheRunGoesOnAndStopsBeforeTheNextTableOn
     // The two engines still running have written 499 tables and begun the 500th.
     CierroEnLaPausa([this] {
         return form->ProgressBar1->value() == Pausa - 1 &&
-               form->Label13->text() == "Generando Tabla T0500 (2 motores)";
+               form->Label13->text() == "Generando Tabla T0500 para SQL Server 7.0 (motor 1 de 2)";
     });
     Siguiente();
 

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <optional>
+#include <set>
 
 namespace tarvilo::prueba {
 namespace {
@@ -630,13 +631,45 @@ TEST_F(Asistente, TheEButtonOpensTheEditorOfItsEngineOnceTheProgramGivesOne)
     Pulso(form->CMDEquivalencia[2]);
     EXPECT_EQ(MotorEquivalencia(), 0);
 
-    std::vector<int> abiertos;
-    form->AbroEditor = [&abiertos](int cual) {
+    std::vector<std::pair<int, Version>> abiertos;
+    form->AbroEditor = [&abiertos](int cual, Version version) {
         EXPECT_EQ(MotorEquivalencia(), cual);
-        abiertos.push_back(cual);
+        abiertos.emplace_back(cual, version);
     };
     Pulso(form->CMDEquivalencia[2]);
-    EXPECT_EQ(abiertos, std::vector<int>{2});
+    // With today's releases the editor shows the types the run will use.
+    form->CHKVersionesActuales->setChecked(true);
+    Pulso(form->CMDEquivalencia[2]);
+    EXPECT_EQ(abiertos, (std::vector<std::pair<int, Version>>{{2, Version::Original}, {2, Version::Actual}}));
+}
+
+TEST_F(Asistente, WithTodaysReleasesTheEngineRowsNameThemAndKeepTheirKeys)
+{
+    LlegoA(3);
+    const QRect archivo = form->TXTArchivo[0]->geometry();
+    Pulso(form->CHKVersionesActuales);
+    Atras();
+    std::set<QKeySequence> teclas;
+    for (int k = 0; k < CantidadMotores; ++k) {
+        SCOPED_TRACE(k);
+        const QCheckBox* fila = form->CHKScript[k];
+        EXPECT_TRUE(Visible(fila->text()).startsWith(Nombre(Titulo(k, Version::Actual)))) << Visible(fila->text()).toStdString();
+        // Today's names without the row's letter (DB2's, Progress's...) show it after them.
+        EXPECT_EQ(fila->shortcut(), QKeySequence(QStringLiteral("Alt+") + QChar(MotorDe(k).Tecla.Valor).toUpper()));
+        teclas.insert(fila->shortcut());
+        EXPECT_GE(fila->width(), fila->sizeHint().width());
+        EXPECT_LT(fila->geometry().right(), form->TXTArchivo[k]->geometry().left());
+    }
+    EXPECT_EQ(teclas.size(), static_cast<std::size_t>(CantidadMotores));
+
+    Siguiente();
+    Pulso(form->CHKVersionesActuales);
+    Atras();
+    for (int k = 0; k < CantidadMotores; ++k) {
+        EXPECT_EQ(Visible(form->CHKScript[k]->text()), Nombre(MotorDe(k).Caption.Valor)) << k;
+        EXPECT_EQ(form->TXTArchivo[k]->x(), archivo.x()) << k;
+        EXPECT_EQ(form->TXTArchivo[k]->width(), archivo.width()) << k;
+    }
 }
 
 TEST_F(Asistente, PongoFocoFocusesOnlyAVisibleEnabledControl)

@@ -17,6 +17,7 @@ namespace {
 struct Llamada {
     std::string tabla;
     int cual;
+    Version version = Version::Original;
 };
 
 struct CasoAvance {
@@ -31,7 +32,7 @@ void PrintTo(const CasoAvance& caso, std::ostream* os) { *os << caso.nombre; }
 
 class Avance : public ::testing::TestWithParam<CasoAvance> {};
 
-TEST_P(Avance, NamesTheTableForEveryEngineStillRunningAndCountsTables)
+TEST_P(Avance, NamesTheTableAndTheEngineWritingItAndCountsTables)
 {
     const CasoAvance& caso = GetParam();
     QWidget ventana;
@@ -49,7 +50,7 @@ TEST_P(Avance, NamesTheTableForEveryEngineStillRunningAndCountsTables)
             if (l.cual < 0)
                 interfaz.MostrarError(61, "Disco lleno.");
             else
-                interfaz.MostrarProgreso(TextoProgreso(l.tabla, l.cual));
+                interfaz.MostrarProgreso(TextoProgreso(l.tabla, l.cual, l.version));
         hecho = true;
     });
     const bool termino = QTest::qWaitFor([&] { return hecho.load(); }, EsperaLarga);
@@ -70,19 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Clientes", 0}, {"Clientes", 1}, {"Clientes", 2}, {"Clientes", 3}, {"Clientes", 4},
                     {"Clientes", 5}, {"Clientes", 6}, {"Clientes", 7}, {"Clientes", 8}, {"Clientes", 9},
                     {"Clientes", 10}, {"Pedidos", 0}, {"Pedidos", 1}},
-                   "Generando Tabla Pedidos (11 motores)",
+                   "Generando Tabla Pedidos para SQL Server 7.0 (motor 2 de 11)",
                    1},
         CasoAvance{"AFailedEngineNoLongerCounts",
                    3,
                    {{"Clientes", 0}, {"Clientes", 2}, {"", -1}, {"Clientes", 8}, {"Pedidos", 0}, {"Pedidos", 8}},
-                   "Generando Tabla Pedidos (2 motores)",
+                   "Generando Tabla Pedidos para PostGreSQL 7.1 (motor 2 de 2)",
                    1},
         CasoAvance{"OneEngineLeftIsNamed", 2, {{"", -1}, {"Clientes", 8}}, "Generando Tabla Clientes para PostGreSQL 7.1",
                    0},
+        CasoAvance{"TwoEnginesWhoseReleaseTodayBearsOneName",
+                   2,
+                   {{"Clientes", 0, Version::Actual}, {"Clientes", 1, Version::Actual}, {"Pedidos", 0, Version::Actual}},
+                   "Generando Tabla Pedidos para SQL Server 2019 (motor 1 de 2)",
+                   1},
         CasoAvance{"ATableNamedLikeTheRunsWords",
                    2,
                    {{"A", 1}, {"A", 5}, {"X para MySQL", 1}, {"X para MySQL", 5}},
-                   "Generando Tabla X para MySQL (2 motores)",
+                   "Generando Tabla X para MySQL para MySQL (motor 2 de 2)",
                    1}),
     [](const ::testing::TestParamInfo<CasoAvance>& info) { return std::string(info.param.nombre); });
 

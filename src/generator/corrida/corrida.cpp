@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -25,22 +26,25 @@
 
 namespace tarvilo {
 
-std::string TextoProgreso(const std::string& tabla, int cual)
+std::string TextoProgreso(const std::string& tabla, int cual, Version version)
 {
-    return "Generando Tabla " + tabla + " para " + std::string(MotorDe(cual).Caption.Valor);
+    return "Generando Tabla " + tabla + " para " + std::string(CaptionDe(cual, version));
 }
 
-std::string Miles(std::uint64_t n)
+std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas,
+                               const std::vector<std::string_view>& motores)
 {
-    std::string cifras = std::to_string(n);
-    for (auto i = static_cast<std::ptrdiff_t>(cifras.size()) - 3; i > 0; i -= 3)
-        cifras.insert(static_cast<std::size_t>(i), 1, '.');
-    return cifras;
-}
-
-std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas)
-{
-    return "Generando filas de Tabla " + tabla + ": " + Miles(filas) + " filas";
+    // Past three names the line would no longer fit a terminal or the page.
+    constexpr std::size_t Nombrados = 3;
+    std::string texto = "Generando filas de Tabla " + tabla;
+    const std::size_t n = motores.size();
+    const std::size_t mostrados = n > Nombrados ? Nombrados - 1 : n;
+    for (std::size_t i = 0; i < mostrados; ++i) {
+        texto += i == 0 ? " para " : i + 1 == n ? " y " : ", ";
+        texto += motores[i];
+    }
+    if (mostrados < n) texto += " y " + std::to_string(n - mostrados) + " más";
+    return texto + ": " + Miles(filas) + (filas == 1 ? " fila" : " filas");
 }
 
 namespace {
@@ -154,6 +158,7 @@ struct MotorEnCurso {
         : Cual(cual), D(cual, VersionDe(opciones), config), C{D, opciones}, Nombres(D)
     {
         Resultado.Cual = cual;
+        Resultado.VersionEscrita = VersionDe(opciones);
         for (const EntradaLista& e : lista)
             if (e.Seleccionada) Nombres.ConozcoTabla(e.Nombre);
     }
@@ -369,7 +374,7 @@ private:
         if (p_.Opciones.Vistas)
             ParaCadaVivo([&](MotorEnCurso& m) {
                 m.TextoDatos.clear();
-                const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos);
+                const VistasEscritas escritas = EscriboVistas(m.D, consultas_, m.TablasVista, m.TextoDatos, p_.SinVista);
                 m.EscriboDatos(m.TextoDatos);
                 for (const std::string& v : escritas.Nombres) vistas[m.Cual].push_back({v, true});
                 for (const VistaOmitida& o : escritas.Omitidas) m.Resultado.Avisos.push_back(TextoOmitida(o));
@@ -487,7 +492,7 @@ private:
             const TablaPreparada* lista = nullptr;
             for (auto& m : motores_) {
                 if (!m->Vivo) continue;
-                ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual));
+                ui_.MostrarProgreso(TextoProgreso(entrada.Nombre, m->Cual, m->Resultado.VersionEscrita));
                 try {
                     if (lista == nullptr) {
                         const auto leida = relacionadas_.Elegidas.find(Mayusculas(entrada.Nombre));
@@ -618,7 +623,8 @@ private:
         std::size_t indice = 0;
         for (const EntradaLista* elegida : OrdenTablas(p_.List1, aristasFilas_)) {
             if (!HayVivos() || Detengo()) return false;
-            if (omitidas_.contains(Mayusculas(elegida->Nombre))) {
+            const std::string clave = Mayusculas(elegida->Nombre);
+            if (omitidas_.contains(clave) || p_.SinFilas.contains(clave)) {
                 ++indice;
                 continue;
             }
@@ -782,7 +788,11 @@ private:
     // database to the files; the text waits in memory only up to a bound.
     bool EscriboFilasTabla(BaseDatos& base, const EntradaLista& entrada, std::size_t indice)
     {
-        constexpr std::uint64_t FilasPorAviso = 1000;
+        // Often enough that a table of a few hundred rows is seen to move;
+        // the batches stay large enough that the engines' threads are worth
+        // waking.
+        constexpr auto PeriodoAviso = std::chrono::milliseconds(100);
+        constexpr std::size_t FilasPorLote = 1000;
         // Small enough that the text is still in the cache when it is copied out.
         constexpr std::size_t TextoMaximo = 64u << 10;
         std::optional<TableDef> tabla;
@@ -820,7 +830,9 @@ private:
                 m.C, TablaDeFilas{preparada, m.Nombres.Columnas(preparada)}, std::move(deHijas),
                 secuencia == m.Secuencias.end() ? SecuenciaEscrita{} : secuencia->second, m.TextoDatos);
         }
-        ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, 0));
+        std::uint64_t leidas = 0;
+        const auto aviso = [&] { ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas, CaptionsVivos())); };
+        aviso();
         try {
             filas = base.Filas(entrada.Nombre);
         } catch (const ErrorJet& e) {
@@ -832,7 +844,7 @@ private:
         }
         const std::uint64_t previstas = filas ? filas->Previstas() : 0;
         ui_.AvanceFilas(indice, 0, previstas);
-        std::uint64_t leidas = 0;
+        auto proximoAviso = std::chrono::steady_clock::now() + PeriodoAviso;
         std::vector<std::exception_ptr> fallos(motores_.size());
         const auto escribo = [&](std::size_t k) {
             MotorEnCurso& m = *motores_[k];
@@ -851,7 +863,7 @@ private:
         };
         for (bool quedan = !danio; quedan;) {
             try {
-                quedan = LeoLote(*filas, leidas, FilasPorAviso);
+                quedan = LeoLote(*filas, leidas, FilasPorLote, proximoAviso);
             } catch (const ErrorJet& e) {
                 if (!EsDanio(e)) {
                     FallanTodos(e);
@@ -871,14 +883,15 @@ private:
                     Fallo(*motores_[k], e);
                 }
             }
-            if (enLote_ > 0 && leidas % FilasPorAviso == 0) {
-                ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+            if (!quedan) break;
+            if (const auto ahora = std::chrono::steady_clock::now(); ahora >= proximoAviso) {
+                proximoAviso = ahora + PeriodoAviso;
+                aviso();
                 ui_.AvanceFilas(indice, leidas, previstas);
-                if (!HayVivos() || Detengo()) return false;
             }
+            if (!HayVivos() || Detengo()) return false;
         }
-        if (leidas % FilasPorAviso != 0 && leidas > FilasPorAviso)
-            ui_.MostrarProgreso(TextoProgresoFilas(entrada.Nombre, leidas));
+        aviso();
         ui_.AvanceFilas(indice, leidas, std::max(previstas, leidas));
         for (std::size_t k = 0; k < motores_.size(); ++k) {
             MotorEnCurso& m = *motores_[k];
@@ -897,11 +910,14 @@ private:
         return true;
     }
 
-    // The next rows into lote_, up to the next multiple of `aviso` read and
-    // a bound on their texts and data; false when the table has no more.
-    bool LeoLote(FilasTabla& filas, std::uint64_t& leidas, std::uint64_t aviso)
+    // The next rows into lote_, up to `maximo` of them, a bound on their
+    // texts and data, or the moment `hasta`; false when the table has no more.
+    bool LeoLote(FilasTabla& filas, std::uint64_t& leidas, std::size_t maximo,
+                 std::chrono::steady_clock::time_point hasta)
     {
         constexpr std::size_t BytesMaximos = 4u << 20;
+        // The clock is read once in so many rows: on most rows it would cost more than the row.
+        constexpr std::size_t FilasPorMirada = 64;
         std::size_t bytes = 0;
         enLote_ = 0;
         do {
@@ -911,8 +927,18 @@ private:
             ++enLote_;
             ++leidas;
             for (const Valor& v : fila) bytes += v.Texto.size() + v.Bytes.size() + v.Filas.size() * sizeof(Valor);
-        } while (leidas % aviso != 0 && bytes < BytesMaximos);
+            if (enLote_ % FilasPorMirada == 0 && std::chrono::steady_clock::now() >= hasta) break;
+        } while (enLote_ < maximo && bytes < BytesMaximos);
         return true;
+    }
+
+    // The engines still running, by the release each one writes.
+    std::vector<std::string_view> CaptionsVivos() const
+    {
+        std::vector<std::string_view> captions;
+        for (const auto& m : motores_)
+            if (m->Vivo) captions.push_back(CaptionDe(m->Cual, m->Resultado.VersionEscrita));
+        return captions;
     }
 
     // Each engine writes a batch of rows on its own, so the engines are

@@ -7,10 +7,12 @@
 #include "generator/corrida/opciones.h"
 #include "generator/corrida/viva.h"
 #include "model/base_datos.h"
+#include "model/texto.h"
 #include "generator/motores/registro.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvilo {
@@ -23,6 +25,8 @@ enum class EstadoMotor { Escrito, Fallido, Detenido };
 // reported for the engine, or for the whole run when it ended every engine.
 struct ResultadoMotor {
     int Cual = 0;
+    // The release the script was written for, which names the engine to the user.
+    Version VersionEscrita = Version::Original;
     std::string Datos;
     std::string Indices;  // empty when the engine has no separate index file
     std::uintmax_t TamanoDatos = 0;
@@ -39,21 +43,21 @@ struct ResultadoMotor {
     std::vector<Omision> Omisiones;
     // With the rows (OpcionesScript::Datos): how many the data file loads,
     // the tables of complex columns included, and how many values go in as
-    // NULL because the column cannot hold them, each named in a comment line.
+    // NULL because the column cannot hold them, named in comment lines (the
+    // first hundred of a column one by one, the rest counted).
     bool ConFilas = false;
     std::uint64_t Filas = 0;
     std::uint64_t ValoresNulos = 0;
 };
 
-// "Generando Tabla <name> para <caption>".
-std::string TextoProgreso(const std::string& tabla, int cual);
+// "Generando Tabla <name> para <caption>", the caption that of the release written.
+std::string TextoProgreso(const std::string& tabla, int cual, Version version = Version::Original);
 
-// "Generando filas de Tabla <name>: <rows> filas", the rows grouped by
-// thousands with "." (the rows of one table, for every engine at once).
-std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas);
-
-// 1234567 as "1.234.567".
-std::string Miles(std::uint64_t n);
+// "Generando filas de Tabla <name> para <captions>: <rows> filas", the rows
+// grouped by thousands with "." (the rows of one table, for every engine
+// still running at once: up to three named, "A, B y 9 más" past that).
+std::string TextoProgresoFilas(const std::string& tabla, std::uint64_t filas,
+                               const std::vector<std::string_view>& motores);
 
 // Whether engine Cual writes a separate index file with these options.
 bool ConArchivoIndices(int cual, const OpcionesScript& opciones);

@@ -5,6 +5,7 @@
 #include "generator/motores/registro.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct OpcionesScript {
     bool Datos = false;
 };
 
+// The release a run's options ask for.
+inline Version VersionDe(const OpcionesScript& opciones)
+{
+    return opciones.Modernas ? Version::Actual : Version::Original;
+}
+
 struct EntradaLista {
     std::string Nombre;  // list name
     bool Seleccionada = false;
@@ -46,6 +53,10 @@ struct ParametrosCorrida {
     std::string TXTBaseAccess;
     std::string TXTPassword;
     std::vector<EntradaLista> List1;
+    // With the rows, the ticked tables whose rows stay out; with the views,
+    // the saved queries that become none. By upper-cased name; empty, none.
+    std::set<std::string> SinFilas;
+    std::set<std::string> SinVista;
 };
 
 }  // namespace tarvilo

@@ -28,12 +28,6 @@ struct Contexto {
     const OpcionesScript& Opciones;
 };
 
-// The release a run's options ask for.
-inline Version VersionDe(const OpcionesScript& opciones)
-{
-    return opciones.Modernas ? Version::Actual : Version::Original;
-}
-
 // A table's text on its way to the files: the data file's and the index
 // file's, which are one and the same text when there is no separate index
 // file; and the text of its CHECK constraints and descriptions, which a

@@ -1,6 +1,7 @@
 #include "generator/escritores/inserciones.h"
 
 #include "generator/expresiones/expresiones.h"
+#include "model/texto.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +22,17 @@ struct CargaTabla::Grupo {
     std::size_t Filas = 0;            // rows in the statement
     std::size_t InicioLinea = 0;      // where the statement's last line starts
     std::uint64_t Ordinal = 0;        // rows of the table so far, for a table without a key
+    std::vector<std::uint64_t> Nulos; // each column's values written as NULL
 };
+
+namespace {
+
+// The values of a column that go in as NULL each named in a comment line,
+// with its row's key; the rest only counted, in one line after the rows:
+// millions of lines would make the script mostly comments.
+constexpr std::uint64_t NotasPorColumna = 100;
+
+}  // namespace
 
 namespace {
 
@@ -118,6 +129,7 @@ CargaTabla::CargaTabla(const Contexto& c, TablaDeFilas tabla, std::vector<TablaD
             g.Tipos.push_back(std::move(col.Tipo));
         }
         if (&g == &grupos_.front()) autonumerico_ = AutonumericoDeFilas(t, escritas);
+        g.Nulos.assign(g.Campos.size(), 0);
         c_.D.AgregoObjeto(g.Nombre, n.Tabla, n.TablaEscrita);
         Relleno(g.Cabeza, volcado ? f_.Volcado : f_.Inserta, {{'T', g.Nombre}, {'C', columnas}}, true);
     }
@@ -313,10 +325,12 @@ void CargaTabla::EscriboFila(Grupo& g, const std::vector<Valor>& valores)
         if (!porque.empty()) {
             listo_.F = ValorListo::Forma::Nulo;
             ++nulos_;
-            nota_.assign("Valor NULL en ").append(g.Tabla.Nombres.Columnas[i]).append(" de ");
-            AgregoClave(nota_, g, valores);
-            nota_.append(" de ").append(g.Tabla.Nombres.Tabla).append(": ").append(porque);
-            c_.D.Comentario(g.Notas, nota_);
+            if (++g.Nulos[k] <= NotasPorColumna) {
+                nota_.assign("Valor NULL en ").append(g.Tabla.Nombres.Columnas[i]).append(" de ");
+                AgregoClave(nota_, g, valores);
+                nota_.append(" de ").append(g.Tabla.Nombres.Tabla).append(": ").append(porque);
+                c_.D.Comentario(g.Notas, nota_);
+            }
         }
         if (volcado) {
             if (k > 0) s += '\t';
@@ -371,6 +385,15 @@ void CargaTabla::Fila(const std::vector<Valor>& fila)
 void CargaTabla::Termino()
 {
     CierroTransaccion();
+    for (const Grupo& g : grupos_)
+        for (std::size_t k = 0; k < g.Campos.size(); ++k) {
+            if (g.Nulos[k] <= NotasPorColumna) continue;
+            const std::uint64_t mas = g.Nulos[k] - NotasPorColumna;
+            const std::string& columna = g.Tabla.Nombres.Columnas[g.Campos[k]];
+            c_.D.Comentario(salida_, (mas == 1 ? "Otro valor NULL en " : "Otros " + Miles(mas) + " valores NULL en ") +
+                                         columna + " de " + g.Tabla.Nombres.Tabla + ", además de los " +
+                                         std::to_string(NotasPorColumna) + " nombrados antes");
+        }
     if (!empezada_) return;
     bool cierre = false;
     if (autonumerico_ && !f_.IdentidadCierra.empty()) {

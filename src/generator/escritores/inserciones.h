@@ -1,7 +1,8 @@
 // The rows of one table as one engine's script loads them: INSERT
 // statements (or the engine's bulk form) in transactions, the autonumber
-// set to continue after them, and a comment line for every value the
-// column cannot hold, which goes in as NULL. Text only: the run moves it
+// set to continue after them, and for the values a column cannot hold,
+// which go in as NULL, a comment line for each of its first hundred and
+// one line after the rows that counts the rest. Text only: the run moves it
 // to the files.
 #pragma once
 

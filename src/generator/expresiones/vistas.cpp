@@ -340,8 +340,9 @@ struct Select {
 class Escritor {
 public:
     Escritor(const Dialecto& d, const std::vector<Consulta>& consultas,
-             const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto)
-        : d_(d), s_(d.Expresiones), consultas_(consultas), tablas_(tablas), texto_(texto)
+             const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto,
+             const std::set<std::string>& fuera)
+        : d_(d), s_(d.Expresiones), consultas_(consultas), tablas_(tablas), texto_(texto), fuera_(fuera)
     {
         for (std::size_t i = 0; i < consultas.size(); ++i) porNombre_.try_emplace(Mayusculas(consultas[i].Name), i);
         vistas_.resize(consultas.size());
@@ -381,6 +382,7 @@ private:
         else sel = c.Type == consulta::Union ? Union(c) : Seleccion(c, nullptr, true);
         --profundidad_;
         if (!vistas_[i].Motivo.empty() && sel.Motivo.empty()) sel.Motivo = vistas_[i].Motivo;
+        if (sel.Motivo.empty() && fuera_.contains(Mayusculas(c.Name))) sel.Motivo = "el usuario la dejó fuera";
         estado_[i] = 2;
         Vista& v = vistas_[i];
         if (!sel.Motivo.empty()) {
@@ -873,6 +875,7 @@ private:
     const std::vector<Consulta>& consultas_;
     const std::unordered_map<std::string, TablaDeVista>& tablas_;
     std::string& texto_;
+    const std::set<std::string>& fuera_;
     std::unordered_map<std::string, std::size_t> porNombre_;
     std::vector<Vista> vistas_;
     std::vector<int> estado_;  // 0 not seen, 1 being written, 2 done
@@ -892,11 +895,12 @@ std::string TextoOrigenes(const std::vector<std::string>& nombres)
 }
 
 VistasEscritas EscriboVistas(const Dialecto& d, const std::vector<Consulta>& consultas,
-                             const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto)
+                             const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto,
+                             const std::set<std::string>& fuera)
 {
     if (consultas.empty()) return {};
     d.Comentario(texto, "Vistas");
-    return Escritor(d, consultas, tablas, texto).Escribo();
+    return Escritor(d, consultas, tablas, texto, fuera).Escribo();
 }
 
 }  // namespace tarvilo

@@ -8,6 +8,7 @@
 #include "generator/expresiones/expresiones.h"
 #include "model/consultas.h"
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,11 @@ struct VistasEscritas {
 };
 
 // `tablas`: the run's tables by upper-cased list name. Appends the views and
-// their comment lines to `texto`.
+// their comment lines to `texto`. A query named in `fuera` (upper-cased)
+// that could be a view is none, as the user asked, and says so.
 VistasEscritas EscriboVistas(const Dialecto& d, const std::vector<Consulta>& consultas,
-                             const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto);
+                             const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto,
+                             const std::set<std::string>& fuera = {});
 
 // The sentence the run's summary gives an omitted query.
 std::string TextoOmitida(const VistaOmitida& o);

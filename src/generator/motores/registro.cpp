@@ -43,6 +43,10 @@ const RasgosForanea& Foraneas(int cual, Version version) { return LanzamientoDe(
 const SintaxisExpresion& Sintaxis(int cual, Version version) { return LanzamientoDe(cual, version).Sintaxis; }
 const FormatosLiteral& FormatosDe(int cual, Version version) { return LanzamientoDe(cual, version).Literales; }
 std::string_view Titulo(int cual, Version version) { return LanzamientoDe(cual, version).Titulo; }
+std::string_view CaptionDe(int cual, Version version)
+{
+    return version == Version::Actual ? Titulo(cual, version) : MotorDe(cual).Caption.Valor;
+}
 const ReglasNombres& Reglas(int cual) { return MotorDe(cual).Nombres; }
 
 }  // namespace tarvilo

@@ -40,6 +40,9 @@ const SintaxisExpresion& Sintaxis(int cual, Version version);
 const FormatosLiteral& FormatosDe(int cual, Version version);
 // What the header calls the release.
 std::string_view Titulo(int cual, Version version);
+// The engine as the user sees it when the run writes `version`: the
+// wizard's caption for the original release, today's as the header calls it.
+std::string_view CaptionDe(int cual, Version version);
 const ReglasNombres& Reglas(int cual);
 
 // The engines for which the word (in upper case) is reserved: bit Cual set

@@ -15,12 +15,12 @@ bool MotorValido(int cual) { return cual >= 0 && cual < CantidadMotores; }
 
 }  // namespace
 
-void AbroEditorEquivalencias(QWidget* padre, int cual)
+void AbroEditorEquivalencias(QWidget* padre, int cual, Version version)
 {
     if (!MotorValido(cual)) return;
     MotorEquivalencia() = cual;
     {
-        Form2 dialogo(ConfiguracionGlobal(), MotorEquivalencia(), padre);
+        Form2 dialogo(ConfiguracionGlobal(), MotorEquivalencia(), padre, version);
         dialogo.exec();
     }
     if (padre != nullptr) padre->repaint();

@@ -60,10 +60,10 @@ QLineEdit* CajaOracle(QWidget* padre)
 
 }  // namespace
 
-Form2::Form2(Configuracion& configuracion, int motor, QWidget* padre)
-    : QDialog(padre), editor_(configuracion, motor)
+Form2::Form2(Configuracion& configuracion, int motor, QWidget* padre, Version version)
+    : QDialog(padre), editor_(configuracion, motor, version)
 {
-    const QString caption = Texto(MotorDe(motor).Caption.Valor);
+    const QString caption = Texto(CaptionDe(motor, version));
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Equivalencias de tipos de datos"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

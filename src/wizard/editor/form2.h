@@ -17,9 +17,10 @@ namespace tarvilo {
 class Form2 : public QDialog {
     Q_OBJECT
 public:
-    // Opens over `configuracion`, which only "Aceptar" changes. Throws
-    // std::out_of_range for an engine outside 0..10.
-    Form2(Configuracion& configuracion, int motor, QWidget* padre = nullptr);
+    // Opens over `configuracion`, which only "Aceptar" changes, with the
+    // types of release `version`. Throws std::out_of_range for an engine
+    // outside 0..10.
+    Form2(Configuracion& configuracion, int motor, QWidget* padre = nullptr, Version version = Version::Original);
     ~Form2() override;
 
     // Refills the working rows from the defaults (0) or current names (1).
