@@ -242,7 +242,9 @@ TEST(NotasFilas, AHundredNamedPerColumnThenTheRestCounted)
         EXPECT_NE(texto.find("/* Valor NULL en " + columna + " de la fila con ID = 99 de NULOS"), std::string::npos);
         EXPECT_EQ(texto.find("/* Valor NULL en " + columna + " de la fila con ID = 100 de NULOS"), std::string::npos);
         EXPECT_EQ(Cuenta(texto, " NULL en " + columna + " de NULOS, además"), c.resto.empty() ? 0u : 1u);
-        if (!c.resto.empty()) EXPECT_NE(texto.find(c.resto + "\r\n"), std::string::npos);
+        if (!c.resto.empty()) {
+            EXPECT_NE(texto.find(c.resto + "\r\n"), std::string::npos);
+        }
     }
 }
 
