@@ -163,11 +163,7 @@ TEST_P(Datos, EveryRowLoadsWithEveryValueAsTheReaderGivesIt)
     const Caso& caso = GetParam();
     SERVIDOR(servidor, caso.Destino().Nombre);
     const CarpetaTemporal carpeta;
-    const std::optional<fs::path> ruta = RutaArchivo(*caso.A, carpeta.Ruta());
-    if (!ruta) {
-        if (EnCI()) FAIL() << "Falta " << caso.A->Nombre << " (TARVILO_FIXTURES, TARVILO_BENCH)";
-        GTEST_SKIP() << "Sin " << caso.A->Nombre << " (TARVILO_FIXTURES, TARVILO_BENCH)";
-    }
+    ARCHIVO(ruta, *caso.A, carpeta.Ruta());
     const fs::path base = *ruta;
     if (!AceptaModern()) GTEST_SKIP() << "tarvilo-cli sin --modern";
 

@@ -49,6 +49,15 @@ constexpr ArchivoPrueba ArchivosPrueba[] = {
 // none when it is missing.
 std::optional<std::filesystem::path> RutaArchivo(const ArchivoPrueba& a, const std::filesystem::path& carpeta);
 
+// Declares `var` as the path of the file `a` (unpacked into `carpeta`), or
+// skips the test (fails it under CI) when the file is missing.
+#define ARCHIVO(var, a, carpeta)                                                             \
+    const std::optional<std::filesystem::path> var = ::tarvilo::prueba::RutaArchivo(a, carpeta); \
+    if (!var) {                                                                              \
+        if (::tarvilo::prueba::EnCI()) FAIL() << "Falta " << (a).Nombre << " (TARVILO_FIXTURES, TARVILO_BENCH)"; \
+        GTEST_SKIP() << "Sin " << (a).Nombre << " (TARVILO_FIXTURES, TARVILO_BENCH)";      \
+    }
+
 // Firebird 3's HASH() of those bytes, as the client works it out.
 std::int64_t HashFirebird(const void* datos, std::size_t n);
 

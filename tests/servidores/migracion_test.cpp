@@ -84,11 +84,7 @@ TEST_P(MigracionCompleta, EveryTableAndValueArrivesWithEveryOption)
     const Caso& caso = GetParam();
     SERVIDOR(servidor, caso.Destino().Nombre);
     const CarpetaTemporal carpeta;
-    const std::optional<fs::path> ruta = RutaArchivo(*caso.A, carpeta.Ruta());
-    if (!ruta) {
-        if (EnCI()) FAIL() << "Falta " << caso.A->Nombre << " (TARVILO_FIXTURES, TARVILO_BENCH)";
-        GTEST_SKIP() << "Sin " << caso.A->Nombre << " (TARVILO_FIXTURES, TARVILO_BENCH)";
-    }
+    ARCHIVO(ruta, *caso.A, carpeta.Ruta());
     const std::string bd = servidor->CreoBase();
     const std::string destino = servidor->Destino(bd);
     const Salida r = Migro(*ruta, caso.A->Password, destino, TodasLasOpciones);
@@ -239,11 +235,7 @@ TEST_P(MigracionDetenida, AnInterruptedRunLeavesTheTargetAsItWas)
     SERVIDOR(s, GetParam().Nombre);
     const CarpetaTemporal carpeta;
     const ArchivoPrueba& big = ArchivosPrueba[std::size(ArchivosPrueba) - 1];
-    const std::optional<fs::path> ruta = RutaArchivo(big, carpeta.Ruta());
-    if (!ruta) {
-        if (EnCI()) FAIL() << "Falta " << big.Nombre;
-        GTEST_SKIP() << "Sin " << big.Nombre << " (TARVILO_BENCH)";
-    }
+    ARCHIVO(ruta, big, carpeta.Ruta());
     const std::string bd = s->CreoBase();
     Orden o{{TARVILO_CLI, "migrate", ruta->string(), s->Destino(bd)}};
     const fs::path registro = carpeta / "registro";
