@@ -5,6 +5,7 @@
 #include "model/texto.h"
 #include "wizard/anclas.h"
 #include "wizard/dialogos.h"
+#include "wizard/elecciones.h"
 #include "wizard/foco.h"
 #include "wizard/interfaz_asistente.h"
 #include "wizard/resultados.h"
@@ -172,6 +173,10 @@ void Form1::Conecto()
     connect(CMDDesmarcar, &QPushButton::clicked, this, &Form1::CMDDesmarcar_Click);
     connect(CHKPermisos, &QCheckBox::toggled, this, &Form1::CHKPermisos_Click);
     connect(CHKVersionesActuales, &QCheckBox::toggled, this, &Form1::CHKVersionesActuales_Click);
+    connect(CHKDatos, &QCheckBox::toggled, CMDFilas, &QWidget::setEnabled);
+    connect(CHKVistas, &QCheckBox::toggled, CMDVistas, &QWidget::setEnabled);
+    connect(CMDFilas, &QPushButton::clicked, this, &Form1::CMDFilas_Click);
+    connect(CMDVistas, &QPushButton::clicked, this, &Form1::CMDVistas_Click);
     for (int k = 0; k < CantidadMotores; ++k) {
         connect(CHKScript[k], &QCheckBox::toggled, this, [this, k] { CHKScript_Click(k); });
         connect(CMDArchivo[k], &QToolButton::clicked, this, [this, k] { CMDArchivo_Click(k); });
@@ -470,6 +475,10 @@ bool Form1::CargoTablas()
         // one starts with nothing ticked.
         const QString base = IdentidadBase(Recorto(TXTBaseAccess->text()));
         const QSet<QString> marcadas = base == baseCargada_ ? TablasMarcadas() : QSet<QString>();
+        if (base != baseCargada_) {
+            sinFilas_.clear();
+            sinVista_.clear();
+        }
         baseCargada_ = base;
         List1->clear();
         for (const std::string& nombre : nombres) {
@@ -524,6 +533,10 @@ ParametrosCorrida Form1::ParametrosDeLaCorrida() const
     p.TXTPassword = TXTPassword->text().toStdString();
     for (int i = 0; i < List1->count(); ++i)
         p.List1.push_back({List1->item(i)->text().toStdString(), List1->item(i)->checkState() == Qt::Checked});
+    if (p.Opciones.Datos)
+        for (const EntradaLista& e : p.List1)
+            if (e.Seleccionada && sinFilas_.contains(Mayusculas(e.Nombre))) p.SinFilas.insert(Mayusculas(e.Nombre));
+    if (p.Opciones.Vistas) p.SinVista = sinVista_;
     return p;
 }
 
@@ -668,6 +681,40 @@ void Form1::CHKPermisos_Click()
     const bool marcado = CHKPermisos->isChecked();
     Label11->setEnabled(marcado);
     TXTUsrPermisos->setEnabled(marcado);
+}
+
+void Form1::CMDFilas_Click()
+{
+    std::vector<OpcionEleccion> tablas;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->checkState() == Qt::Checked) tablas.push_back({List1->item(i)->text(), QString()});
+    DialogoEleccion dialogo(this, windowTitle(), QStringLiteral("Las tablas cuyas filas se escriben:"), tablas,
+                            sinFilas_);
+    if (dialogo.exec() == QDialog::Accepted) sinFilas_ = dialogo.Fuera();
+}
+
+void Form1::CMDVistas_Click()
+{
+    ParametrosCorrida p = ParametrosDeLaCorrida();
+    // The first ticked engine, at the release the run writes, says which
+    // queries can be views.
+    const auto motor = std::find(p.CHKScript.begin(), p.CHKScript.end(), true);
+    const int cual = motor == p.CHKScript.end() ? 0 : static_cast<int>(motor - p.CHKScript.begin());
+    std::vector<OpcionEleccion> consultas;
+    try {
+        const auto base = origen_.Abrir(p.TXTBaseAccess, p.TXTPassword);
+        for (const VistaPosible& v : VistasPosibles(cual, p, configuracion_, *base))
+            consultas.push_back({QString::fromStdString(v.Consulta), QString::fromStdString(v.Motivo)});
+    } catch (const ErrorJet& e) {
+        dialogos_.MostrarError(this, windowTitle(), QString::fromStdString(TextoError(e.Numero, e.Descripcion)));
+        return;
+    }
+    const QString indicacion = consultas.empty()
+                                   ? QStringLiteral("La base de datos no tiene consultas guardadas.")
+                                   : QStringLiteral("Las consultas que se escriben como vistas en %1:")
+                                         .arg(CaptionMotor(cual, VersionDe(p.Opciones)));
+    DialogoEleccion dialogo(this, windowTitle(), indicacion, consultas, sinVista_);
+    if (dialogo.exec() == QDialog::Accepted) sinVista_ = dialogo.Fuera();
 }
 
 }  // namespace tarvilo

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -148,6 +150,10 @@ public:
     QCheckBox* CHKValidaciones = nullptr;
     QCheckBox* CHKVistas = nullptr;
     QCheckBox* CHKDatos = nullptr;
+    // Which of the ticked tables give their rows, and which saved queries
+    // become views: each opens a checklist while its option is ticked.
+    QPushButton* CMDFilas = nullptr;
+    QPushButton* CMDVistas = nullptr;
 
     // Page 4.
     QLabel* Label14 = nullptr;
@@ -173,6 +179,8 @@ public slots:
     void CHKPermisos_Click();
     // The engines' rows name the release the run will write.
     void CHKVersionesActuales_Click();
+    void CMDFilas_Click();
+    void CMDVistas_Click();
 
 signals:
     // The run started from "Terminar" is over and the wizard is where it
@@ -253,6 +261,10 @@ private:
     std::optional<std::vector<ResultadoMotor>> finEnEspera_;
     bool cierrePedido_ = false;
     bool detenida_ = false;
+    // What the user left out in the checklists, by upper-cased name; kept
+    // with the database, as the ticked tables are.
+    std::set<std::string> sinFilas_;
+    std::set<std::string> sinVista_;
     // What PropongoArchivos last put in each file box.
     std::array<QString, CantidadMotores> propuestos_;
     // The database whose tables the list holds, as IdentidadBase names it.

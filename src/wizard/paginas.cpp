@@ -325,10 +325,16 @@ void Form1::CreoPagina3()
     CHKDatos = CreoCasilla(m, QStringLiteral("Datos (&filas de las tablas)"), 240, 1800, 3615, 255);
     CHKDatos->setToolTip(QStringLiteral(
         "Las filas de cada tabla como sentencias INSERT, tras las tablas y antes de las claves foráneas y los permisos"));
+    CMDFilas = CreoBoton(m, QStringLiteral("Ta&blas…"), 3960, 1800, 1575, 255);
+    CMDFilas->setToolTip(QStringLiteral("Elegir las tablas cuyas filas se escriben"));
+    CMDFilas->setEnabled(false);
     CHKVistas = CreoCasilla(m, QStringLiteral("Consu&ltas como vistas"), 240, 2160, 3615, 255);
     CHKVistas->setToolTip(QStringLiteral(
         "Las consultas de selección y de unión que leen solo tablas elegidas, como vistas; las demás se nombran con "
         "su motivo"));
+    CMDVistas = CreoBoton(m, QStringLiteral("Consul&tas…"), 3960, 2160, 1575, 255);
+    CMDVistas->setToolTip(QStringLiteral("Elegir las consultas que se escriben como vistas"));
+    CMDVistas->setEnabled(false);
 }
 
 void Form1::CreoPagina4()
@@ -384,6 +390,11 @@ void Form1::ApiloOpciones()
     Apilo(*Frame1, {CHKDrop, Frame2, CHKIndices, CHKDefault, CHKNotNull});
     Apilo(*FrameMigracion,
           {CHKVersionesActuales, CHKRelaciones, CHKComentarios, CHKValidaciones, CHKDatos, CHKVistas});
+    // Each checklist's button beside its option, at the frame's right.
+    for (auto [casilla, boton] : {std::pair{CHKDatos, CMDFilas}, std::pair{CHKVistas, CMDVistas}}) {
+        const int alto = std::max(casilla->height(), boton->sizeHint().height());
+        boton->setGeometry(boton->x(), casilla->y() + (casilla->height() - alto) / 2, boton->width(), alto);
+    }
     // One width for both, in the middle of the page.
     const int ancho = std::max(Frame1->width(), FrameMigracion->width());
     const int x = (PANEL[PaginaOpciones]->width() - ancho) / 2;

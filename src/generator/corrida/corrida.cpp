@@ -1110,6 +1110,39 @@ bool GenerarScrip(int Cual, const ParametrosCorrida& parametros, const Configura
     return TodosEscritos(Corrida(parametros, configuracion, interfaz).Corro(origen, {Cual}));
 }
 
+std::vector<VistaPosible> VistasPosibles(int cual, const ParametrosCorrida& parametros,
+                                         const Configuracion& configuracion, BaseDatos& base)
+{
+    const Dialecto d(cual, VersionDe(parametros.Opciones), configuracion);
+    RegistroNombres nombres(d);
+    for (const EntradaLista& e : parametros.List1)
+        if (e.Seleccionada) nombres.ConozcoTabla(e.Nombre);
+    std::unordered_map<std::string, TablaDeVista> tablas;
+    for (const EntradaLista& e : parametros.List1) {
+        if (!e.Seleccionada) continue;
+        try {
+            const TableDef tdf = base.Tabla(e.Nombre);
+            const TablaPreparada t(tdf, e.Nombre);
+            tablas.insert_or_assign(Mayusculas(e.Nombre), ParaVistas(d, t, nombres.Nombro(t)));
+        } catch (const ErrorJet&) {
+        }
+    }
+    const std::vector<Consulta> consultas = base.Consultas();
+    std::string texto;
+    const VistasEscritas escritas = EscriboVistas(d, consultas, tablas, texto);
+    std::unordered_map<std::string, std::string> motivos;
+    for (const VistaOmitida& o : escritas.Omitidas) motivos.emplace(o.Consulta, o.Motivo);
+    std::vector<VistaPosible> posibles;
+    for (const Consulta& c : consultas) {
+        const auto motivo = motivos.find(c.Name);
+        if (motivo != motivos.end()) posibles.push_back({c.Name, motivo->second});
+        else if (std::ranges::find(escritas.OrigenesDeAccess, c.Name) != escritas.OrigenesDeAccess.end())
+            posibles.push_back({c.Name, std::string(MotivoOrigenDeAccess)});
+        else posibles.push_back({c.Name, ""});
+    }
+    return posibles;
+}
+
 bool TodosEscritos(const std::vector<ResultadoMotor>& resultados)
 {
     return std::all_of(resultados.begin(), resultados.end(),

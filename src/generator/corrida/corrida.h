@@ -87,4 +87,17 @@ bool GenerarTodos(const ParametrosCorrida& parametros, const Configuracion& conf
                   InterfazUsuario& interfaz);
 bool TodosEscritos(const std::vector<ResultadoMotor>& resultados);
 
+// A saved query as the run's views would take it: Motivo empty when it can
+// be a view, or the reason it cannot.
+struct VistaPosible {
+    std::string Consulta;
+    std::string Motivo;
+};
+
+// Every saved query of `base`, in catalog order, judged by engine Cual with
+// the run's options and ticked tables as the views would write them. A
+// table that cannot be read counts as absent.
+std::vector<VistaPosible> VistasPosibles(int cual, const ParametrosCorrida& parametros,
+                                         const Configuracion& configuracion, BaseDatos& base);
+
 }  // namespace tarvilo

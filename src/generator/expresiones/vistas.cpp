@@ -370,7 +370,7 @@ private:
         // Access's own row sources are named all together, once.
         if (EsOrigenDeAccess(c)) {
             estado_[i] = 2;
-            vistas_[i].Motivo = "es un origen de filas que Access guarda para un formulario o un informe";
+            vistas_[i].Motivo = MotivoOrigenDeAccess;
             escritas_.OrigenesDeAccess.push_back(c.Name);
             return vistas_[i];
         }

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct VistasEscritas {
 VistasEscritas EscriboVistas(const Dialecto& d, const std::vector<Consulta>& consultas,
                              const std::unordered_map<std::string, TablaDeVista>& tablas, std::string& texto,
                              const std::set<std::string>& fuera = {});
+
+// Why a row source of Access's forms and reports is no view.
+inline constexpr std::string_view MotivoOrigenDeAccess =
+    "es un origen de filas que Access guarda para un formulario o un informe";
 
 // The sentence the run's summary gives an omitted query.
 std::string TextoOmitida(const VistaOmitida& o);
